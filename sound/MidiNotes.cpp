@@ -1,0 +1,27 @@
+#include "MidiNotes.h"
+
+#include "SoundOutput.h"
+
+void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
+               const std::function<void(int milliseconds)>& wait)
+{
+    NoteStart(out, program, note);
+    wait(TIMED_NOTE_MS);
+    NoteStop(out, note);
+}
+
+void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note)
+{
+    out.ShortMsg(MidiMessage::ProgramChange(program));
+    out.ShortMsg(MidiMessage::NoteOn(note));
+}
+
+void NoteStop(CSoundOutput& out, std::uint8_t note)
+{
+    out.ShortMsg(MidiMessage::NoteOff(note));
+}
+
+void StartFeedbackSound(CSoundOutput& out, Verdict verdict)
+{
+    out.PlayFeedback(verdict == Verdict::Correct ? SOUND_RIGHT_ANSWER : SOUND_WRONG_ANSWER);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// The game's sound device: a General MIDI output taking packed short messages (status byte in
+// bits 0-7, data bytes in bits 8-15 and 16-23), and a player for the two stored feedback sounds.
+// Every call returns at once; failures are silent here (the implementation reports them itself).
+class CSoundOutput {
+public:
+    virtual ~CSoundOutput() = default;
+
+    // Opens the MIDI output; called once, when the dialog initialises.
+    virtual void Open() = 0;
+    // Sends one packed short message; the note starts or stops when the call returns.
+    virtual void ShortMsg(std::uint32_t message) = 0;
+    // Closes the MIDI output; called once, when the dialog is destroyed.
+    virtual void Close() = 0;
+    // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
+    virtual void PlayFeedback(int soundId) = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "SoundOutput.h"
+
+// A sound device for tests: records every call, with the time it was made.
+class CRecordingSoundOutput : public CSoundOutput {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Message {
+        std::uint32_t value;
+        Clock::time_point at;
+    };
+
+    void Open() override { ++opens; }
+    void ShortMsg(std::uint32_t message) override { messages.push_back({message, Clock::now()}); }
+    void Close() override { ++closes; }
+    void PlayFeedback(int soundId) override { feedback.push_back(soundId); }
+
+    std::vector<std::uint32_t> Values() const
+    {
+        std::vector<std::uint32_t> v;
+        for (const auto& m : messages)
+            v.push_back(m.value);
+        return v;
+    }
+    void Clear()
+    {
+        messages.clear();
+        feedback.clear();
+    }
+
+    int opens = 0;
+    int closes = 0;
+    std::vector<Message> messages;
+    std::vector<int> feedback;
+};

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "QuizState.h"
+
+namespace {
+
+// A clock that stands still until the test moves it.
+struct HeldClock {
+    std::time_t now = 1'700'000'000;
+    CQuizState::Clock Fn() { return [this] { return now; }; }
+};
+
+struct VerdictCase {
+    std::uint8_t picked;
+    std::uint8_t question;
+    Verdict verdict;
+};
+
+class JudgeTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(JudgeTest, ComparesPickedWithQuestionAndRepeats)
+{
+    const auto c = GetParam();
+    CQuizState quiz;
+    quiz.m_nQuestionNote = c.question;
+    quiz.m_nSelectedNote = c.picked;
+    EXPECT_EQ(quiz.Judge(), c.verdict);
+    EXPECT_EQ(quiz.Judge(), c.verdict) << "judging again changes nothing";
+    EXPECT_EQ(quiz.m_nQuestionNote, c.question);
+    EXPECT_EQ(quiz.m_nSelectedNote, c.picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, JudgeTest,
+                         testing::Values(VerdictCase{72, 60, Verdict::Lower},
+                                         VerdictCase{60, 72, Verdict::Higher},
+                                         VerdictCase{66, 66, Verdict::Correct},
+                                         VerdictCase{61, 60, Verdict::Lower},
+                                         VerdictCase{71, 72, Verdict::Higher}));
+
+TEST(QuizState, VerdictTexts)
+{
+    EXPECT_EQ(VerdictText(Verdict::Correct), u"正解！");
+    EXPECT_EQ(VerdictText(Verdict::Higher), u"もっと高音です");
+    EXPECT_EQ(VerdictText(Verdict::Lower), u"もっと低音です");
+}
+
+TEST(QuizState, NoPickGivesNoVerdict)
+{
+    CQuizState quiz;
+    quiz.m_nQuestionNote = 60;
+    quiz.m_nSelectedNote = NO_NOTE;
+    EXPECT_FALSE(quiz.Judge().has_value());
+}
+
+TEST(QuizState, StartsZeroedWithTheNoteTable)
+{
+    CQuizState quiz;
+    EXPECT_EQ(quiz.m_nQuestionProgram, 0);
+    EXPECT_EQ(quiz.m_nKeyboardProgram, 0);
+    EXPECT_EQ(quiz.m_nQuestionNote, 0);
+    EXPECT_EQ(quiz.m_nSelectedNote, 0) << "the picked note starts at 0, not NO_NOTE";
+    for (int i = 0; i < CQuizState::KEY_COUNT; ++i)
+        EXPECT_EQ(quiz.m_noteTable[static_cast<std::size_t>(i)], 60 + i);
+}
+
+TEST(QuizState, DrawsNoteThenProgramFromOneSeed)
+{
+    HeldClock clock;
+    CQuizState quiz(clock.Fn());
+    quiz.Start();
+    std::srand(static_cast<unsigned>(clock.now));
+    const int note = 60 + std::rand() % 13;
+    const int program = std::rand() % 128;
+    EXPECT_EQ(quiz.m_nQuestionNote, note);
+    EXPECT_EQ(quiz.m_nQuestionProgram, program);
+
+    quiz.m_nQuestionProgram = -5;
+    quiz.NewQuestion(0);
+    EXPECT_EQ(quiz.m_nQuestionNote, note) << "Change within the same second repeats the note";
+    EXPECT_EQ(quiz.m_nQuestionProgram, program) << "and, with random, the program";
+}
+
+TEST(QuizState, EveryNoteAndBothProgramEndsOccurOverTime)
+{
+    HeldClock clock;
+    CQuizState quiz(clock.Fn());
+    std::set<int> notes, programs;
+    for (int s = 0; s < 20'000; ++s) {
+        clock.now = 1'600'000'000 + s;
+        quiz.Start();
+        notes.insert(quiz.m_nQuestionNote);
+        programs.insert(quiz.m_nQuestionProgram);
+    }
+    EXPECT_EQ(notes.size(), 13u);
+    EXPECT_EQ(*notes.begin(), 60);
+    EXPECT_EQ(*notes.rbegin(), 72);
+    EXPECT_EQ(*programs.begin(), 0);
+    EXPECT_EQ(*programs.rbegin(), 127);
+}
+
+TEST(QuizState, ChangeClearsThePickAndKeepsTheKeyboardProgram)
+{
+    HeldClock clock;
+    CQuizState quiz(clock.Fn());
+    quiz.Start();
+    quiz.KeyboardInstrumentChosen(40);
+    quiz.KeyPicked(KeyHit::Key(3));
+    ASSERT_EQ(quiz.m_nSelectedNote, 63);
+    quiz.NewQuestion(1);
+    EXPECT_EQ(quiz.m_nSelectedNote, NO_NOTE);
+    EXPECT_FALSE(quiz.Judge().has_value());
+    EXPECT_EQ(quiz.m_nKeyboardProgram, 40);
+    EXPECT_EQ(quiz.m_nQuestionProgram, 0);
+}
+
+TEST(QuizState, RandomChoiceReseedsAndKeepsTheNote)
+{
+    HeldClock clock;
+    CQuizState quiz(clock.Fn());
+    quiz.Start();
+    const auto note = quiz.m_nQuestionNote;
+    clock.now += 7;
+    quiz.QuestionInstrumentChosen(0);
+    std::srand(static_cast<unsigned>(clock.now));
+    EXPECT_EQ(quiz.m_nQuestionProgram, std::rand() % 128) << "the first draw after a fresh seed";
+    EXPECT_EQ(quiz.m_nQuestionNote, note);
+    quiz.QuestionInstrumentChosen(57);
+    EXPECT_EQ(quiz.m_nQuestionProgram, 56);
+    EXPECT_EQ(quiz.m_nQuestionNote, note);
+}
+
+struct ListCase {
+    const char* name;
+    bool questionList;
+    int index;
+    int program;  // expected; the program in force before is 99
+};
+
+class ListIndexTest : public testing::TestWithParam<ListCase> {};
+
+TEST_P(ListIndexTest, MapsToAProgramOrKeepsTheOneInForce)
+{
+    const auto c = GetParam();
+    for (bool viaChange : {false, true}) {
+        if (viaChange && !c.questionList)
+            continue;
+        CQuizState quiz;
+        quiz.m_nQuestionProgram = 99;
+        quiz.m_nKeyboardProgram = 99;
+        if (!c.questionList) {
+            quiz.KeyboardInstrumentChosen(c.index);
+            EXPECT_EQ(quiz.m_nKeyboardProgram, c.program);
+            EXPECT_EQ(quiz.m_nQuestionProgram, 99);
+        } else {
+            viaChange ? quiz.NewQuestion(c.index) : quiz.QuestionInstrumentChosen(c.index);
+            EXPECT_EQ(quiz.m_nQuestionProgram, c.program) << (viaChange ? "Change" : "list choice");
+            EXPECT_EQ(quiz.m_nKeyboardProgram, 99);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListIndexTest,
+    testing::Values(ListCase{"question_1", true, 1, 0}, ListCase{"question_41", true, 41, 40},
+                    ListCase{"question_128", true, 128, 127},
+                    ListCase{"question_none", true, -1, 99},
+                    ListCase{"question_past_end", true, 129, 99},
+                    ListCase{"keyboard_0", false, 0, 0}, ListCase{"keyboard_127", false, 127, 127},
+                    ListCase{"keyboard_none", false, -1, 99},
+                    ListCase{"keyboard_past_end", false, 128, 99}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuizState, NoSelectionNeverYieldsAProgramOutsideTheRange)
+{
+    HeldClock clock;
+    CQuizState quiz(clock.Fn());
+    quiz.Start();
+    for (int index : {-1, -2, 129, 1000, INT32_MIN, INT32_MAX}) {
+        quiz.QuestionInstrumentChosen(index);
+        quiz.NewQuestion(index);
+        quiz.KeyboardInstrumentChosen(index);
+        EXPECT_GE(quiz.m_nQuestionProgram, 0);
+        EXPECT_LE(quiz.m_nQuestionProgram, 127);
+        EXPECT_GE(quiz.m_nKeyboardProgram, 0);
+        EXPECT_LE(quiz.m_nKeyboardProgram, 127);
+    }
+}
+
+TEST(QuizState, KeyPickedRecordsTheTableEntryOrNoNote)
+{
+    CQuizState quiz;
+    quiz.KeyPicked(KeyHit::Key(0));
+    EXPECT_EQ(quiz.m_nSelectedNote, 60);
+    quiz.KeyPicked(KeyHit::Key(12));
+    EXPECT_EQ(quiz.m_nSelectedNote, 72);
+    quiz.KeyPicked(KeyHit::None());
+    EXPECT_EQ(quiz.m_nSelectedNote, NO_NOTE) << "a miss replaces an earlier pick";
+    quiz.KeyPicked(KeyHit::Key(13));
+    EXPECT_EQ(quiz.m_nSelectedNote, NO_NOTE);
+}
+
+}  // namespace
