@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+class QWidget;
+
+// The process around the one modal dialog: reads the command line and runs the dialog to its end.
+class CVelmoraApp {
+public:
+    CVelmoraApp(int& argc, char** argv);
+
+    // Prepares the application and runs the dialog modally to its end. Returns false: the process
+    // then ends without a message loop of its own.
+    bool InitInstance();
+    // 0, or 2 after a command line it could not read.
+    int ExitCode() const { return m_exitCode; }
+
+private:
+    // Reads the command line; false when it asked for no game (--help, --version, an error).
+    bool ParseCommandLine();
+    // F1: a short how-to-play box.
+    void OnHelp(QWidget* owner);
+
+    QApplication m_app;
+    QString m_soundfont;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,375 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cstdlib>
+#include <functional>
+
+#include "KeyboardPicture.h"
+#include "MidiNotes.h"
+#include "RecordingSoundOutput.h"
+#include "ResourceModule.h"
+#include "VelmoraDlg.h"
+
+namespace {
+
+// A point inside each key, in picture coordinates.
+QPoint KeyPoint(int key)
+{
+    static const int x[] = {20, 40, 60, 80, 100, 140, 160, 180, 200, 220, 240, 260, 300};
+    static const bool black[] = {false, true, false, true, false, false, true,
+                                 false, true, false, true, false, false};
+    return {x[key], black[key] ? 30 : 100};
+}
+
+struct Box {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<int> feedbackWhenShown;
+};
+
+}  // namespace
+
+class VelmoraDlgTest : public QObject {
+    Q_OBJECT
+
+    std::time_t m_now = 1'700'000'000;
+    CRecordingSoundOutput m_sound;
+    std::unique_ptr<CVelmoraDlg> m_dlg;
+
+    CQuizState::Clock Clock()
+    {
+        return [this] { return m_now; };
+    }
+    template <class T>
+    T* Item(int id)
+    {
+        return qobject_cast<T*>(m_dlg->GetDlgItem(id));
+    }
+    CKeyboardPicture* Keyboard() { return Item<CKeyboardPicture>(CVelmoraDlg::IDC_KEYBOARD); }
+    QPushButton* Button(int id) { return Item<QPushButton>(id); }
+    QComboBox* List(int id) { return Item<QComboBox>(id); }
+
+    void PressKey(int key) { QTest::mousePress(Keyboard(), Qt::LeftButton, {}, KeyPoint(key)); }
+    void ReleaseKey(int key) { QTest::mouseRelease(Keyboard(), Qt::LeftButton, {}, KeyPoint(key)); }
+    void ClickKey(int key)
+    {
+        PressKey(key);
+        ReleaseKey(key);
+    }
+
+    // Runs `action`, which must open a verdict box; records the box and dismisses it.
+    Box JudgeAndCaptureBox()
+    {
+        Box box;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(mb);
+            seen = true;
+            box = {mb->windowTitle(), mb->text(), mb->standardButtons(), mb->icon(), m_sound.feedback};
+            mb->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
+        if (!seen)
+            qWarning("no verdict box");
+        return box;
+    }
+
+    // The key index of a note relative to the question: 0 = the question, -1 below, +1 above.
+    int KeyRelativeToQuestion(int direction)
+    {
+        const int question = m_dlg->Quiz().m_nQuestionNote - 60;
+        if (direction == 0)
+            return question;
+        return direction < 0 ? (question == 0 ? -1 : 0) : (question == 12 ? -1 : 12);
+    }
+
+private slots:
+    void init()
+    {
+        m_sound = CRecordingSoundOutput();
+        m_dlg = std::make_unique<CVelmoraDlg>(m_sound, Clock());
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    }
+    void cleanup() { m_dlg.reset(); }
+
+    void startsReadyToPlay()
+    {
+        QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Velmora"));
+        QCOMPARE(m_dlg->size(), QSize(348, 216));
+        QCOMPARE(m_dlg->minimumSize(), m_dlg->maximumSize());
+        QVERIFY(!(m_dlg->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        auto* question = List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        auto* keyboard = List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
+        QCOMPARE(question->count(), 129);
+        QCOMPARE(keyboard->count(), 128);
+        QCOMPARE(question->currentText(), QStringLiteral("ランダム"));
+        QCOMPARE(question->itemText(1), QStringLiteral("生のグランドピアノ"));
+        QCOMPARE(question->itemText(128), QStringLiteral("ガン・ショット（拳銃の発射音）"));
+        QCOMPARE(keyboard->currentText(), QStringLiteral("生のグランドピアノ"));
+
+        QCOMPARE(Keyboard()->pos(), QPoint(12, 44));
+        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QVERIFY(Button(CVelmoraDlg::IDC_PLAY)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), Button(CVelmoraDlg::IDCANCEL));
+
+        QCOMPARE(m_sound.opens, 1);
+        QVERIFY(m_sound.messages.empty());
+        std::srand(static_cast<unsigned>(m_now));
+        QCOMPARE(int(m_dlg->Quiz().m_nQuestionNote), 60 + std::rand() % 13);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, std::rand() % 128);
+        QCOMPARE(m_dlg->Quiz().m_nKeyboardProgram, 0);
+    }
+
+    void controlsFollowTheTemplate_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("exit") << 2 << "終了" << QRect(278, 185, 58, 21);
+        QTest::newRow("play") << 1000 << "再生" << QRect(212, 11, 58, 21);
+        QTest::newRow("change") << 1002 << "変更" << QRect(278, 11, 58, 21);
+        QTest::newRow("judge") << 1006 << "判定" << QRect(212, 185, 58, 21);
+    }
+    void controlsFollowTheTemplate()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QFETCH(QRect, rect);
+        auto* button = Button(id);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->geometry(), rect);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+
+    void tabOrderFollowsTheTemplate()
+    {
+        const std::vector<QWidget*> order = {
+            Button(CVelmoraDlg::IDCANCEL), Button(CVelmoraDlg::IDC_PLAY),
+            List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT), Button(CVelmoraDlg::IDC_CHANGE),
+            Button(CVelmoraDlg::IDC_JUDGE), List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT)};
+        Button(CVelmoraDlg::IDC_JUDGE)->setEnabled(true);
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            QWidget* next = order[i]->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus || next->focusProxy() == order[i])
+                next = next->nextInFocusChain();
+            QCOMPARE(next, order[i + 1]);
+        }
+    }
+
+    void playSoundsTheQuestionForOneSecond()
+    {
+        auto* play = Button(CVelmoraDlg::IDC_PLAY);
+        play->setFocus();
+        bool disabledDuring = false;
+        QTimer::singleShot(300, this, [&] { disabledDuring = !play->isEnabled(); });
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(disabledDuring);
+        QVERIFY(play->isEnabled());
+        QVERIFY(play->hasFocus());
+
+        const auto& q = m_dlg->Quiz();
+        const std::vector<std::uint32_t> expected = {MidiMessage::ProgramChange(q.m_nQuestionProgram),
+                                                     MidiMessage::NoteOn(q.m_nQuestionNote),
+                                                     MidiMessage::NoteOff(q.m_nQuestionNote)};
+        QCOMPARE(m_sound.Values(), expected);
+        const auto held = m_sound.messages[2].at - m_sound.messages[1].at;
+        QVERIFY(held >= std::chrono::milliseconds(999));
+        QVERIFY(held < std::chrono::milliseconds(1500));
+
+        QTest::mouseClick(play, Qt::LeftButton);
+        QCOMPARE(m_sound.messages.size(), 6u);
+        QCOMPARE(m_sound.messages[3].value, expected[0]);
+    }
+
+    void inputDuringPlayRunsAfterTheNote()
+    {
+        ClickKey(0);
+        QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        m_sound.Clear();
+        bool judgeStillEnabled = false;
+        QTimer::singleShot(200, this, [&] {
+            QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+            judgeStillEnabled = Button(CVelmoraDlg::IDC_JUDGE)->isEnabled();
+        });
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        QVERIFY2(judgeStillEnabled, "Change ran during the note");
+        QCOMPARE(m_sound.messages.size(), 3u);
+        QTRY_VERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QCOMPARE(m_dlg->Quiz().m_nSelectedNote, NO_NOTE);
+    }
+
+    void changeDrawsANewHiddenQuestion()
+    {
+        ClickKey(3);
+        m_now += 60;
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+        std::srand(static_cast<unsigned>(m_now));
+        const auto& q = m_dlg->Quiz();
+        QCOMPARE(int(q.m_nQuestionNote), 60 + std::rand() % 13);
+        QCOMPARE(q.m_nQuestionProgram, std::rand() % 128);
+        QCOMPARE(q.m_nSelectedNote, NO_NOTE);
+        QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QCOMPARE(m_sound.messages.size(), 3u);
+
+        m_sound.Clear();
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
+        QVERIFY(m_sound.feedback.empty());
+    }
+
+    void questionListChoosesTheQuestionProgram()
+    {
+        auto* list = List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        const auto note = m_dlg->Quiz().m_nQuestionNote;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 0);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionNote, note);
+        QVERIFY(m_sound.messages.empty());
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(0));
+
+        m_now += 5;
+        QTest::keyClick(list, Qt::Key_Up);
+        std::srand(static_cast<unsigned>(m_now));
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, std::rand() % 128);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionNote, note);
+    }
+
+    void typedTextThatNamesNoEntryKeepsTheProgram()
+    {
+        auto* list = List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 1);
+        list->lineEdit()->setText(QStringLiteral("zzz"));
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 1);
+        QCOMPARE(list->count(), 129);
+    }
+
+    void keyboardListChangesTheNextKeysProgram()
+    {
+        auto* list = List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
+        const auto questionProgram = m_dlg->Quiz().m_nQuestionProgram;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(m_dlg->Quiz().m_nKeyboardProgram, 1);
+        QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, questionProgram);
+        QVERIFY(m_sound.messages.empty());
+        ClickKey(4);
+        QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(1));
+    }
+
+    void keyPressSoundsUntilRelease()
+    {
+        const QPoint client(52, 109);
+        QTest::mousePress(Keyboard(), Qt::LeftButton, {}, Keyboard()->mapFromParent(client));
+        QCOMPARE(m_dlg->Quiz().m_nSelectedNote, 60);
+        const std::vector<std::uint32_t> started = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60)};
+        QCOMPARE(m_sound.Values(), started);
+        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(200).toImage());
+        QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QTest::mouseRelease(Keyboard(), Qt::LeftButton, {}, Keyboard()->mapFromParent(client));
+        QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOff(60));
+        QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+    }
+
+    void judgeShowsTheVerdictWithItsSound_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sound");
+        QTest::newRow("correct") << 0 << "正解！" << SOUND_RIGHT_ANSWER;
+        QTest::newRow("picked below") << -1 << "もっと高音です" << SOUND_WRONG_ANSWER;
+        QTest::newRow("picked above") << +1 << "もっと低音です" << SOUND_WRONG_ANSWER;
+    }
+    void judgeShowsTheVerdictWithItsSound()
+    {
+        QFETCH(int, direction);
+        QFETCH(QString, text);
+        QFETCH(int, sound);
+        const int key = KeyRelativeToQuestion(direction);
+        if (key < 0)
+            QSKIP("the drawn question has no key on that side");
+        ClickKey(key);
+        for (int round = 0; round < 2; ++round) {
+            m_sound.Clear();
+            const Box box = JudgeAndCaptureBox();
+            QCOMPARE(box.title, QStringLiteral("Velmora"));
+            QCOMPARE(box.text, text);
+            QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(box.icon, QMessageBox::NoIcon);
+            QCOMPARE(box.feedbackWhenShown, std::vector<int>{sound});
+            QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+            QVERIFY(m_sound.messages.empty());
+        }
+    }
+
+    void judgeAfterAMissDoesNothing()
+    {
+        ClickKey(2);
+        m_sound.Clear();
+        QTest::mouseClick(Keyboard(), Qt::LeftButton, {}, QPoint(10, 30));
+        QCOMPARE(m_dlg->Quiz().m_nSelectedNote, NO_NOTE);
+        QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
+        QVERIFY(m_sound.feedback.empty());
+        QVERIFY(m_sound.messages.empty());
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == m_dlg.get());
+    }
+
+    void everyWayOutEndsTheDialogAndClosesTheOutput_data()
+    {
+        QTest::addColumn<std::function<void(VelmoraDlgTest*)>>("leave");
+        QTest::addColumn<int>("result");
+        using T = VelmoraDlgTest;
+        QTest::newRow("exit button") << std::function([](T* t) {
+            QTest::mouseClick(t->Button(CVelmoraDlg::IDCANCEL), Qt::LeftButton);
+        }) << int(QDialog::Rejected);
+        QTest::newRow("escape") << std::function([](T* t) { QTest::keyClick(t->m_dlg.get(), Qt::Key_Escape); })
+                                << int(QDialog::Rejected);
+        QTest::newRow("close box") << std::function([](T* t) { t->m_dlg->close(); }) << int(QDialog::Rejected);
+        QTest::newRow("enter on focused exit") << std::function([](T* t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }) << int(QDialog::Rejected);
+        QTest::newRow("space on focused exit") << std::function([](T* t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }) << int(QDialog::Rejected);
+        QTest::newRow("enter in a list's edit field") << std::function([](T* t) {
+            auto* list = t->List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
+            list->setFocus();
+            QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        }) << int(QDialog::Accepted);
+    }
+    void everyWayOutEndsTheDialogAndClosesTheOutput()
+    {
+        QFETCH(std::function<void(VelmoraDlgTest*)>, leave);
+        QFETCH(int, result);
+        QSignalSpy finished(m_dlg.get(), &QDialog::finished);
+        leave(this);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QVERIFY(!m_dlg->isVisible());
+        QCOMPARE(m_sound.closes, 0);
+        m_dlg.reset();
+        QCOMPARE(m_sound.closes, 1);
+    }
+};
+
+QTEST_MAIN(VelmoraDlgTest)
+#include "VelmoraDlgTest.moc"

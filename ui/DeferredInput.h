@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QEvent;
+
+// While the game is busy with a blocking action (the question's one second), user input to the
+// application is held back and handed on, in order, once the action ends: as a busy window would
+// find its input queued. Repaints and timers go on meanwhile.
+class CDeferredInput : public QObject {
+public:
+    // Starts holding back input to every widget of the application (keys, buttons, wheel,
+    // shortcuts) and close requests to `window`.
+    explicit CDeferredInput(QObject* window);
+    // Stops holding back; what arrived meanwhile is delivered, in order, once control returns to
+    // the event loop.
+    ~CDeferredInput() override;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    // The window itself or its native window, both of which receive its close requests.
+    bool IsWindow(QObject* receiver) const;
+
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    QObject* m_window;
+    std::vector<Held> m_held;
+};

@@ -1,0 +1,272 @@
+#include "VelmoraDlg.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "DeferredInput.h"
+#include "InstrumentCatalogue.h"
+#include "KeyboardHitTest.h"
+#include "KeyboardPicture.h"
+#include "MidiNotes.h"
+#include "SoundOutput.h"
+
+namespace {
+
+// The template's dialog units in pixels of its 9-point font, rounded half up.
+int DluX(int x)
+{
+    return (x * 7 + 2) / 4;
+}
+int DluY(int y)
+{
+    return (y * 3 + 1) / 2;
+}
+QRect DluRect(int x, int y, int w, int h)
+{
+    return {DluX(x), DluY(y), DluX(w), DluY(h)};
+}
+
+constexpr int TEMPLATE_WIDTH = 199;
+constexpr int TEMPLATE_HEIGHT = 144;
+constexpr char16_t CAPTION[] = u"Velmora";
+
+QString Text(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QPushButton* MakeButton(QWidget* parent, int id, std::u16string_view text, QRect rect)
+{
+    auto* button = new QPushButton(Text(text), parent);
+    button->setObjectName(QStringLiteral("control%1").arg(id));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(rect);
+    return button;
+}
+
+// A drop-down list with an edit field that never adds what is typed.
+QComboBox* MakeList(QWidget* parent, int id, QRect rect)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QStringLiteral("control%1").arg(id));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMaxVisibleItems(20);
+    list->move(rect.topLeft());
+    list->resize(rect.width(), list->sizeHint().height());
+    return list;
+}
+
+// Fills a list and widens its drop-down so the longest name shows whole.
+void AddNames(QComboBox* list)
+{
+    for (auto name : InstrumentCatalogue::Names())
+        list->addItem(Text(name));
+    auto* view = list->view();
+    const int widest = view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() +
+                       2 * view->frameWidth() + 8;
+    view->setMinimumWidth(std::max(widest, list->width()));
+}
+
+}  // namespace
+
+CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_quiz(std::move(clock)),
+      m_sound(sound)
+{
+    m_hIcon = m_hInstance.LoadIcon(IDR_MAINFRAME);
+    setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
+    setWindowTitle(Text(CAPTION));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    setFont(font);
+    setFixedSize(DluX(TEMPLATE_WIDTH), DluY(TEMPLATE_HEIGHT));
+    CreateControls();
+    MapMessages();
+}
+
+CVelmoraDlg::~CVelmoraDlg()
+{
+    if (m_hMidiOut)
+        m_hMidiOut->Close();
+}
+
+void CVelmoraDlg::CreateControls()
+{
+    m_exit = MakeButton(this, IDCANCEL, u"終了", DluRect(159, 123, 33, 14));
+    m_play = MakeButton(this, IDC_PLAY, u"再生", DluRect(121, 7, 33, 14));
+    m_questionInstrument = MakeList(this, IDC_QUESTION_INSTRUMENT, DluRect(7, 7, 113, 30));
+    m_change = MakeButton(this, IDC_CHANGE, u"変更", DluRect(159, 7, 33, 14));
+    m_keyboard = new CKeyboardPicture(this);
+    m_keyboard->setObjectName(QStringLiteral("control%1").arg(IDC_KEYBOARD));
+    m_keyboard->move(DluX(7), DluY(29));
+    m_judge = MakeButton(this, IDC_JUDGE, u"判定", DluRect(121, 123, 33, 14));
+    m_keyboardInstrument = MakeList(this, IDC_KEYBOARD_INSTRUMENT, DluRect(7, 124, 113, 30));
+    QWidget::setTabOrder(m_exit, m_play);
+    QWidget::setTabOrder(m_play, m_questionInstrument);
+    QWidget::setTabOrder(m_questionInstrument, m_change);
+    QWidget::setTabOrder(m_change, m_judge);
+    QWidget::setTabOrder(m_judge, m_keyboardInstrument);
+}
+
+// The dialog's message map: each control event and the handler it runs.
+void CVelmoraDlg::MapMessages()
+{
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_play, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedPlay);
+    connect(m_change, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedChange);
+    connect(m_questionInstrument, &QComboBox::activated, this,
+            &CVelmoraDlg::OnCbnSelchangeQuestionInstrument);
+    connect(m_keyboard, &CKeyboardPicture::Clicked, this, &CVelmoraDlg::OnStnClickedKeyboard);
+    connect(m_keyboard, &CKeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
+    connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
+    connect(m_keyboardInstrument, &QComboBox::activated, this,
+            &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
+}
+
+QWidget* CVelmoraDlg::GetDlgItem(int id) const
+{
+    switch (id) {
+    case IDCANCEL: return m_exit;
+    case IDC_PLAY: return m_play;
+    case IDC_QUESTION_INSTRUMENT: return m_questionInstrument;
+    case IDC_CHANGE: return m_change;
+    case IDC_KEYBOARD_INSTRUMENT: return m_keyboardInstrument;
+    case IDC_KEYBOARD: return m_keyboard;
+    case IDC_JUDGE: return m_judge;
+    default: return nullptr;
+    }
+}
+
+void CVelmoraDlg::setVisible(bool visible)
+{
+    if (visible && !m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CVelmoraDlg::OnInitDialog()
+{
+    m_hInstance = CResourceModule();
+    setWindowIcon(m_hIcon);
+
+    m_questionInstrument->addItem(Text(InstrumentCatalogue::RANDOM_ENTRY));
+    AddNames(m_questionInstrument);
+    m_questionInstrument->setCurrentIndex(0);
+    AddNames(m_keyboardInstrument);
+    m_keyboardInstrument->setCurrentIndex(0);
+
+    m_judge->setEnabled(false);
+    m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
+    m_quiz.Start();
+    m_sound.Open();
+    m_hMidiOut = &m_sound;
+
+    m_exit->setFocus();
+    return true;
+}
+
+void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // With no default button, Enter presses the focused push button and otherwise ends the dialog.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        button->click();
+    else
+        accept();
+}
+
+int CVelmoraDlg::GetCurSel(const QComboBox* list)
+{
+    return list->findText(list->currentText(), Qt::MatchExactly);
+}
+
+void CVelmoraDlg::WaitForQuestionNote(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void CVelmoraDlg::OnBnClickedPlay()
+{
+    const CDeferredInput deferred(this);
+    const bool hadFocus = m_play->hasFocus();
+    m_play->setEnabled(false);
+    if (m_hMidiOut) {
+        TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
+                  [this](int ms) { WaitForQuestionNote(ms); });
+    }
+    m_play->setEnabled(true);
+    if (hadFocus)
+        m_play->setFocus();
+}
+
+void CVelmoraDlg::OnBnClickedChange()
+{
+    m_quiz.NewQuestion(GetCurSel(m_questionInstrument));
+    m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
+    m_judge->setEnabled(false);
+}
+
+void CVelmoraDlg::OnCbnSelchangeQuestionInstrument()
+{
+    m_quiz.QuestionInstrumentChosen(GetCurSel(m_questionInstrument));
+}
+
+void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
+{
+    m_quiz.KeyboardInstrumentChosen(GetCurSel(m_keyboardInstrument));
+}
+
+void CVelmoraDlg::OnStnClickedKeyboard()
+{
+    const QPoint point = m_keyboard->PressPosition();
+    const KeyHit hit = HitTestKeyboard(point.x(), point.y());
+    m_quiz.KeyPicked(hit);
+    m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
+    if (m_quiz.m_nSelectedNote == NO_NOTE)
+        return;
+    m_heldNote = m_quiz.m_nSelectedNote;
+    if (m_hMidiOut)
+        NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, m_heldNote);
+    m_keyboard->HoldUntilRelease();
+}
+
+// The end of a held key: the note stops and the pick may be judged.
+void CVelmoraDlg::OnKeyboardHoldReleased()
+{
+    if (m_heldNote == NO_NOTE)
+        return;
+    if (m_hMidiOut)
+        NoteStop(*m_hMidiOut, m_heldNote);
+    m_heldNote = NO_NOTE;
+    m_judge->setEnabled(true);
+}
+
+void CVelmoraDlg::OnBnClickedJudge()
+{
+    const auto verdict = m_quiz.Judge();
+    if (!verdict)
+        return;
+    StartFeedbackSound(m_sound, *verdict);
+    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok,
+                    this);
+    box.exec();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+
+#include "QuizState.h"
+#include "ResourceModule.h"
+
+class CKeyboardPicture;
+class CSoundOutput;
+class QComboBox;
+class QPushButton;
+
+// The game's one window: the two instrument lists, the keyboard picture and four buttons. It holds
+// the quiz state and the MIDI output, and wires each control's event to one handler.
+class CVelmoraDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // Control ids of the dialog template.
+    enum ControlId {
+        IDCANCEL = 2,
+        IDC_PLAY = 1000,
+        IDC_QUESTION_INSTRUMENT = 1001,
+        IDC_CHANGE = 1002,
+        IDC_KEYBOARD_INSTRUMENT = 1003,
+        IDC_KEYBOARD = 1005,
+        IDC_JUDGE = 1006,
+    };
+
+    static constexpr int IDD_VELMORA_DIALOG = 102;
+    static constexpr int IDR_MAINFRAME = 128;
+    static constexpr int IDB_KEYBOARD = 101;
+
+    // `sound` is the device behind the MIDI output and the feedback sounds; `clock` seeds the quiz.
+    explicit CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock = [] { return std::time(nullptr); },
+                         QWidget* parent = nullptr);
+    ~CVelmoraDlg() override;
+
+    // The control of a template id, as the dialog manager finds it.
+    QWidget* GetDlgItem(int id) const;
+    const CQuizState& Quiz() const { return m_quiz; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    // Builds the contents, draws the first question and opens the MIDI output; runs once, just
+    // before the dialog is first shown.
+    virtual bool OnInitDialog();
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void MapMessages();
+    // The selected index of an instrument list: -1 when its edit field names no entry.
+    static int GetCurSel(const QComboBox* list);
+    // The question's one second: repaints go on, input waits until it is over.
+    void WaitForQuestionNote(int milliseconds);
+
+    void OnBnClickedPlay();
+    void OnBnClickedChange();
+    void OnCbnSelchangeQuestionInstrument();
+    void OnCbnSelchangeKeyboardInstrument();
+    void OnStnClickedKeyboard();
+    void OnKeyboardHoldReleased();
+    void OnBnClickedJudge();
+
+    QIcon m_hIcon;
+    CQuizState m_quiz;
+    CSoundOutput* m_hMidiOut = nullptr;
+    CResourceModule m_hInstance;
+
+    CSoundOutput& m_sound;
+    bool m_initialised = false;
+    std::uint8_t m_heldNote = NO_NOTE;
+
+    QPushButton* m_exit = nullptr;
+    QPushButton* m_play = nullptr;
+    QComboBox* m_questionInstrument = nullptr;
+    QPushButton* m_change = nullptr;
+    CKeyboardPicture* m_keyboard = nullptr;
+    QPushButton* m_judge = nullptr;
+    QComboBox* m_keyboardInstrument = nullptr;
+};
