@@ -12,7 +12,7 @@ public:
 
     QPainterPath Outline() const;
 
-    // Where the outline lies relative to the head's centre.
+    // Where the outline lies relative to the head's centre; the stem's width does not move it.
     static QRectF Bounds();
     // The x of the stem's right edge, which the stem's width grows leftwards from.
     static double StemRight();
