@@ -1,0 +1,233 @@
+#include "KeyboardArtist.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "KeyboardHitTest.h"
+
+using namespace KeyboardGeometry;
+
+namespace {
+
+constexpr int SUPERSAMPLING = 16;
+// The faces are read as outlines at this size and scaled to the label boxes.
+constexpr int OUTLINE_PIXEL_SIZE = 256;
+// The narrowest and the widest gap between two characters of a label, in ems.
+constexpr double MIN_GAP = 0.04;
+constexpr double MAX_GAP = 0.12;
+
+struct LabelSpec {
+    int key;
+    const char16_t* text;
+    int left, right, top, bottom;  // the label's bounding box, inclusive
+};
+
+constexpr std::array<LabelSpec, 13> LABELS{{
+    {0, u"ド", 8, 29, 81, 111},
+    {1, u"ド#", 30, 50, 26, 38},
+    {2, u"レ", 47, 74, 82, 110},
+    {3, u"レ#", 69, 90, 26, 38},
+    {4, u"ミ", 89, 112, 82, 110},
+    {5, u"ファ", 125, 155, 83, 109},
+    {6, u"ファ#", 149, 171, 27, 38},
+    {7, u"ソ", 167, 194, 82, 110},
+    {8, u"ソ#", 190, 211, 27, 39},
+    {9, u"ラ", 207, 234, 80, 109},
+    {10, u"ラ#", 229, 250, 26, 38},
+    {11, u"シ", 246, 274, 80, 108},
+    {12, u"ド", 288, 309, 81, 111},
+}};
+
+// The high C's label is the low C's drawing moved by seven white keys.
+constexpr int HIGH_C = 12;
+constexpr int LOW_C = 0;
+constexpr int OCTAVE_SHIFT = 280;
+static_assert(LABELS[HIGH_C].left == LABELS[LOW_C].left + OCTAVE_SHIFT
+              && LABELS[HIGH_C].right == LABELS[LOW_C].right + OCTAVE_SHIFT
+              && LABELS[HIGH_C].top == LABELS[LOW_C].top && LABELS[HIGH_C].bottom == LABELS[LOW_C].bottom);
+
+bool IsBlackKey(int key)
+{
+    return std::any_of(BLACK_KEYS.begin(), BLACK_KEYS.end(), [key](const BlackKey& b) { return b.key == key; });
+}
+
+std::size_t Index(int x, int y)
+{
+    return static_cast<std::size_t>(y * PICTURE_WIDTH + x);
+}
+
+void FillRect(std::vector<double>& ideal, int left, int top, int right, int bottom, double grey)
+{
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            ideal[Index(x, y)] = grey;
+    }
+}
+
+bool FaceMatches(const QFont& font)
+{
+    const QFontInfo info(font);
+    return info.family() == font.family() && info.weight() == font.weight();
+}
+
+// The share of every pixel of the label's box (grown by one pixel on each side) that the
+// label's outline covers, 0.0 to 1.0.
+struct Coverage {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<double> share;
+};
+
+// The label's characters on one baseline. The gaps between their ink are chosen so that the whole
+// label fills its box at the scale its height asks for; where the gap would have to be narrower
+// or wider than allowed, the fit squeezes or stretches the characters instead.
+QPainterPath LabelOutline(const LabelSpec& spec, const QFont& font, const QRectF& box)
+{
+    const auto text = QString::fromUtf16(spec.text);
+    std::vector<QPainterPath> glyphs;
+    QRectF ink;
+    double inkWidths = 0.0;
+    for (const QChar ch : text) {
+        QPainterPath glyph;
+        glyph.addText(0, 0, font, QString(ch));
+        ink = ink.united(glyph.boundingRect());
+        inkWidths += glyph.boundingRect().width();
+        glyphs.push_back(glyph);
+    }
+    double gap = 0.0;
+    if (glyphs.size() > 1) {
+        const double scale = box.height() / ink.height();
+        gap = (box.width() / scale - inkWidths) / static_cast<double>(glyphs.size() - 1);
+        gap = std::clamp(gap, MIN_GAP * font.pixelSize(), MAX_GAP * font.pixelSize());
+    }
+    QPainterPath outline;
+    double x = 0.0;
+    for (const auto& glyph : glyphs) {
+        const QRectF r = glyph.boundingRect();
+        outline.addPath(glyph.translated(x - r.left(), 0));
+        x += r.width() + gap;
+    }
+    return outline;
+}
+
+Coverage LabelCoverage(const LabelSpec& spec, const QFont& font)
+{
+    const QRectF box(spec.left, spec.top, spec.right - spec.left + 1, spec.bottom - spec.top + 1);
+    const QPainterPath outline = LabelOutline(spec, font, box);
+    const QRectF ink = outline.boundingRect();
+
+    Coverage c;
+    c.left = spec.left - 1;
+    c.top = spec.top - 1;
+    c.width = spec.right - spec.left + 3;
+    c.height = spec.bottom - spec.top + 3;
+    const QTransform fit = QTransform::fromTranslate(-ink.left(), -ink.top())
+        * QTransform::fromScale(box.width() / ink.width(), box.height() / ink.height())
+        * QTransform::fromTranslate(box.left() - c.left, box.top() - c.top)
+        * QTransform::fromScale(SUPERSAMPLING, SUPERSAMPLING);
+
+    QImage fine(c.width * SUPERSAMPLING, c.height * SUPERSAMPLING, QImage::Format_Grayscale8);
+    fine.fill(0);
+    {
+        QPainter painter(&fine);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(fit.map(outline), Qt::white);
+    }
+    c.share.assign(static_cast<std::size_t>(c.width * c.height), 0.0);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            int sum = 0;
+            for (int fy = 0; fy < SUPERSAMPLING; ++fy) {
+                const uchar* row = fine.constScanLine(y * SUPERSAMPLING + fy);
+                for (int fx = 0; fx < SUPERSAMPLING; ++fx)
+                    sum += row[x * SUPERSAMPLING + fx];
+            }
+            c.share[static_cast<std::size_t>(y * c.width + x)] = sum / (255.0 * SUPERSAMPLING * SUPERSAMPLING);
+        }
+    }
+    return c;
+}
+
+// Lays a label's coverage onto the picture in its ink colour: black on a white key, white on a
+// black key. Every covered pixel must lie on the bare key.
+void Ink(KeyboardArt& art, KeyboardArt::Label& label, const Coverage& c, int shiftX)
+{
+    const double background = label.onBlackKey ? 0.0 : 255.0;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const double share = c.share[static_cast<std::size_t>(y * c.width + x)];
+            if (share <= 0.0)
+                continue;
+            const auto i = Index(c.left + shiftX + x, c.top + y);
+            if (art.ideal[i] != background)
+                throw std::runtime_error("label of key " + std::to_string(label.key) + " runs off its key");
+            art.ideal[i] = label.onBlackKey ? 255.0 * share : 255.0 * (1.0 - share);
+            label.pixels.push_back(i);
+        }
+    }
+}
+
+}  // namespace
+
+bool CKeyboardArtist::FindFaces(QString& problem)
+{
+    m_heavy = QFont(QStringLiteral("Noto Serif CJK JP"));
+    m_heavy.setWeight(QFont::Bold);
+    m_heavy.setPixelSize(OUTLINE_PIXEL_SIZE);
+    m_plain = QFont(QStringLiteral("Noto Sans CJK JP"));
+    m_plain.setWeight(QFont::Normal);
+    m_plain.setPixelSize(OUTLINE_PIXEL_SIZE);
+    for (const auto* font : {&m_heavy, &m_plain}) {
+        if (!FaceMatches(*font)) {
+            problem = QStringLiteral("font \"%1\" (weight %2) is not installed; install fonts-noto-cjk")
+                          .arg(font->family())
+                          .arg(font->weight());
+            return false;
+        }
+    }
+    return true;
+}
+
+KeyboardArt CKeyboardArtist::Draw() const
+{
+    KeyboardArt art;
+    art.width = PICTURE_WIDTH;
+    art.height = PICTURE_HEIGHT;
+    art.ideal.assign(static_cast<std::size_t>(PICTURE_WIDTH * PICTURE_HEIGHT), 255.0);
+
+    const int right = PICTURE_WIDTH - 1;
+    const int bottom = PICTURE_HEIGHT - 1;
+    FillRect(art.ideal, 0, 0, right, 0, 0.0);
+    FillRect(art.ideal, 0, bottom, right, bottom, 0.0);
+    FillRect(art.ideal, 0, 0, 0, bottom, 0.0);
+    FillRect(art.ideal, right, 0, right, bottom, 0.0);
+    for (const auto& white : WHITE_KEYS)
+        FillRect(art.ideal, white.rightEdge, 0, white.rightEdge, bottom, 0.0);
+    for (const auto& black : BLACK_KEYS)
+        FillRect(art.ideal, black.left, 0, black.right, BLACK_BAND_LAST_ROW, 0.0);
+    FillRect(art.ideal, CUT_OFF_KEY_LEFT, 0, right, BLACK_BAND_LAST_ROW, 0.0);
+
+    Coverage lowC;
+    for (const auto& spec : LABELS) {
+        auto& label = art.labels[static_cast<std::size_t>(spec.key)];
+        label.key = spec.key;
+        label.onBlackKey = IsBlackKey(spec.key);
+        if (spec.key == HIGH_C) {
+            Ink(art, label, lowC, OCTAVE_SHIFT);
+            continue;
+        }
+        const auto coverage = LabelCoverage(spec, label.onBlackKey ? m_plain : m_heavy);
+        Ink(art, label, coverage, 0);
+        if (spec.key == LOW_C)
+            lowC = coverage;
+    }
+    return art;
+}

@@ -1,0 +1,162 @@
+#include "KeyboardPicture.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include "KeyboardHitTest.h"
+
+CKeyboardPicture::CKeyboardPicture(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(KeyboardGeometry::PICTURE_WIDTH, KeyboardGeometry::PICTURE_HEIGHT);
+}
+
+CKeyboardPicture::~CKeyboardPicture()
+{
+    EndHold();
+}
+
+void CKeyboardPicture::SetPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    if (!picture.isNull())
+        setFixedSize(picture.deviceIndependentSize().toSize());
+    repaint();
+}
+
+QPixmap CKeyboardPicture::Picture() const
+{
+    return m_picture;
+}
+
+QPoint CKeyboardPicture::PressPosition() const
+{
+    return m_pressPosition;
+}
+
+void CKeyboardPicture::HoldUntilRelease()
+{
+    if (m_holding)
+        return;
+    if (!m_leftDown || !isVisible()) {
+        emit HoldReleased();
+        return;
+    }
+    m_holding = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool CKeyboardPicture::IsHolding() const
+{
+    return m_holding;
+}
+
+void CKeyboardPicture::EndHold()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_leftDown = false;
+    if (auto* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    emit HoldReleased();
+}
+
+bool CKeyboardPicture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_holding)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            EndHold();
+            return false;
+        }
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            EndHold();
+            return false;
+        }
+        // Moving while holding passes (it changes nothing); other presses are swallowed.
+        return event->type() != QEvent::MouseMove;
+    case QEvent::ShortcutOverride:
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKeyboardPicture::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void CKeyboardPicture::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_leftDown = true;
+    m_pressPosition = QPoint(qFloor(event->position().x()), qFloor(event->position().y()));
+    emit Clicked();
+}
+
+void CKeyboardPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    m_leftDown = false;
+    EndHold();
+}
+
+// The second press of a double-click: the button is down again, but nothing is reported.
+void CKeyboardPicture::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    m_leftDown = true;
+}
+
+void CKeyboardPicture::hideEvent(QHideEvent* event)
+{
+    EndHold();
+    QWidget::hideEvent(event);
+}
+
+void CKeyboardPicture::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        EndHold();
+    QWidget::changeEvent(event);
+}
