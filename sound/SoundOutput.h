@@ -17,4 +17,8 @@ public:
     virtual void Close() = 0;
     // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
     virtual void PlayFeedback(int soundId) = 0;
+    // A hint, given whenever the question's or the keyboard's program changes: keep this program
+    // ready so its next note starts without delay. The most recently hinted or played few programs
+    // are kept ready.
+    virtual void PreloadProgram(std::int32_t /*program*/) {}
 };

@@ -1,0 +1,224 @@
+// Measurements of the sound layer, printed as numbers (no pass/fail):
+//   sound_bench peaks             peak level of one velocity-127 note, every program, notes 60/64/72
+//   sound_bench startup [--audio] time until Open() returns and until the soundfont is ready; RSS
+//   sound_bench keypress          time of a key press's two sends, warm and cold program
+//   sound_bench idle SECONDS      CPU use with the audio driver running and nothing sounding
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FluidSynthOutput.h"
+#include "MidiNotes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long RssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+CFluidSynthOutput::Options Offline()
+{
+    CFluidSynthOutput::Options options;
+    options.audioDrivers.clear();
+    return options;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Renders `seconds` offline and returns the peak sample magnitude.
+double RenderPeak(CFluidSynthOutput& out, double seconds)
+{
+    std::vector<float> l(256);
+    std::vector<float> r(256);
+    double peak = 0.0;
+    for (int done = 0; done < seconds * CFluidSynthOutput::SAMPLE_RATE; done += 256) {
+        out.Render(256, l.data(), r.data());
+        for (int i = 0; i < 256; ++i)
+            peak = std::max({peak, static_cast<double>(std::abs(l[i])), static_cast<double>(std::abs(r[i]))});
+    }
+    return peak;
+}
+
+int Peaks()
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready)
+        return 1;
+    std::vector<double> all;
+    std::printf("program note60 note64 note72 (peak dBFS, gain %.2f)\n", CFluidSynthOutput::SYNTH_GAIN);
+    for (int program = 0; program < 128; ++program) {
+        std::printf("%3d", program);
+        for (int note : {60, 64, 72}) {
+            TimedNote(out, program, static_cast<std::uint8_t>(note), [&](int ms) { RenderPeak(out, ms / 1000.0); });
+            NoteStart(out, program, static_cast<std::uint8_t>(note));
+            const double peak = RenderPeak(out, 1.0);
+            NoteStop(out, static_cast<std::uint8_t>(note));
+            RenderPeak(out, 3.0);
+            const double db = 20.0 * std::log10(std::max(peak, 1e-9));
+            all.push_back(db);
+            std::printf(" %6.1f", db);
+        }
+        std::printf("\n");
+    }
+    const auto outside = std::count_if(all.begin(), all.end(), [](double db) { return db < -12.0 || db > -3.0; });
+    std::sort(all.begin(), all.end());
+    std::printf("min %.1f  p10 %.1f  median %.1f  p90 %.1f  max %.1f dBFS; outside -12..-3: %ld of %zu\n", all.front(),
+                all[all.size() / 10], Median(all), all[all.size() * 9 / 10], all.back(), static_cast<long>(outside),
+                all.size());
+    return 0;
+}
+
+int Startup(bool audio)
+{
+    const long before = RssKb();
+    CFluidSynthOutput::Options options = audio ? CFluidSynthOutput::Options{} : Offline();
+    CFluidSynthOutput out(options);
+    const auto t0 = Clock::now();
+    out.Open();
+    const auto opened = Clock::now();
+    const auto state = out.WaitForSoundfont(30s);
+    const auto ready = Clock::now();
+    std::this_thread::sleep_for(200ms);
+    const long loaded = RssKb();
+    out.PreloadProgram(40);
+    out.PreloadProgram(0);
+    std::this_thread::sleep_for(300ms);
+    const long warm = RssKb();
+    for (int program : {73, 19, 56, 24, 80, 48, 11, 105})
+        out.PreloadProgram(program);
+    std::this_thread::sleep_for(500ms);
+    const long churned = RssKb();
+    std::printf("driver \"%s\", soundfont %s\n", out.AudioDriver().c_str(),
+                state == CFluidSynthOutput::SoundfontState::Ready ? "ready" : "NOT ready");
+    std::printf("Open() returned after %.2f ms; soundfont ready after %.1f ms\n", Ms(opened - t0), Ms(ready - t0));
+    std::printf("RSS: before Open %ld kB, soundfont loaded %ld kB, 2 programs warm %ld kB, after 8 more %ld kB\n",
+                before, loaded, warm, churned);
+    out.Close();
+    return 0;
+}
+
+int Keypress()
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready)
+        return 1;
+    std::vector<float> l(64);
+    std::vector<float> r(64);
+    const auto press = [&](int program, int note) {
+        const auto t0 = Clock::now();
+        NoteStart(out, program, static_cast<std::uint8_t>(note));
+        const auto sent = Clock::now();
+        // Frames rendered until the first audible sample.
+        int frames = 0;
+        for (bool heard = false; !heard && frames < 44100; frames += 64) {
+            out.Render(64, l.data(), r.data());
+            for (int i = 0; i < 64 && !heard; ++i)
+                heard = std::abs(l[i]) > 1e-4f;
+        }
+        NoteStop(out, static_cast<std::uint8_t>(note));
+        RenderPeak(out, 2.0);
+        return std::pair{Ms(sent - t0), frames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE};
+    };
+    std::vector<double> warmSend, coldSend, warmRender;
+    out.PreloadProgram(0);
+    out.PreloadProgram(40);
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 20; ++i) {
+        const auto [send, render] = press(i % 2 ? 0 : 40, 60 + i % 13);
+        warmSend.push_back(send);
+        warmRender.push_back(render);
+    }
+    for (int program = 1; program < 128; program += 6)  // programs never used before
+        if (program != 40)
+            coldSend.push_back(press(program, 64).first);
+    std::printf("key press sends (program change + note on): warm median %.3f ms max %.3f ms; "
+                "cold median %.3f ms max %.3f ms\n",
+                Median(warmSend), *std::max_element(warmSend.begin(), warmSend.end()), Median(coldSend),
+                *std::max_element(coldSend.begin(), coldSend.end()));
+    std::printf("first audible sample after the note on, within rendering: median %.2f ms\n", Median(warmRender));
+    std::printf("output buffer: PulseAudio %d frames = %.1f ms, ALSA %d x %d frames = %.1f ms\n",
+                CFluidSynthOutput::PULSE_PERIOD_FRAMES,
+                CFluidSynthOutput::PULSE_PERIOD_FRAMES * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
+                CFluidSynthOutput::ALSA_PERIODS, CFluidSynthOutput::ALSA_PERIOD_FRAMES,
+                CFluidSynthOutput::ALSA_PERIODS * CFluidSynthOutput::ALSA_PERIOD_FRAMES * 1000.0 /
+                    CFluidSynthOutput::SAMPLE_RATE);
+    return 0;
+}
+
+int Idle(int seconds)
+{
+    CFluidSynthOutput out(CFluidSynthOutput::Options{});
+    out.Open();
+    out.WaitForSoundfont(30s);
+    std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
+    TimedNote(out, 0, 60, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+    std::this_thread::sleep_for(3s);
+    const double cpu0 = CpuSeconds();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double used = CpuSeconds() - cpu0;
+    std::printf("idle CPU: %.2f %% of one core over %.0f s\n", 100.0 * used / (Ms(Clock::now() - t0) / 1000.0),
+                Ms(Clock::now() - t0) / 1000.0);
+    const double cpu1 = CpuSeconds();
+    const auto t1 = Clock::now();
+    NoteStart(out, 19, 60);  // a held organ note: the synthesizer renders all the time
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    NoteStop(out, 60);
+    std::printf("CPU with one note sounding: %.2f %% of one core\n",
+                100.0 * (CpuSeconds() - cpu1) / (Ms(Clock::now() - t1) / 1000.0));
+    out.Close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "peaks")
+        return Peaks();
+    if (mode == "startup")
+        return Startup(argc > 2 && std::strcmp(argv[2], "--audio") == 0);
+    if (mode == "keypress")
+        return Keypress();
+    if (mode == "idle")
+        return Idle(argc > 2 ? std::atoi(argv[2]) : 10);
+    std::fprintf(stderr, "usage: %s peaks | startup [--audio] | keypress | idle [SECONDS]\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,42 @@
+#include "FeedbackPlayer.h"
+
+#include "EmbeddedSounds.h"
+#include "MidiNotes.h"
+
+CFeedbackPlayer::CFeedbackPlayer()
+    : m_sounds{CPcmSound::FromWave(EmbeddedSound(SOUND_RIGHT_ANSWER)),
+               CPcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER))}
+{
+}
+
+bool CFeedbackPlayer::Start(int soundId)
+{
+    const int index = soundId - SOUND_RIGHT_ANSWER;
+    if (index < 0 || index >= static_cast<int>(m_sounds.size()) || !m_sounds[index])
+        return false;
+    ++m_requestCount;
+    m_request.store(m_requestCount << 1 | static_cast<std::uint32_t>(index), std::memory_order_release);
+    return true;
+}
+
+bool CFeedbackPlayer::MixInto(float* left, float* right, int frames)
+{
+    const std::uint32_t request = m_request.load(std::memory_order_acquire);
+    if (request != m_seenRequest) {
+        m_seenRequest = request;
+        m_playing = static_cast<int>(request & 1u);
+        m_position = 0;
+    }
+    if (m_playing == NO_SOUND)
+        return false;
+    const CPcmSound& sound = *m_sounds[m_playing];
+    constexpr float SCALE = 1.0f / 32768.0f;
+    int i = 0;
+    for (; i < frames && m_position < sound.Frames(); ++i, ++m_position) {
+        left[i] += sound.Sample(m_position, 0) * SCALE;
+        right[i] += sound.Sample(m_position, 1) * SCALE;
+    }
+    if (m_position >= sound.Frames())
+        m_playing = NO_SOUND;
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "PcmSound.h"
+
+// Plays the two stored feedback sounds, one at a time, by mixing them into an audio stream.
+// Start() is called from one control thread (the UI), MixInto() from one audio thread; they share
+// one atomic word, so the audio side never waits and never allocates.
+class CFeedbackPlayer {
+public:
+    CFeedbackPlayer();
+
+    // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
+    // Returns false (and changes nothing) for any other number.
+    bool Start(int soundId);
+    // Adds the next `frames` frames of the playing sound to the buffers (full scale = 1.0).
+    // Returns whether a sound was playing during the block.
+    bool MixInto(float* left, float* right, int frames);
+
+private:
+    static constexpr int NO_SOUND = -1;
+
+    std::array<std::optional<CPcmSound>, 2> m_sounds;
+    // Start requests: a counter in the upper bits, the sound's index in the lowest bit.
+    std::atomic<std::uint32_t> m_request{0};
+    std::uint32_t m_requestCount = 0;  // control thread only
+
+    // Audio thread only.
+    std::uint32_t m_seenRequest = 0;
+    int m_playing = NO_SOUND;
+    int m_position = 0;
+};

@@ -1,0 +1,372 @@
+#include "FluidSynthOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include <fluidsynth.h>
+
+#include "FluidLog.h"
+#include "GlibWarningsMuted.h"
+#include "ShortMessage.h"
+
+namespace {
+
+constexpr const char* DEBIAN_SF2 = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr const char* DEBIAN_SF3 = "/usr/share/sounds/sf3/default-GM.sf3";
+constexpr const char* FIX_HINT = "install fluid-soundfont-gm or start with --soundfont FILE";
+// Output quieter than this (about -94 dBFS) counts as silence.
+constexpr float SILENCE = 2e-5f;
+// After this much silence the synthesizer is not rendered until the next message.
+constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
+
+void Report(const std::string& line)
+{
+    std::fprintf(stderr, "velmora: %s\n", line.c_str());
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool SetInt(fluid_settings_t* settings, const char* name, int value)
+{
+    return fluid_settings_setint(settings, name, value) == FLUID_OK;
+}
+
+bool SetNum(fluid_settings_t* settings, const char* name, double value)
+{
+    return fluid_settings_setnum(settings, name, value) == FLUID_OK;
+}
+
+bool SetStr(fluid_settings_t* settings, const char* name, const std::string& value)
+{
+    return fluid_settings_setstr(settings, name, value.c_str()) == FLUID_OK;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace
+
+CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
+{
+    m_pendingProgram.fill(NO_PROGRAM);
+}
+
+CFluidSynthOutput::~CFluidSynthOutput()
+{
+    Close();
+}
+
+void CFluidSynthOutput::Open()
+{
+    if (m_synth)
+        return;
+    InstallFluidLog();
+    DisarmFluidErrorReport();
+    if (!CreateSynth()) {
+        Report("FluidSynth could not be set up, the game is silent");
+        delete_fluid_synth(m_synth);
+        delete_fluid_settings(m_settings);
+        m_synth = nullptr;
+        m_settings = nullptr;
+        SetState(SoundfontState::Failed);
+        return;
+    }
+    m_worker = std::thread(&CFluidSynthOutput::WorkerMain, this);
+}
+
+bool CFluidSynthOutput::CreateSynth()
+{
+    m_settings = new_fluid_settings();
+    if (!m_settings)
+        return false;
+    const bool set = SetNum(m_settings, "synth.sample-rate", SAMPLE_RATE) &&
+                     SetNum(m_settings, "synth.gain", SYNTH_GAIN) &&
+                     SetInt(m_settings, "synth.dynamic-sample-loading", 1) &&
+                     SetInt(m_settings, "synth.polyphony", 64) &&
+                     SetInt(m_settings, "synth.lock-memory", 0);
+    if (!set)
+        return false;
+    m_synth = new_fluid_synth(m_settings);
+    return m_synth != nullptr;
+}
+
+void CFluidSynthOutput::WorkerMain()
+{
+    StartAudioDriver();
+    LoadSoundfont();
+    ArmFluidErrorReport();
+    KeepProgramsWarm();
+}
+
+void CFluidSynthOutput::StartAudioDriver()
+{
+    for (const std::string& name : m_options.audioDrivers) {
+        const bool pulse = name == "pulseaudio";
+        const bool set = SetStr(m_settings, "audio.driver", name) &&
+                         SetInt(m_settings, "audio.period-size", pulse ? PULSE_PERIOD_FRAMES : ALSA_PERIOD_FRAMES) &&
+                         SetInt(m_settings, "audio.periods", pulse ? 2 : ALSA_PERIODS) &&
+                         (!pulse || SetStr(m_settings, "audio.pulseaudio.media-role", "game"));
+        if (!set)
+            continue;
+        fluid_audio_driver_t* driver = new_fluid_audio_driver2(m_settings, &CFluidSynthOutput::AudioCallback, this);
+        if (driver) {
+            std::lock_guard lock(m_mutex);
+            m_driver = driver;
+            m_driverName = name;
+            m_driverRunning = true;
+            return;
+        }
+    }
+    if (!m_options.audioDrivers.empty())
+        Report("no audio output (tried " + Joined(m_options.audioDrivers) +
+               "), the game is silent: start a sound server (PulseAudio or PipeWire) or check the sound card");
+}
+
+void CFluidSynthOutput::LoadSoundfont()
+{
+    std::vector<std::string> candidates;
+    if (m_options.systemSoundfonts) {
+        candidates = {DEBIAN_SF2, DEBIAN_SF3};
+        char* fluidDefault = nullptr;
+        if (fluid_settings_dupstr(m_settings, "synth.default-soundfont", &fluidDefault) == FLUID_OK && fluidDefault) {
+            candidates.emplace_back(fluidDefault);
+            fluid_free(fluidDefault);
+        }
+    }
+    const auto found = std::find_if(candidates.begin(), candidates.end(), IsFile);
+    const std::string& given = m_options.soundfont;
+    std::string path;
+    if (IsFile(given)) {
+        path = given;
+    } else if (!given.empty() && found != candidates.end()) {
+        Report("soundfont " + given + " not found, using " + *found);
+        path = *found;
+    } else if (!given.empty()) {
+        Report("soundfont " + given + " not found and no General MIDI soundfont installed, notes are silent: " +
+               FIX_HINT);
+    } else if (found != candidates.end()) {
+        path = *found;
+    } else {
+        Report(std::string("no General MIDI soundfont found, notes are silent: ") + FIX_HINT);
+    }
+    if (path.empty()) {
+        SetState(SoundfontState::Missing);
+        return;
+    }
+    int loaded = FLUID_FAILED;
+    {
+        const CGlibWarningsMuted muted;
+        loaded = fluid_synth_sfload(m_synth, path.c_str(), 1);
+    }
+    if (loaded == FLUID_FAILED) {
+        Report("soundfont " + path + " could not be loaded (damaged or not a SoundFont), notes are silent: " +
+               FIX_HINT);
+        SetState(SoundfontState::Failed);
+        return;
+    }
+    // Channels the game does not use hold no instrument, so no samples are loaded for them.
+    for (int channel = 1; channel < 16; ++channel)
+        fluid_synth_unset_program(m_synth, channel);
+    SetState(SoundfontState::Ready);
+}
+
+void CFluidSynthOutput::SetState(SoundfontState state)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = state;
+    }
+    m_ready = state == SoundfontState::Ready;
+    m_changed.notify_all();
+}
+
+void CFluidSynthOutput::KeepProgramsWarm()
+{
+    std::array<int, WARM_CHANNELS.size()> onChannel;
+    onChannel.fill(NO_PROGRAM);
+    const auto isWarm = [&onChannel](int program) {
+        return std::find(onChannel.begin(), onChannel.end(), program) != onChannel.end();
+    };
+    for (;;) {
+        std::vector<int> wanted;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] {
+                return m_stop || (m_state == SoundfontState::Ready && !std::all_of(m_warm.begin(), m_warm.end(), isWarm));
+            });
+            if (m_stop)
+                return;
+            wanted = m_warm;
+        }
+        for (int program : wanted) {
+            if (isWarm(program))
+                continue;
+            for (std::size_t i = 0; i < onChannel.size(); ++i) {
+                if (std::find(wanted.begin(), wanted.end(), onChannel[i]) != wanted.end())
+                    continue;
+                // A program missing from the soundfont just stays cold; the note itself reports it.
+                fluid_synth_program_change(m_synth, WARM_CHANNELS[i], program);
+                onChannel[i] = program;
+                break;
+            }
+        }
+    }
+}
+
+void CFluidSynthOutput::Remember(int program)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto at = std::find(m_warm.begin(), m_warm.end(), program);
+        if (at == m_warm.begin())
+            return;
+        if (at != m_warm.end())
+            m_warm.erase(at);
+        m_warm.insert(m_warm.begin(), program);
+        if (m_warm.size() > WARM_CHANNELS.size())
+            m_warm.pop_back();
+    }
+    m_changed.notify_all();
+}
+
+void CFluidSynthOutput::PreloadProgram(std::int32_t program)
+{
+    if (m_synth && program >= 0 && program <= 127)
+        Remember(program);
+}
+
+void CFluidSynthOutput::ShortMsg(std::uint32_t message)
+{
+    if (!m_synth)
+        return;
+    const ShortMessage m = ShortMessage::Decode(message);
+    if (!m_ready) {
+        if (m.kind == ShortMessage::Kind::ProgramChange)
+            m_pendingProgram[m.channel] = m.data1;
+        return;
+    }
+    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
+        if (m_pendingProgram[channel] != NO_PROGRAM) {
+            Dispatch({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0});
+            m_pendingProgram[channel] = NO_PROGRAM;
+        }
+    }
+    Dispatch(m);
+}
+
+void CFluidSynthOutput::Dispatch(const ShortMessage& m)
+{
+    switch (m.kind) {
+    case ShortMessage::Kind::ProgramChange:
+        Remember(m.data1);
+        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed) {
+            m_programFailed = true;
+            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
+                   ", such notes are silent");
+        }
+        break;
+    case ShortMessage::Kind::NoteOn:
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed) {
+            m_noteFailed = true;
+            Report("the synthesizer could not start note " + std::to_string(m.data1));
+        }
+        break;
+    case ShortMessage::Kind::NoteOff:
+        // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
+        fluid_synth_noteoff(m_synth, m.channel, m.data1);
+        break;
+    case ShortMessage::Kind::Other:
+        return;
+    }
+    m_activity = true;
+}
+
+void CFluidSynthOutput::PlayFeedback(int soundId)
+{
+    if (m_player.Start(soundId))
+        m_activity = true;
+}
+
+void CFluidSynthOutput::Close()
+{
+    if (!m_synth)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_worker.join();
+    DisarmFluidErrorReport();
+    m_driverRunning = false;
+    delete_fluid_audio_driver(m_driver);
+    delete_fluid_synth(m_synth);
+    delete_fluid_settings(m_settings);
+    m_driver = nullptr;
+    m_synth = nullptr;
+    m_settings = nullptr;
+    m_ready = false;
+}
+
+CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading; });
+    return m_state;
+}
+
+std::string CFluidSynthOutput::AudioDriver()
+{
+    std::lock_guard lock(m_mutex);
+    return m_driverName;
+}
+
+void CFluidSynthOutput::Render(int frames, float* left, float* right)
+{
+    if (m_driverRunning || !m_synth) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return;
+    }
+    RenderBlock(frames, left, right);
+}
+
+int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
+{
+    if (nout < 2)
+        return FLUID_FAILED;
+    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
+    return FLUID_OK;
+}
+
+void CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+{
+    // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    if (m_activity.exchange(false))
+        m_silentFrames = 0;
+    if (m_silentFrames < IDLE_AFTER_FRAMES) {
+        // Reverb and chorus go into the same two buffers as the dry sound.
+        float* effects[] = {left, right, left, right};
+        float* dry[] = {left, right};
+        fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
+        m_limiter.Process(left, right, frames);
+    }
+    bool sounding = m_player.MixInto(left, right, frames);
+    for (int i = 0; i < frames && !sounding; ++i)
+        sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
+    m_silentFrames = sounding ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+}

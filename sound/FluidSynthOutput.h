@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FeedbackPlayer.h"
+#include "PeakLimiter.h"
+#include "ShortMessage.h"
+#include "SoundOutput.h"
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+
+// The game's sound device on Linux: an embedded FluidSynth General MIDI synthesizer with the feedback
+// sounds mixed into the same audio stream, played through the sound server (PulseAudio or PipeWire)
+// or ALSA.
+//
+// Open() returns at once: a worker thread starts the audio output and loads the soundfont (samples
+// are loaded on demand), and afterwards keeps the most recently used programs loaded on spare
+// channels so a key press never waits for sample loading. Messages sent before the soundfont is
+// ready are dropped, except that the last program change is kept for the first note after it.
+// Every fault leaves the game running silently and is reported in one line on stderr.
+class CFluidSynthOutput final : public CSoundOutput {
+public:
+    struct Options {
+        // The --soundfont FILE option; empty when not given. Looked up first.
+        std::string soundfont;
+        // Whether to look next for Debian's default-GM.sf2 / .sf3 and FluidSynth's own default.
+        bool systemSoundfonts = true;
+        // FluidSynth audio drivers to try in order; with none, nothing plays and Render() makes the
+        // sound instead (tests, benchmarks).
+        std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
+    };
+
+    enum class SoundfontState { Loading, Ready, Missing, Failed };
+
+    // With this gain one velocity-127 note of nearly every General MIDI program peaks between -12
+    // and -3 dBFS; the few louder ones (synth leads and pads) are held at the limiter's ceiling.
+    static constexpr double SYNTH_GAIN = 1.15;
+    static constexpr float LIMITER_CEILING = 0.66f;  // -3.6 dBFS
+    static constexpr int SAMPLE_RATE = 44100;
+    // Output buffer: one period of 256 frames (5.8 ms) as the whole PulseAudio target length;
+    // 3 periods of 128 frames (8.7 ms) for ALSA.
+    static constexpr int PULSE_PERIOD_FRAMES = 256;
+    static constexpr int ALSA_PERIOD_FRAMES = 128;
+    static constexpr int ALSA_PERIODS = 3;
+
+    explicit CFluidSynthOutput(Options options);
+    ~CFluidSynthOutput() override;
+    CFluidSynthOutput(const CFluidSynthOutput&) = delete;
+    CFluidSynthOutput& operator=(const CFluidSynthOutput&) = delete;
+
+    void Open() override;
+    void ShortMsg(std::uint32_t message) override;
+    void Close() override;
+    void PlayFeedback(int soundId) override;
+    void PreloadProgram(std::int32_t program) override;
+
+    // Waits until the soundfont has loaded or failed to; returns Loading when `timeout` ran out first.
+    SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout);
+    // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
+    std::string AudioDriver();
+    // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
+    // feedback sound). Only while no audio driver plays; otherwise writes silence.
+    void Render(int frames, float* left, float* right);
+
+private:
+    static constexpr std::array<int, 3> WARM_CHANNELS{13, 14, 15};
+    static constexpr int NO_PROGRAM = -1;
+
+    static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
+    void RenderBlock(int frames, float* left, float* right);
+
+    bool CreateSynth();
+    void WorkerMain();
+    void StartAudioDriver();
+    void LoadSoundfont();
+    void KeepProgramsWarm();
+    void Remember(int program);
+    void SetState(SoundfontState state);
+    void Dispatch(const ShortMessage& m);
+
+    Options m_options;
+    fluid_settings_t* m_settings = nullptr;
+    fluid_synth_t* m_synth = nullptr;
+    fluid_audio_driver_t* m_driver = nullptr;
+    std::thread m_worker;
+    CFeedbackPlayer m_player;
+    CPeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
+
+    // Shared between the UI thread and the worker.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    SoundfontState m_state = SoundfontState::Loading;
+    std::string m_driverName;
+    std::vector<int> m_warm;  // programs to keep loaded, most recent first
+    bool m_stop = false;
+
+    // UI thread only: program changes that arrived before the soundfont was ready, by channel.
+    std::array<int, 16> m_pendingProgram{};
+    bool m_programFailed = false;
+    bool m_noteFailed = false;
+
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_driverRunning{false};
+    // Set by every send; wakes the audio callback from its idle state.
+    std::atomic<bool> m_activity{false};
+    // Audio thread only: frames of silence in a row.
+    int m_silentFrames = 0;
+};

@@ -1,0 +1,311 @@
+// The real synthesizer with the installed General MIDI soundfont, rendered offline (no audio device).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AudioAnalysis.h"
+#include "EmbeddedSounds.h"
+#include "FluidSynthOutput.h"
+#include "MidiNotes.h"
+#include "PcmSound.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using State = CFluidSynthOutput::SoundfontState;
+
+constexpr double RATE = 44100.0;
+constexpr int PERIOD = CFluidSynthOutput::PULSE_PERIOD_FRAMES;
+
+std::size_t At(double seconds)
+{
+    return static_cast<std::size_t>(std::lround(seconds * RATE));
+}
+
+CFluidSynthOutput::Options Offline(std::string soundfont = {}, bool systemSoundfonts = true)
+{
+    CFluidSynthOutput::Options options;
+    options.soundfont = std::move(soundfont);
+    options.systemSoundfonts = systemSoundfonts;
+    options.audioDrivers.clear();
+    return options;
+}
+
+// Renders the output period by period, as the audio driver would, and keeps both channels.
+class CRecorder {
+public:
+    explicit CRecorder(CFluidSynthOutput& out) : m_out(out) {}
+
+    void Render(double seconds)
+    {
+        std::vector<float> l(PERIOD);
+        std::vector<float> r(PERIOD);
+        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
+            m_out.Render(PERIOD, l.data(), r.data());
+            left.insert(left.end(), l.begin(), l.end());
+            right.insert(right.end(), r.begin(), r.end());
+        }
+    }
+    // The wait of a timed note: the time passes in rendered audio.
+    auto Wait()
+    {
+        return [this](int ms) { Render(ms / 1000.0); };
+    }
+    double Now() const { return static_cast<double>(left.size()) / RATE; }
+    double PeakDb() const
+    {
+        return std::max(audio::PeakDb(left, 0, left.size()), audio::PeakDb(right, 0, right.size()));
+    }
+
+    std::vector<double> left;
+    std::vector<double> right;
+
+private:
+    CFluidSynthOutput& m_out;
+};
+
+std::size_t CountLines(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class FluidSynthOutput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+            GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
+    }
+};
+
+TEST_F(FluidSynthOutput, TimedNoteSoundsE4ForOneSecondThenStops)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(out);
+    rec.Render(0.1);
+    const std::size_t on = rec.left.size();
+    TimedNote(out, 40, 64, rec.Wait());
+    const std::size_t off = rec.left.size();
+    rec.Render(2.5);
+    out.Close();
+
+    EXPECT_NEAR(static_cast<double>(off - on) / RATE, 1.0, 0.01);
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, 0, on), -90.0) << "nothing before the note";
+    // Sounds at 329.6 Hz all through the second.
+    EXPECT_NEAR(audio::StrongestFrequency(rec.left, on, off, 100.0, 2000.0, 0.5), 329.6, 1.5);
+    for (double t = 0.05; t < 0.95; t += 0.1)
+        EXPECT_GT(audio::RmsDb(rec.left, on + At(t), on + At(t + 0.05)), -30.0) << "at " << t << " s";
+    // Quiet again after the release and the reverb.
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, off + At(1.5), rec.left.size()), -60.0);
+    EXPECT_LT(audio::MaxShortTermDb(rec.right, off + At(1.5), rec.right.size()), -60.0);
+    const double peak = rec.PeakDb();
+    EXPECT_GE(peak, -12.0);
+    EXPECT_LE(peak, -3.0);
+}
+
+class NotePeak : public testing::TestWithParam<int> {};
+
+// One velocity-127 note peaks between -12 and -3 dBFS, whatever the instrument.
+TEST_P(NotePeak, WithinTheLoudnessWindow)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(out);
+    TimedNote(out, GetParam(), 64, rec.Wait());
+    rec.Render(0.5);
+    EXPECT_GE(rec.PeakDb(), -12.0);
+    EXPECT_LE(rec.PeakDb(), -3.0);
+}
+
+// Piano, organ, guitar, violin, trumpet, flute, lead synth.
+INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 73, 80));
+
+TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder notesOnly(out);
+    NoteStart(out, 0, 60);
+    notesOnly.Render(0.5);
+    NoteStop(out, 60);
+    notesOnly.Render(3.0);
+    out.Close();
+
+    CFluidSynthOutput mixed(Offline());
+    mixed.Open();
+    ASSERT_EQ(mixed.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(mixed);
+    NoteStart(mixed, 0, 60);
+    mixed.PlayFeedback(SOUND_WRONG_ANSWER);
+    rec.Render(0.5);
+    NoteStop(mixed, 60);
+    rec.Render(3.0);
+    const CPcmSound buzzer = *CPcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER));
+    // The mix minus the note alone is the buzzer, sample for sample (float rounding aside).
+    for (int i = 0; i < buzzer.Frames(); ++i) {
+        ASSERT_NEAR(rec.left[i] - notesOnly.left[i], buzzer.Sample(i, 0) / 32768.0, 1e-5) << i;
+        ASSERT_NEAR(rec.right[i] - notesOnly.right[i], buzzer.Sample(i, 1) / 32768.0, 1e-5) << i;
+    }
+    EXPECT_GT(audio::RmsDb(rec.left, At(0.2), At(0.25)), -25.0);
+}
+
+TEST_F(FluidSynthOutput, WakesFromIdleOnTheNextNote)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(out);
+    rec.Render(2.0);
+    NoteStart(out, 0, 67);
+    const std::size_t on = rec.left.size();
+    rec.Render(0.3);
+    NoteStop(out, 67);
+    EXPECT_GT(audio::RmsDb(rec.left, on + At(0.05), on + At(0.25)), -30.0);
+    EXPECT_NEAR(audio::StrongestFrequency(rec.left, on, rec.left.size(), 100.0, 1000.0, 0.5), 392.0, 1.5);
+}
+
+TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    NoteStart(out, 40, 64);  // most likely before the soundfont is ready: dropped
+    NoteStop(out, 64);
+    NoteStart(out, 40, 65);  // held across the end of loading
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    NoteStop(out, 65);
+    CRecorder rec(out);
+    rec.Render(3.0);
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, At(2.0), rec.left.size()), -60.0);
+}
+
+TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    for (int program : {40, 0, 73, 56})  // more than are kept warm
+        out.PreloadProgram(program);
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(out);
+    TimedNote(out, 73, 72, rec.Wait());
+    EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
+    // The warm channels themselves stay silent.
+    rec.Render(3.0);
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, At(3.0), rec.left.size()), -60.0);
+}
+
+// --- Faults: the layer opens, sends do nothing, one line on stderr ---
+
+struct FaultCase {
+    const char* name;
+    std::string soundfont;    // "<corrupt>": a damaged file made by the test
+    bool systemSoundfonts;
+    State state;
+    std::vector<const char*> lineHas;
+};
+
+class Faults : public testing::TestWithParam<FaultCase> {};
+
+std::string MakeCorruptSoundfont()
+{
+    const auto path = std::filesystem::temp_directory_path() / ("velmora-corrupt-" + std::to_string(::getpid()) + ".sf2");
+    std::ofstream file(path, std::ios::binary);
+    file << "RIFF\x10\0\0\0sfbkLIST garbage, not a soundfont at all";
+    return path.string();
+}
+
+TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
+{
+    const FaultCase c = GetParam();
+    if (c.systemSoundfonts && !std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "needs the installed soundfont";
+    const std::string corrupt = MakeCorruptSoundfont();
+    const std::string soundfont = c.soundfont == "<corrupt>" ? corrupt : c.soundfont;
+
+    testing::internal::CaptureStderr();
+    CFluidSynthOutput out(Offline(soundfont, c.systemSoundfonts));
+    out.Open();
+    EXPECT_EQ(out.WaitForSoundfont(20s), c.state);
+    CRecorder rec(out);
+    TimedNote(out, 40, 64, rec.Wait());
+    NoteStart(out, 0, 60);
+    rec.Render(0.5);
+    NoteStop(out, 60);
+    out.PlayFeedback(SOUND_RIGHT_ANSWER);
+    const std::size_t chime = rec.left.size();
+    rec.Render(0.5);
+    out.Close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(corrupt);
+
+    if (c.state != State::Ready) {
+        EXPECT_LT(audio::MaxShortTermDb(rec.left, 0, chime), -120.0) << "notes must be silent";
+    }
+    EXPECT_GT(audio::RmsDb(rec.left, chime + At(0.1), chime + At(0.11)), -15.0) << "the chime still plays";
+    EXPECT_EQ(CountLines(err), 1u) << err;
+    for (const char* part : c.lineHas)
+        EXPECT_NE(err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soundfonts, Faults,
+    testing::Values(FaultCase{"Missing", "/nonexistent/gm.sf2", false, State::Missing,
+                              {"/nonexistent/gm.sf2", "not found", "fluid-soundfont-gm", "--soundfont"}},
+                    FaultCase{"NoneAtAll", "", false, State::Missing, {"no General MIDI soundfont", "fluid-soundfont-gm"}},
+                    FaultCase{"Corrupt", "<corrupt>", false, State::Failed, {"could not be loaded", "--soundfont"}},
+                    // The given file comes first even when a good one is installed.
+                    FaultCase{"CorruptBeforeInstalled", "<corrupt>", true, State::Failed, {"could not be loaded"}},
+                    FaultCase{"MissingFallsBackToInstalled", "/nonexistent/gm.sf2", true, State::Ready,
+                              {"/nonexistent/gm.sf2", "not found", "using /usr/share/sounds/sf2/default-GM.sf2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
+{
+    CFluidSynthOutput::Options options = Offline({}, false);
+    // The test's environment points PulseAudio at a server that does not exist.
+    options.audioDrivers = {"pulseaudio", "no-such-driver"};
+    testing::internal::CaptureStderr();
+    CFluidSynthOutput out(options);
+    out.Open();
+    EXPECT_EQ(out.WaitForSoundfont(20s), State::Missing);
+    EXPECT_EQ(out.AudioDriver(), "");
+    NoteStart(out, 0, 60);
+    out.PlayFeedback(SOUND_WRONG_ANSWER);
+    NoteStop(out, 60);
+    out.Close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::size_t noAudio = err.find("no audio output (tried pulseaudio, no-such-driver)");
+    EXPECT_NE(noAudio, std::string::npos) << err;
+    EXPECT_EQ(CountLines(err), 2u) << err;  // that line, and the missing soundfont's
+}
+
+TEST(FluidSynthOutputDriver, UnopenedOrClosedOutputIgnoresEverything)
+{
+    CFluidSynthOutput out(Offline());
+    NoteStart(out, 0, 60);
+    out.PreloadProgram(5);
+    out.Close();
+    std::vector<float> l(64, 1.0f);
+    std::vector<float> r(64, 1.0f);
+    out.Render(64, l.data(), r.data());
+    EXPECT_EQ(l, std::vector<float>(64, 0.0f));
+    out.Open();
+    out.Close();
+    out.Close();
+    NoteStart(out, 0, 60);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "MidiNotes.h"
+#include "ShortMessage.h"
+
+namespace {
+
+struct PackedCase {
+    int program;
+    int note;
+    std::uint32_t programChange;
+    std::uint32_t noteOn;
+    std::uint32_t noteOff;
+};
+
+class PackedValues : public testing::TestWithParam<PackedCase> {};
+
+TEST_P(PackedValues, PacksAsTheTableSays)
+{
+    const PackedCase c = GetParam();
+    EXPECT_EQ(MidiMessage::ProgramChange(c.program), c.programChange);
+    EXPECT_EQ(MidiMessage::NoteOn(static_cast<std::uint8_t>(c.note)), c.noteOn);
+    EXPECT_EQ(MidiMessage::NoteOff(static_cast<std::uint8_t>(c.note)), c.noteOff);
+}
+
+TEST_P(PackedValues, DecodesBackToWhatADeviceReceives)
+{
+    const PackedCase c = GetParam();
+    using K = ShortMessage::Kind;
+    EXPECT_EQ(ShortMessage::Decode(c.programChange), (ShortMessage{K::ProgramChange, 0, c.program, 0}));
+    EXPECT_EQ(ShortMessage::Decode(c.noteOn), (ShortMessage{K::NoteOn, 0, c.note, 127}));
+    EXPECT_EQ(ShortMessage::Decode(c.noteOff), (ShortMessage{K::NoteOff, 0, c.note, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackedValues,
+                         testing::Values(PackedCase{40, 64, 0x28C0, 0x7F4090, 0x4090},
+                                         PackedCase{0, 0, 0x00C0, 0x7F0090, 0x0090},
+                                         PackedCase{127, 127, 0x7FC0, 0x7F7F90, 0x7F90},
+                                         PackedCase{0, 60, 0x00C0, 0x7F3C90, 0x3C90},
+                                         PackedCase{127, 72, 0x7FC0, 0x7F4890, 0x4890}));
+
+struct DecodeCase {
+    std::uint32_t packed;
+    ShortMessage expected;
+};
+
+class Decoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, ReadsStatusChannelAndDataBytes)
+{
+    EXPECT_EQ(ShortMessage::Decode(GetParam().packed), GetParam().expected);
+}
+
+using K = ShortMessage::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Decoding,
+    testing::Values(DecodeCase{0x405A93, {K::NoteOn, 3, 0x5A, 0x40}},      // channel 4
+                    DecodeCase{0x7F3C80, {K::NoteOff, 0, 0x3C, 0}},        // explicit note off
+                    DecodeCase{0x05CF, {K::ProgramChange, 15, 5, 0}},      // channel 16
+                    DecodeCase{0x7F07B0, {K::Other, 0, 7, 0x7F}},          // control change: ignored
+                    DecodeCase{0x2000E0, {K::Other, 0, 0, 0x20}},          // pitch bend: ignored
+                    DecodeCase{0x0000F8, {K::Other, 8, 0, 0}},             // clock: ignored
+                    DecodeCase{0xAB7F4090, {K::NoteOn, 0, 0x40, 0x7F}}));  // bits 24-31 ignored
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "EmbeddedSounds.h"
+#include "PcmSound.h"
+
+namespace {
+
+std::vector<std::uint8_t> Buzzer()
+{
+    const auto file = EmbeddedSound(10001);
+    return {file.begin(), file.end()};
+}
+
+TEST(PcmSound, ReadsSamplesLittleEndianLeftFirst)
+{
+    std::vector<std::uint8_t> file = Buzzer();
+    file[44] = 0x34;  // frame 0 left = 0x1234
+    file[45] = 0x12;
+    file[46] = 0xFE;  // frame 0 right = -2
+    file[47] = 0xFF;
+    const auto sound = CPcmSound::FromWave(file);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->Sample(0, 0), 0x1234);
+    EXPECT_EQ(sound->Sample(0, 1), -2);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+};
+
+class Rejects : public testing::TestWithParam<Damage> {};
+
+TEST_P(Rejects, AnythingButTheCanonicalFormat)
+{
+    std::vector<std::uint8_t> file = Buzzer();
+    GetParam().apply(file);
+    EXPECT_FALSE(CPcmSound::FromWave(file).has_value()) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Rejects,
+    testing::Values(Damage{"empty", [](auto& f) { f.clear(); }},
+                    Damage{"header only, cut", [](auto& f) { f.resize(40); }},
+                    Damage{"truncated data", [](auto& f) { f.resize(f.size() - 4); }},
+                    Damage{"not RIFF", [](auto& f) { f[0] = 'X'; }},
+                    Damage{"not WAVE", [](auto& f) { f[8] = 'X'; }},
+                    Damage{"mono", [](auto& f) { f[22] = 1; }},
+                    Damage{"8 bits", [](auto& f) { f[34] = 8; }},
+                    Damage{"48 kHz", [](auto& f) { f[24] = 0x80; f[25] = 0xBB; }},
+                    Damage{"float format", [](auto& f) { f[20] = 3; }},
+                    Damage{"extra chunk size", [](auto& f) { f[16] = 18; }}));
+
+}  // namespace
