@@ -84,6 +84,10 @@ bool CKeyboardPicture::eventFilter(QObject* watched, QEvent* event)
         }
         // Moving while holding passes (it changes nothing); other presses are swallowed.
         return event->type() != QEvent::MouseMove;
+    case QEvent::WindowDeactivate:
+        if (watched == window())
+            EndHold();
+        return false;
     case QEvent::ShortcutOverride:
         event->accept();
         return true;
@@ -152,11 +156,4 @@ void CKeyboardPicture::hideEvent(QHideEvent* event)
 {
     EndHold();
     QWidget::hideEvent(event);
-}
-
-void CKeyboardPicture::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        EndHold();
-    QWidget::changeEvent(event);
 }

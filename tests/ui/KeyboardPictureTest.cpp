@@ -1,0 +1,399 @@
+// The keyboard picture control, wired as the dialog wires it, driven by mouse and key events
+// through the window system layer (so Qt's implicit mouse grab and double-click detection apply).
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+#include "KeyboardHarness.h"
+#include "KeyboardHitTest.h"
+#include "MidiNotes.h"
+
+namespace {
+
+using Messages = std::vector<std::uint32_t>;
+
+constexpr std::int32_t PROGRAM = 73;
+
+std::uint8_t NoteOf(int key)
+{
+    return static_cast<std::uint8_t>(60 + key);
+}
+
+Messages Held(int key)
+{
+    return {MidiMessage::ProgramChange(PROGRAM), MidiMessage::NoteOn(NoteOf(key))};
+}
+
+Messages HeldAndReleased(int key)
+{
+    auto m = Held(key);
+    m.push_back(MidiMessage::NoteOff(NoteOf(key)));
+    return m;
+}
+
+enum class ReleasePlace { OnThePress, OverJudge, OutsideTheWindow };
+enum class OtherInput { SpaceOnPlay, ArrowDownOnList, WheelOnList };
+enum class HoldEnd { ControlHidden, WindowHidden, WindowDeactivated, ReleaseNeverDelivered };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ReleasePlace)
+Q_DECLARE_METATYPE(OtherInput)
+Q_DECLARE_METATYPE(HoldEnd)
+
+class KeyboardPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlTakesThePicturesSize();
+    void holdWithTheButtonUpEndsAtOnce();
+    void rightButtonReportsNothing();
+
+    void pressOnAKeyShowsItThenSoundsUntilRelease_data();
+    void pressOnAKeyShowsItThenSoundsUntilRelease();
+    void missShowsTheUnpressedKeyboardAndSoundsNothing_data();
+    void missShowsTheUnpressedKeyboardAndSoundsNothing();
+    void everyHitSendsItsProgramChange();
+    void secondPressOfADoubleClickDoesNothing();
+    void draggingToAnotherKeyChangesNothing();
+    void pressPositionFollowsTheControlsPlace();
+    void otherInputDuringAHoldIsIgnored_data();
+    void otherInputDuringAHoldIsIgnored();
+    void holdEndsWhenTheReleaseCannotArrive_data();
+    void holdEndsWhenTheReleaseCannotArrive();
+    void destroyingTheControlEndsTheHold();
+
+private:
+    QWindow* Window() const { return m_harness->windowHandle(); }
+    void Press(QPoint picturePoint);
+    void Release(QPoint picturePoint);
+    QImage Bitmap(int number) const;
+    void Perform(OtherInput input);
+
+    std::unique_ptr<CKeyboardHarness> m_harness;
+};
+
+void KeyboardPictureTest::init()
+{
+    m_harness = std::make_unique<CKeyboardHarness>();
+    m_harness->quiz.m_nKeyboardProgram = PROGRAM;
+    m_harness->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_harness.get()));
+}
+
+void KeyboardPictureTest::cleanup()
+{
+    m_harness.reset();
+}
+
+void KeyboardPictureTest::Press(QPoint picturePoint)
+{
+    QTest::mousePress(Window(), Qt::LeftButton, {}, m_harness->WindowPoint(picturePoint));
+}
+
+void KeyboardPictureTest::Release(QPoint picturePoint)
+{
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, m_harness->WindowPoint(picturePoint));
+}
+
+QImage KeyboardPictureTest::Bitmap(int number) const
+{
+    const QImage image = m_harness->resources.LoadBitmap(number).toImage();
+    Q_ASSERT(!image.isNull());
+    return image;
+}
+
+void KeyboardPictureTest::controlTakesThePicturesSize()
+{
+    CKeyboardPicture picture;
+    QCOMPARE(picture.size(), QSize(321, 128));
+    QPixmap small(50, 20);
+    small.fill(Qt::blue);
+    picture.SetPicture(small);
+    QCOMPARE(picture.size(), QSize(50, 20));
+    QCOMPARE(picture.Picture().cacheKey(), small.cacheKey());
+    picture.SetPicture(QPixmap());
+    QVERIFY(picture.Picture().isNull());
+    QCOMPARE(picture.size(), QSize(50, 20));
+}
+
+void KeyboardPictureTest::holdWithTheButtonUpEndsAtOnce()
+{
+    QSignalSpy released(&m_harness->keyboard, &CKeyboardPicture::HoldReleased);
+    m_harness->keyboard.HoldUntilRelease();
+    QCOMPARE(released.count(), 1);
+    QVERIFY(!m_harness->keyboard.IsHolding());
+}
+
+void KeyboardPictureTest::rightButtonReportsNothing()
+{
+    QSignalSpy clicked(&m_harness->keyboard, &CKeyboardPicture::Clicked);
+    QTest::mouseClick(Window(), Qt::RightButton, {}, m_harness->WindowPoint({60, 100}));
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(m_harness->sound.messages.empty());
+}
+
+void KeyboardPictureTest::pressOnAKeyShowsItThenSoundsUntilRelease_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<ReleasePlace>("releasePlace");
+
+    QTest::newRow("(40, 65): low C at its right edge") << QPoint(40, 65) << 0 << ReleasePlace::OnThePress;
+    QTest::newRow("(41, 65): D") << QPoint(41, 65) << 2 << ReleasePlace::OverJudge;
+    QTest::newRow("(40, 64): C sharp") << QPoint(40, 64) << 1 << ReleasePlace::OutsideTheWindow;
+    QTest::newRow("(28, 0): C sharp's corner") << QPoint(28, 0) << 1 << ReleasePlace::OnThePress;
+    QTest::newRow("(52, 64): C sharp's corner") << QPoint(52, 64) << 1 << ReleasePlace::OverJudge;
+    QTest::newRow("(320, 127): high C") << QPoint(320, 127) << 12 << ReleasePlace::OutsideTheWindow;
+    QTest::newRow("(0, 127): low C") << QPoint(0, 127) << 0 << ReleasePlace::OnThePress;
+    QTest::newRow("D sharp") << QPoint(80, 30) << 3 << ReleasePlace::OverJudge;
+    QTest::newRow("E") << QPoint(100, 100) << 4 << ReleasePlace::OnThePress;
+    QTest::newRow("F") << QPoint(140, 100) << 5 << ReleasePlace::OutsideTheWindow;
+    QTest::newRow("F sharp") << QPoint(160, 30) << 6 << ReleasePlace::OnThePress;
+    QTest::newRow("G") << QPoint(180, 100) << 7 << ReleasePlace::OverJudge;
+    QTest::newRow("G sharp") << QPoint(200, 30) << 8 << ReleasePlace::OnThePress;
+    QTest::newRow("A") << QPoint(220, 100) << 9 << ReleasePlace::OutsideTheWindow;
+    QTest::newRow("A sharp") << QPoint(240, 30) << 10 << ReleasePlace::OnThePress;
+    QTest::newRow("B") << QPoint(260, 100) << 11 << ReleasePlace::OverJudge;
+}
+
+void KeyboardPictureTest::pressOnAKeyShowsItThenSoundsUntilRelease()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, key);
+    QFETCH(ReleasePlace, releasePlace);
+    auto& h = *m_harness;
+    QSignalSpy judged(&h.judge, &QPushButton::clicked);
+    const int paintsBefore = h.paints;
+
+    Press(point);
+    QCOMPARE(h.keyboard.PressPosition(), point);
+    QCOMPARE(h.quiz.m_nSelectedNote, NoteOf(key));
+    QCOMPARE(h.sound.Values(), Held(key));
+    QVERIFY(h.snapshots.front().picture == Bitmap(200 + key));
+    QVERIFY2(h.snapshots.front().paints > paintsBefore, "the pressed picture must be painted before the note starts");
+    QVERIFY(h.keyboard.IsHolding());
+    QVERIFY(!h.judge.isEnabled());
+
+    switch (releasePlace) {
+    case ReleasePlace::OnThePress: Release(point); break;
+    case ReleasePlace::OverJudge:
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.judge.geometry().center());
+        break;
+    case ReleasePlace::OutsideTheWindow:
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(-30, -30));
+        break;
+    }
+    QCOMPARE(h.sound.Values(), HeldAndReleased(key));
+    QVERIFY(h.judge.isEnabled());
+    QCOMPARE(judged.count(), 0);
+    QVERIFY(!h.keyboard.IsHolding());
+    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(200 + key));
+}
+
+void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("judgeEnabled");
+
+    QTest::newRow("(27, 64): left of C sharp") << QPoint(27, 64) << true;
+    QTest::newRow("(53, 10): right of C sharp") << QPoint(53, 10) << false;
+    QTest::newRow("(10, 30): top of C") << QPoint(10, 30) << true;
+    QTest::newRow("(130, 50): top of F") << QPoint(130, 50) << false;
+    QTest::newRow("(315, 30): cut-off key") << QPoint(315, 30) << true;
+    QTest::newRow("(120, 10): line in the black band") << QPoint(120, 10) << false;
+}
+
+void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing()
+{
+    QFETCH(QPoint, point);
+    QFETCH(bool, judgeEnabled);
+    auto& h = *m_harness;
+    Press({100, 100});
+    Release({100, 100});
+    h.judge.setEnabled(judgeEnabled);
+    h.sound.Clear();
+    QSignalSpy released(&h.keyboard, &CKeyboardPicture::HoldReleased);
+
+    Press(point);
+    QCOMPARE(h.quiz.m_nSelectedNote, NO_NOTE);
+    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(101));
+    QVERIFY(!h.keyboard.IsHolding());
+    Release(point);
+    QVERIFY(h.sound.messages.empty());
+    QCOMPARE(released.count(), 0);
+    QCOMPARE(h.judge.isEnabled(), judgeEnabled);
+}
+
+void KeyboardPictureTest::everyHitSendsItsProgramChange()
+{
+    Press({100, 100});
+    Release({100, 100});
+    Press({100, 100});
+    Release({100, 100});
+    auto expected = HeldAndReleased(4);
+    const auto again = expected;
+    expected.insert(expected.end(), again.begin(), again.end());
+    QCOMPARE(m_harness->sound.Values(), expected);
+}
+
+void KeyboardPictureTest::secondPressOfADoubleClickDoesNothing()
+{
+    auto& h = *m_harness;
+    QSignalSpy clicked(&h.keyboard, &CKeyboardPicture::Clicked);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, h.WindowPoint({180, 100}));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(h.sound.Values(), HeldAndReleased(7));
+    QVERIFY(!h.keyboard.IsHolding());
+    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(207));
+}
+
+void KeyboardPictureTest::draggingToAnotherKeyChangesNothing()
+{
+    auto& h = *m_harness;
+    Press({60, 100});
+    for (const QPoint p : {QPoint(220, 100), QPoint(240, 30), QPoint(380, 150)})
+        QTest::mouseMove(Window(), h.WindowPoint(p));
+    QCOMPARE(h.sound.Values(), Held(2));
+    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(202));
+    Release({220, 100});
+    QCOMPARE(h.sound.Values(), HeldAndReleased(2));
+    QCOMPARE(h.quiz.m_nSelectedNote, NoteOf(2));
+    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(202));
+}
+
+void KeyboardPictureTest::pressPositionFollowsTheControlsPlace()
+{
+    auto& h = *m_harness;
+    h.keyboard.move(30, 70);
+    Press({41, 65});
+    QCOMPARE(h.keyboard.PressPosition(), QPoint(41, 65));
+    Release({41, 65});
+    QCOMPARE(h.sound.Values(), HeldAndReleased(2));
+}
+
+void KeyboardPictureTest::Perform(OtherInput input)
+{
+    auto& h = *m_harness;
+    switch (input) {
+    case OtherInput::SpaceOnPlay:
+        h.play.setFocus();
+        QTest::keyClick(&h.play, Qt::Key_Space);
+        break;
+    case OtherInput::ArrowDownOnList:
+        h.instruments.setFocus();
+        QTest::keyClick(&h.instruments, Qt::Key_Down);
+        break;
+    case OtherInput::WheelOnList: {
+        const QPointF at = h.instruments.rect().center();
+        QWheelEvent wheel(at, h.instruments.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&h.instruments, &wheel);
+        break;
+    }
+    }
+}
+
+void KeyboardPictureTest::otherInputDuringAHoldIsIgnored_data()
+{
+    QTest::addColumn<OtherInput>("input");
+    QTest::newRow("space on Play") << OtherInput::SpaceOnPlay;
+    QTest::newRow("arrow down in the list") << OtherInput::ArrowDownOnList;
+    QTest::newRow("wheel over the list") << OtherInput::WheelOnList;
+}
+
+// The same input works once the key is released, so what it does not do during the hold is the
+// hold's doing.
+void KeyboardPictureTest::otherInputDuringAHoldIsIgnored()
+{
+    QFETCH(OtherInput, input);
+    auto& h = *m_harness;
+    Press({20, 100});
+    Perform(input);
+    QCOMPARE(h.plays, 0);
+    QCOMPARE(h.instruments.currentIndex(), 0);
+    QVERIFY(h.keyboard.IsHolding());
+    QCOMPARE(h.sound.Values(), Held(0));
+
+    Release({20, 100});
+    QCOMPARE(h.sound.Values(), HeldAndReleased(0));
+    Perform(input);
+    QCOMPARE(h.plays + h.instruments.currentIndex(), 1);
+}
+
+void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive_data()
+{
+    QTest::addColumn<HoldEnd>("end");
+    QTest::newRow("control hidden") << HoldEnd::ControlHidden;
+    QTest::newRow("window hidden") << HoldEnd::WindowHidden;
+    QTest::newRow("window deactivated") << HoldEnd::WindowDeactivated;
+    QTest::newRow("release never delivered") << HoldEnd::ReleaseNeverDelivered;
+}
+
+void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive()
+{
+    QFETCH(HoldEnd, end);
+    auto& h = *m_harness;
+    QWidget other;
+    if (end == HoldEnd::WindowDeactivated) {
+        h.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+    }
+    Press({100, 100});
+    QVERIFY(h.keyboard.IsHolding());
+
+    switch (end) {
+    case HoldEnd::ControlHidden: h.keyboard.hide(); break;
+    case HoldEnd::WindowHidden: h.hide(); break;
+    case HoldEnd::WindowDeactivated:
+        other.show();
+        other.activateWindow();
+        break;
+    case HoldEnd::ReleaseNeverDelivered: {
+        const QPointF at = h.WindowPoint({150, 100});
+        QMouseEvent move(QEvent::MouseMove, at, Window()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(Window(), &move);
+        break;
+    }
+    }
+    QTRY_VERIFY(!h.keyboard.IsHolding());
+    QCOMPARE(h.sound.Values(), HeldAndReleased(4));
+    QVERIFY(h.judge.isEnabled());
+
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.WindowPoint({100, 100}));
+    QCOMPARE(h.sound.Values(), HeldAndReleased(4));
+}
+
+void KeyboardPictureTest::destroyingTheControlEndsTheHold()
+{
+    QWidget window;
+    window.resize(400, 200);
+    QPointer<CKeyboardPicture> picture = new CKeyboardPicture(&window);
+    QLineEdit edit(&window);
+    edit.move(0, 150);
+    connect(picture, &CKeyboardPicture::Clicked, picture, &CKeyboardPicture::HoldUntilRelease);
+    int released = 0;
+    connect(picture, &CKeyboardPicture::HoldReleased, &window, [&released] { ++released; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 100));
+    QVERIFY(picture->IsHolding());
+    delete picture;
+    QCOMPARE(released, 1);
+
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 100));
+    QTest::keyClicks(&edit, QStringLiteral("ok"));
+    QCOMPARE(edit.text(), QStringLiteral("ok"));
+}
+
+QTEST_MAIN(KeyboardPictureTest)
+#include "KeyboardPictureTest.moc"

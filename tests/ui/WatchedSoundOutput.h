@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "RecordingSoundOutput.h"
+
+// The recording sound fake that first calls beforeMessage at every short message, so a test can
+// see what was on screen at the moment a note started or stopped.
+class CWatchedSoundOutput : public CRecordingSoundOutput {
+public:
+    void ShortMsg(std::uint32_t message) override
+    {
+        if (beforeMessage)
+            beforeMessage();
+        CRecordingSoundOutput::ShortMsg(message);
+    }
+
+    std::function<void()> beforeMessage;
+};
