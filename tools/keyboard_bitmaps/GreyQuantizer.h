@@ -28,7 +28,7 @@ private:
     bool MergeRarestLevel();
     bool FillMissingLevel(double maxError);
 
-    const std::vector<double>& m_ideal;
+    std::vector<double> m_ideal;
     std::vector<std::uint8_t> m_levels;
     std::array<int, 256> m_counts{};
 };
