@@ -61,6 +61,7 @@ std::string Joined(const std::vector<std::string>& names)
 CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
 {
     m_pendingProgram.fill(NO_PROGRAM);
+    m_onWarmChannel.fill(NO_PROGRAM);
 }
 
 CFluidSynthOutput::~CFluidSynthOutput()
@@ -192,36 +193,43 @@ void CFluidSynthOutput::SetState(SoundfontState state)
     m_changed.notify_all();
 }
 
+bool CFluidSynthOutput::AllWarm() const
+{
+    return std::all_of(m_warm.begin(), m_warm.end(), [this](int program) {
+        return std::find(m_onWarmChannel.begin(), m_onWarmChannel.end(), program) != m_onWarmChannel.end();
+    });
+}
+
 void CFluidSynthOutput::KeepProgramsWarm()
 {
-    std::array<int, WARM_CHANNELS.size()> onChannel;
-    onChannel.fill(NO_PROGRAM);
-    const auto isWarm = [&onChannel](int program) {
-        return std::find(onChannel.begin(), onChannel.end(), program) != onChannel.end();
-    };
     for (;;) {
         std::vector<int> wanted;
+        std::array<int, WARM_CHANNELS.size()> onChannel;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] {
-                return m_stop || (m_state == SoundfontState::Ready && !std::all_of(m_warm.begin(), m_warm.end(), isWarm));
-            });
+            m_changed.wait(lock, [this] { return m_stop || (m_state == SoundfontState::Ready && !AllWarm()); });
             if (m_stop)
                 return;
             wanted = m_warm;
+            onChannel = m_onWarmChannel;
         }
         for (int program : wanted) {
-            if (isWarm(program))
+            if (std::find(onChannel.begin(), onChannel.end(), program) != onChannel.end())
                 continue;
             for (std::size_t i = 0; i < onChannel.size(); ++i) {
                 if (std::find(wanted.begin(), wanted.end(), onChannel[i]) != wanted.end())
                     continue;
-                // A program missing from the soundfont just stays cold; the note itself reports it.
+                // A program missing from the soundfont just stays cold; its notes report it.
                 fluid_synth_program_change(m_synth, WARM_CHANNELS[i], program);
                 onChannel[i] = program;
                 break;
             }
         }
+        {
+            std::lock_guard lock(m_mutex);
+            m_onWarmChannel = onChannel;
+        }
+        m_changed.notify_all();
     }
 }
 
@@ -230,7 +238,7 @@ void CFluidSynthOutput::Remember(int program)
     {
         std::lock_guard lock(m_mutex);
         auto at = std::find(m_warm.begin(), m_warm.end(), program);
-        if (at == m_warm.begin())
+        if (!m_warm.empty() && at == m_warm.begin())
             return;
         if (at != m_warm.end())
             m_warm.erase(at);
@@ -325,6 +333,18 @@ CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chron
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading; });
     return m_state;
+}
+
+std::vector<int> CFluidSynthOutput::WaitForWarmPrograms(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && AllWarm(); });
+    std::vector<int> programs;
+    for (int program : m_onWarmChannel)
+        if (program != NO_PROGRAM)
+            programs.push_back(program);
+    std::sort(programs.begin(), programs.end());
+    return programs;
 }
 
 std::string CFluidSynthOutput::AudioDriver()

@@ -66,6 +66,9 @@ public:
 
     // Waits until the soundfont has loaded or failed to; returns Loading when `timeout` ran out first.
     SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout);
+    // Waits until the programs to keep ready are loaded on the spare channels (or `timeout` ran out)
+    // and returns the programs loaded there, in ascending order.
+    std::vector<int> WaitForWarmPrograms(std::chrono::milliseconds timeout);
     // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
     std::string AudioDriver();
     // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
@@ -85,6 +88,7 @@ private:
     void LoadSoundfont();
     void KeepProgramsWarm();
     void Remember(int program);
+    bool AllWarm() const;
     void SetState(SoundfontState state);
     void Dispatch(const ShortMessage& m);
 
@@ -102,6 +106,7 @@ private:
     SoundfontState m_state = SoundfontState::Loading;
     std::string m_driverName;
     std::vector<int> m_warm;  // programs to keep loaded, most recent first
+    std::array<int, WARM_CHANNELS.size()> m_onWarmChannel{};
     bool m_stop = false;
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.

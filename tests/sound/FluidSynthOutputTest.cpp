@@ -196,15 +196,37 @@ TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
 {
     CFluidSynthOutput out(Offline());
     out.Open();
-    for (int program : {40, 0, 73, 56})  // more than are kept warm
+    for (int program : {40, 0, 73, 56})  // more than are kept warm: 40 drops out
         out.PreloadProgram(program);
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
     CRecorder rec(out);
     TimedNote(out, 73, 72, rec.Wait());
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
     // The warm channels themselves stay silent.
     rec.Render(3.0);
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(3.0), rec.left.size()), -60.0);
+}
+
+TEST_F(FluidSynthOutput, KeepsTheMostRecentlyUsedProgramsLoaded)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
+    out.PreloadProgram(40);
+    out.PreloadProgram(0);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 40}));
+    out.PreloadProgram(73);
+    out.PreloadProgram(56);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
+    NoteStart(out, 0, 60);  // playing a program counts as using it
+    NoteStop(out, 60);
+    out.PreloadProgram(19);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
+    out.PreloadProgram(-1);  // out of range: ignored
+    out.PreloadProgram(128);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
 }
 
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---
