@@ -97,8 +97,13 @@ CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* 
 
 CVelmoraDlg::~CVelmoraDlg()
 {
-    if (m_hMidiOut)
+    // The picture control outlives this object's members: no handler may run from it now.
+    m_keyboard->disconnect(this);
+    if (m_hMidiOut) {
+        if (m_heldNote != NO_NOTE)
+            NoteStop(*m_hMidiOut, m_heldNote);
         m_hMidiOut->Close();
+    }
 }
 
 void CVelmoraDlg::CreateControls()
@@ -173,6 +178,7 @@ bool CVelmoraDlg::OnInitDialog()
     m_quiz.Start();
     m_sound.Open();
     m_hMidiOut = &m_sound;
+    PreloadPrograms();
 
     m_exit->setFocus();
     return true;
@@ -204,6 +210,14 @@ void CVelmoraDlg::WaitForQuestionNote(int milliseconds)
     loop.exec();
 }
 
+void CVelmoraDlg::PreloadPrograms()
+{
+    if (!m_hMidiOut)
+        return;
+    m_hMidiOut->PreloadProgram(m_quiz.m_nKeyboardProgram);
+    m_hMidiOut->PreloadProgram(m_quiz.m_nQuestionProgram);
+}
+
 void CVelmoraDlg::OnBnClickedPlay()
 {
     const CDeferredInput deferred(this);
@@ -221,6 +235,7 @@ void CVelmoraDlg::OnBnClickedPlay()
 void CVelmoraDlg::OnBnClickedChange()
 {
     m_quiz.NewQuestion(GetCurSel(m_questionInstrument));
+    PreloadPrograms();
     m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
     m_judge->setEnabled(false);
 }
@@ -228,11 +243,13 @@ void CVelmoraDlg::OnBnClickedChange()
 void CVelmoraDlg::OnCbnSelchangeQuestionInstrument()
 {
     m_quiz.QuestionInstrumentChosen(GetCurSel(m_questionInstrument));
+    PreloadPrograms();
 }
 
 void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
 {
     m_quiz.KeyboardInstrumentChosen(GetCurSel(m_keyboardInstrument));
+    PreloadPrograms();
 }
 
 void CVelmoraDlg::OnStnClickedKeyboard()
@@ -268,5 +285,6 @@ void CVelmoraDlg::OnBnClickedJudge()
     StartFeedbackSound(m_sound, *verdict);
     QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok,
                     this);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

@@ -56,6 +56,8 @@ private:
     static int GetCurSel(const QComboBox* list);
     // The question's one second: repaints go on, input waits until it is over.
     void WaitForQuestionNote(int milliseconds);
+    // Keeps the question's and the keyboard's programs ready to sound without delay.
+    void PreloadPrograms();
 
     void OnBnClickedPlay();
     void OnBnClickedChange();

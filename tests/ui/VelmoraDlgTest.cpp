@@ -333,6 +333,15 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == m_dlg.get());
     }
 
+    void destroyingTheDialogDuringAHoldStopsTheNote()
+    {
+        PressKey(7);
+        QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOn(67));
+        m_dlg.reset();
+        QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOff(67));
+        QCOMPARE(m_sound.closes, 1);
+    }
+
     void everyWayOutEndsTheDialogAndClosesTheOutput_data()
     {
         QTest::addColumn<std::function<void(VelmoraDlgTest*)>>("leave");
@@ -344,10 +353,10 @@ private slots:
         QTest::newRow("escape") << std::function([](T* t) { QTest::keyClick(t->m_dlg.get(), Qt::Key_Escape); })
                                 << int(QDialog::Rejected);
         QTest::newRow("close box") << std::function([](T* t) { t->m_dlg->close(); }) << int(QDialog::Rejected);
-        QTest::newRow("enter on focused exit") << std::function([](T* t) {
+        QTest::newRow("enter on focused exit") << std::function([](T*) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }) << int(QDialog::Rejected);
-        QTest::newRow("space on focused exit") << std::function([](T* t) {
+        QTest::newRow("space on focused exit") << std::function([](T*) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         }) << int(QDialog::Rejected);
         QTest::newRow("enter in a list's edit field") << std::function([](T* t) {
