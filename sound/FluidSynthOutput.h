@@ -47,9 +47,9 @@ public:
     static constexpr double SYNTH_GAIN = 1.15;
     static constexpr float LIMITER_CEILING = 0.66f;  // -3.6 dBFS
     static constexpr int SAMPLE_RATE = 44100;
-    // Output buffer: one period of 256 frames (5.8 ms) as the whole PulseAudio target length;
-    // 3 periods of 128 frames (8.7 ms) for ALSA.
-    static constexpr int PULSE_PERIOD_FRAMES = 256;
+    // Output buffer: one period of 384 frames (8.7 ms) as the whole PulseAudio target length (256 gave
+    // underruns on a 2-core machine); 3 periods of 128 frames (8.7 ms) for ALSA.
+    static constexpr int PULSE_PERIOD_FRAMES = 384;
     static constexpr int ALSA_PERIOD_FRAMES = 128;
     static constexpr int ALSA_PERIODS = 3;
 
