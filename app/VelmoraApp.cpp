@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <cstdio>
 
@@ -74,5 +75,6 @@ bool CVelmoraApp::InitInstance()
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), kHelpText, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 
 #include "QuizState.h"
@@ -138,6 +139,11 @@ struct ListCase {
     int index;
     int program;  // expected; the program in force before is 99
 };
+
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ListIndexTest : public testing::TestWithParam<ListCase> {};
 
