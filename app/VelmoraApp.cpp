@@ -22,34 +22,44 @@ const QString kHelpText = QStringLiteral(
 }  // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
-    : m_app(argc, argv)
+    : m_argc(argc),
+      m_argv(argv)
 {
     QCoreApplication::setOrganizationName(kOrganization);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 }
 
 bool CVelmoraApp::ParseCommandLine()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora: an ear-training game for absolute pitch."));
-    const auto help = parser.addHelpOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
     const auto version = parser.addVersionOption();
     const QCommandLineOption soundfont(QStringLiteral("soundfont"),
                                        QStringLiteral("General MIDI soundfont to play the notes with."),
                                        QStringLiteral("FILE"));
+    parser.addOption(help);
     parser.addOption(soundfont);
+
+    // --help and --version need no display: answer them before the window system is opened.
+    {
+        const QCoreApplication console(m_argc, m_argv);
+        parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(help)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return false;
+        }
+        if (parser.isSet(version)) {
+            std::printf("Velmora %s\n", VELMORA_VERSION);
+            return false;
+        }
+    }
+    // The window system's own options are taken out of the arguments once it is opened.
+    m_app.emplace(m_argc, m_argv);
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "velmora: %s\n", qPrintable(parser.errorText()));
         m_exitCode = 2;
-        return false;
-    }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return false;
-    }
-    if (parser.isSet(version)) {
-        std::printf("Velmora %s\n", VELMORA_VERSION);
         return false;
     }
     m_soundfont = parser.value(soundfont);
@@ -60,6 +70,7 @@ bool CVelmoraApp::InitInstance()
 {
     if (!ParseCommandLine())
         return false;
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
     CFluidSynthOutput::Options options;
     options.soundfont = m_soundfont.toStdString();

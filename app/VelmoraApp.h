@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -17,12 +18,15 @@ public:
     int ExitCode() const { return m_exitCode; }
 
 private:
-    // Reads the command line; false when it asked for no game (--help, --version, an error).
+    // Reads the command line and opens the window system; false when the command line asked
+    // for no game (--help, --version, an error).
     bool ParseCommandLine();
     // F1: a short how-to-play box.
     void OnHelp(QWidget* owner);
 
-    QApplication m_app;
+    int& m_argc;
+    char** m_argv;
+    std::optional<QApplication> m_app;
     QString m_soundfont;
     int m_exitCode = 0;
 };
