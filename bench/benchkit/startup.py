@@ -1,0 +1,63 @@
+"""Start-up time and memory: the game, the bare Qt dialog and GNU Solfege, each started the same way, in
+interleaved rounds so that the machine's ups and downs fall on all three alike."""
+
+import os
+import time
+
+from . import layout
+from .program import CProbedProgram, sleep_until
+
+# Memory "after start" is read this long after the window is drawn: the game loads its soundfont in
+# the background meanwhile, Solfege parses its lesson files.
+SETTLE_SECONDS = 3.0
+GAME, FLOOR, SOLFEGE = "Velmora", "bare Qt dialog", "GNU Solfege"
+
+
+class CSubject:
+    """A program to start: its command line, the picture its drawn window shows (if known) and the keys
+    that end it (None: SIGTERM)."""
+
+    def __init__(self, name, argv, expect=None, quit_keys=("Escape",)):
+        self.name = name
+        self.argv = argv
+        self.expect = expect
+        self.quit_keys = quit_keys
+
+
+def subjects(build, soundfont, keyboard_ppm, with_solfege):
+    found = [CSubject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont],
+                      expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
+             CSubject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
+    if with_solfege:
+        found.append(CSubject(SOLFEGE, ["solfege", "--no-splash"], quit_keys=None))
+    return found
+
+
+class CStartupResult:
+    def __init__(self):
+        self.drawn = {}
+        self.mapped = {}
+        self.rss_kb = {}
+
+
+def measure(session, probe, all_subjects, rounds, logs, progress):
+    """`rounds` measured rounds after one warm-up round (page cache, font and settings caches)."""
+    result = CStartupResult()
+    for s in all_subjects:
+        result.drawn[s.name], result.mapped[s.name], result.rss_kb[s.name] = [], [], []
+    for r in range(rounds + 1):
+        for s in all_subjects:
+            program = CProbedProgram(probe, s.argv, session.env, os.path.join(logs, f"startup-{s.argv[0].split('/')[-1]}.log"),
+                                     expect=s.expect)
+            try:
+                sleep_until(time.monotonic() + SETTLE_SECONDS)
+                rss = program.status_kb("VmRSS")
+            finally:
+                program.close(s.quit_keys)
+            if r == 0:
+                continue
+            result.drawn[s.name].append(program.drawn_ms)
+            result.mapped[s.name].append(program.mapped_ms)
+            result.rss_kb[s.name].append(rss)
+        progress(f"start-up round {r}/{rounds}" + (" (warm-up)" if r == 0 else ""))
+    return result

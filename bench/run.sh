@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The benchmark, one command: installs the missing packages (../packages.txt and bench/packages.txt),
+# builds Release in its own folder, and measures the game on an X server and a sound server of its own.
+#   bench/run.sh [--rounds N] [--presses N] [--plays N] [--runs N] [--no-solfege] ...
+# The build folder is build-bench, or $VELMORA_BENCH_BUILD_DIR. Not part of the test command.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$here/.."
+
+mapfile -t packages < <(cat packages.txt bench/packages.txt | grep -v '^\s*#' | grep -v '^\s*$')
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+sudo=()
+if [ "$(id -u)" -eq 0 ]; then
+  echo "bench: running as root; the sound server will warn that it should not, and run" >&2
+else
+  sudo=(sudo)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench: installing ${missing[*]}" >&2
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=${VELMORA_BENCH_BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target velmora floor_dialog window_probe note_render >&2
+
+exec /usr/bin/python3 -B bench/velmora_bench.py --build "$build" "$@"

@@ -1,0 +1,138 @@
+"""Velmora's benchmark: start-up, memory, key-to-sound latency, question length and idle cost of the real
+game on an X server and a sound server of the benchmark's own, next to a bare Qt dialog and GNU Solfege.
+Prints a table of medians and spreads with the goals. Started by bench/run.sh after the Release build."""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+
+from benchkit import idle, keysound, memory, question, startup
+from benchkit.recorder import CRecorder
+from benchkit.report import CGoal, CTable
+from benchkit.session import CSession
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+MIB = 1024.0
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, help="the Release build folder")
+    parser.add_argument("--rounds", type=int, default=10, help="start-up rounds (each starts all three programs)")
+    parser.add_argument("--runs", type=int, default=3, help="runs of the memory and idle measurements")
+    parser.add_argument("--presses", type=int, default=200, help="key presses for the key-to-sound latency")
+    parser.add_argument("--plays", type=int, default=20, help="question notes to measure")
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--settle", type=float, default=startup.SETTLE_SECONDS,
+                        help="seconds after the window is drawn before the game counts as started")
+    parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
+    return parser.parse_args()
+
+
+def progress(text):
+    print(f"[bench] {text}", file=sys.stderr, flush=True)
+
+
+def keyboard_picture(logs):
+    """The keyboard picture with no key pressed, as the PPM window_probe compares the window with."""
+    path = os.path.join(logs, "keyboard-101.ppm")
+    subprocess.run(["convert", os.path.join(SOURCE_DIR, "res", "bitmaps", "101.bmp"), "-depth", "8", f"ppm:{path}"],
+                   check=True, timeout=30)
+    return path
+
+
+def paired(a, b):
+    return [x / y for x, y in zip(a, b)]
+
+
+def report_startup(table, result):
+    g, f, s = startup.GAME, startup.FLOOR, startup.SOLFEGE
+    table.section("1. Start-up, exec -> window drawn (X server polled every 2 ms)")
+    for name in result.drawn:
+        table.add(f"{name}: window mapped", result.mapped[name], "ms")
+        table.add(f"{name}: window drawn", result.drawn[name], "ms")
+    table.add("Velmora / bare Qt dialog (paired rounds)", paired(result.drawn[g], result.drawn[f]), "x",
+              CGoal("<= 1.2x", at_most=1.2), digits=2)
+    if s in result.drawn:
+        table.add("GNU Solfege / Velmora (paired rounds)", paired(result.drawn[s], result.drawn[g]), "x",
+                  CGoal(">= 4x", at_least=4.0), digits=2)
+
+
+def report_memory(table, result, after_programs):
+    table.section(f"2. Memory, VmRSS {startup.SETTLE_SECONDS:.0f} s after the window is drawn")
+    for name, values in result.rss_kb.items():
+        goal = CGoal("<= 60 MiB", at_most=60.0) if name == startup.GAME else None
+        table.add(f"{name}: after start", [v / MIB for v in values], "MiB", goal)
+    rss, hwm = after_programs
+    table.add(f"Velmora: after a note on {memory.PROGRAMS_PLAYED} programs", [v / MIB for v in rss], "MiB",
+              CGoal("<= 60 MiB", at_most=60.0))
+    table.add("Velmora: peak (VmHWM) by then", [v / MIB for v in hwm], "MiB", CGoal("<= 60 MiB", at_most=60.0))
+
+
+def report_question(table, lengths, failed):
+    table.section("4. Question note (clarinet), length in the recording less the detector's own excess")
+    table.add("Play: note length", lengths, "ms", CGoal("1000 +- 2 ms", at_least=998.0, at_most=1002.0), digits=2)
+    table.add("Play: largest error", [max(abs(x - 1000.0) for x in lengths)] if lengths else [], "ms",
+              CGoal("<= 2 ms", at_most=2.0), digits=2)
+    if failed:
+        table.note(f"{failed} Play presses gave no measurable note")
+
+
+def report_idle(table, result, seconds):
+    table.section(f"5. Idle CPU over {seconds:.0f} s, share of one core")
+    table.add("Velmora: idle after start", result.after_start, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
+    table.add("Velmora: idle after a note died away", result.after_note, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
+    table.add("sound server meanwhile (after start)", result.server_after_start, "%", digits=2)
+    table.add("sound server meanwhile (after a note)", result.server_after_note, "%", digits=2)
+
+
+def main():
+    args = parse_args()
+    build = os.path.abspath(args.build)
+    logs = os.path.join(build, "bench-logs")
+    os.makedirs(logs, exist_ok=True)
+    probe = os.path.join(build, "bench", "probe", "window_probe")
+    subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
+    game = subjects[0]
+    table = CTable()
+    raw = {}
+    started = time.monotonic()
+    with CSession(logs) as session:
+        recorder = CRecorder(session.env)
+        try:
+            result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
+            report_startup(table, result)
+            after_programs = memory.measure(session, probe, game, args.runs, logs, args.settle, progress)
+            report_memory(table, result, after_programs)
+            raw.update(startup_drawn=result.drawn, startup_mapped=result.mapped, rss_kb=result.rss_kb,
+                       rss_after_programs_kb=after_programs)
+
+            keysound.report(table, keysound.measure(session, probe, game, args.presses, logs, args.settle,
+                                                     progress), build, SOUNDFONT)
+
+            progress("rendering the reference notes")
+            references = question.render_references(os.path.join(build, "bench", "render", "note_render"),
+                                                    SOUNDFONT, question.CLARINET)
+            lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
+                                               args.settle)
+            report_question(table, lengths, failed)
+            raw.update(question_ms=lengths)
+
+            idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle,
+                                       progress)
+            report_idle(table, idle_result, args.idle_seconds)
+            raw.update(idle=idle_result.__dict__)
+        finally:
+            recorder.stop()
+    with open(os.path.join(logs, "results.json"), "w", encoding="utf-8") as f:
+        json.dump(raw, f, indent=1)
+    progress(f"done in {time.monotonic() - started:.0f} s; logs and raw figures in {logs}")
+    print(table.render())
+
+
+if __name__ == "__main__":
+    main()
