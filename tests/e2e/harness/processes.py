@@ -1,0 +1,76 @@
+"""Background processes that are always torn down, with everything they started."""
+
+import os
+import select
+import signal
+import subprocess
+import time
+
+
+class CProcess:
+    """A child started in a process group of its own, so that stopping it also stops its children."""
+
+    def __init__(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 pass_fds=(), cwd=None):
+        self.argv = list(argv)
+        self.popen = subprocess.Popen(self.argv, env=env, stdout=stdout, stderr=stderr,
+                                      stdin=subprocess.DEVNULL, pass_fds=pass_fds, cwd=cwd,
+                                      start_new_session=True)
+
+    @property
+    def pid(self):
+        return self.popen.pid
+
+    def running(self):
+        return self.popen.poll() is None
+
+    def wait(self, timeout):
+        """The exit status, or None if the process is still running after `timeout` seconds."""
+        try:
+            return self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self, sig=signal.SIGKILL):
+        """Sends `sig` to the whole group at once, without waiting."""
+        try:
+            os.killpg(self.popen.pid, sig)
+        except ProcessLookupError:
+            pass
+
+    def stop(self, grace=3.0):
+        """Ends the group: SIGTERM, then SIGKILL for whatever is left after `grace` seconds."""
+        self.kill(signal.SIGTERM)
+        self.wait(grace)
+        self.kill(signal.SIGKILL)
+        self.wait(grace)
+
+
+def wait_until(condition, timeout, interval=0.02, what="condition"):
+    """Polls `condition` until it returns something true, which is returned; raises on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def read_line_from(fd, timeout):
+    """One line a child writes to the pipe `fd` (as with Xvfb -displayfd), without the newline."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise TimeoutError("timed out waiting for a line from a child process")
+        ready, _, _ = select.select([fd], [], [], remaining)
+        if not ready:
+            continue
+        chunk = os.read(fd, 256)
+        if not chunk:
+            raise RuntimeError("child closed its pipe before writing a line")
+        data += chunk
+    return data.decode().strip()

@@ -1,0 +1,88 @@
+"""A PulseAudio server of the test's own whose default output is a null sink."""
+
+import os
+import signal
+import subprocess
+
+from .processes import CProcess, wait_until
+
+SINK = "velmora_e2e"
+RATE = 44100
+CHANNELS = 2
+
+
+def client_env(base, socket_path):
+    """`base` with what a PulseAudio client needs to reach the server at `socket_path` and only
+    that server: no autospawn, no cookie from the real home."""
+    env = dict(base)
+    env["PULSE_SERVER"] = f"unix:{socket_path}"
+    conf = os.path.join(os.path.dirname(socket_path), "client.conf")
+    if not os.path.exists(conf):
+        with open(conf, "w", encoding="ascii") as f:
+            f.write("autospawn = no\n")
+    env["PULSE_CLIENTCONFIG"] = conf
+    return env
+
+
+class CSoundServer:
+    """pulseaudio -n with a null sink as the default sink and a native socket in `runtime_dir`.
+    As root it warns that it should not run as root, and runs. A silent stream keeps the sink
+    running from the start, so that its monitor delivers a gapless recording (an idle null sink
+    delivers nothing)."""
+
+    def __init__(self, base_env, runtime_dir, log_path):
+        self.runtime_dir = runtime_dir
+        os.makedirs(runtime_dir, mode=0o700, exist_ok=True)
+        self.socket = os.path.join(runtime_dir, "native")
+        server_env = {k: v for k, v in base_env.items() if k not in ("DISPLAY", "PULSE_SERVER")}
+        server_env.update(XDG_RUNTIME_DIR=runtime_dir, HOME=runtime_dir,
+                          PULSE_RUNTIME_PATH=os.path.join(runtime_dir, "pulse"),
+                          PULSE_STATE_PATH=os.path.join(runtime_dir, "state"))
+        self.env = client_env(server_env, self.socket)
+        with open(log_path, "wb") as log:
+            self.process = CProcess(
+                ["chrt", "--rr", "20", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                 "--disallow-module-loading", "--log-target=stderr",
+                 f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
+                 f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
+                env=server_env, stdout=log, stderr=log)
+        self.keeper = None
+        try:
+            wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
+            self.keeper = CProcess(["pacat", "--playback", "--raw", "--format=s16le",
+                                    f"--rate={RATE}", f"--channels={CHANNELS}",
+                                    "--latency-msec=50", "--client-name=e2e-keeper", "/dev/zero"],
+                                   env=self.env)
+            wait_until(lambda: "e2e-keeper" in self.pactl("list", "clients"), timeout=30,
+                       what="the silent stream")
+        except BaseException:
+            self.stop()
+            raise
+
+    def pactl(self, *args):
+        result = subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True,
+                                timeout=10, check=False)
+        return result.stdout if result.returncode == 0 else ""
+
+    def answers(self):
+        return self.process.running() and bool(self.pactl("info"))
+
+    def playback_streams(self):
+        """Client names of the streams that play into the sink now, the silent stream left out."""
+        names = []
+        for block in self.pactl("list", "sink-inputs").split("\n\n"):
+            for line in block.splitlines():
+                line = line.strip()
+                if line.startswith("application.name = "):
+                    names.append(line.split("=", 1)[1].strip().strip('"'))
+        return [n for n in names if n != "e2e-keeper"]
+
+    def kill(self):
+        """Kills the server outright, as a crash would, and waits until it is gone."""
+        self.process.kill(signal.SIGKILL)
+        self.process.wait(10)
+
+    def stop(self):
+        if self.keeper:
+            self.keeper.stop()
+        self.process.stop()

@@ -1,0 +1,234 @@
+"""The real game as a player meets it: its window on an X server, its notes and feedback sounds
+through a sound server, pointer and keys through the X server."""
+
+import os
+import re
+import time
+import unittest
+
+from harness import audio, images, layout
+from harness.desktop import CDesktop
+from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
+
+PIANO = 0
+CLARINET = 71
+
+
+def audio_period_ms():
+    """The sound output's period on PulseAudio, as the sound layer sets it. A timed note's note-on
+    and note-off each take effect at the start of the next period, so its length may be off by
+    one period."""
+    with open(os.path.join(SOURCE_DIR, "sound", "FluidSynthOutput.h"), encoding="utf-8") as f:
+        frames = re.search(r"PULSE_PERIOD_FRAMES\s*=\s*(\d+)", f.read())
+    if not frames:
+        raise LookupError("PULSE_PERIOD_FRAMES not found in sound/FluidSynthOutput.h")
+    return int(frames.group(1)) * 1000 / audio.RATE
+
+
+QUESTION_MS = 1000
+# How far the clarinet's end, found by find_note(), lies behind its note-off (measured on offline
+# renderings of the same soundfont with exact note times: 1.7 to 2.7 ms) and how much further it
+# may wander.
+CLARINET_END_BIAS_MS = 2.2
+MEASURE_MS = 1.5
+# A held key's length is set by the X server's press and release, each handled by the game after a
+# scheduling delay of its own.
+HOLD_SLACK_MS = 40
+# The piano's release falls slowly: find_note() ends it 45 to 65 ms after its note-off.
+PIANO_END_BIAS_MS = (45, 65)
+HOLD_SECONDS = 0.6
+# Attempts at a recording without dropouts.
+TAKES = 10
+VERDICTS = {"correct": "正解！", "higher": "もっと高音です", "lower": "もっと低音です"}
+
+
+def bitmap(number):
+    return images.load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+
+
+def feedback_sounds():
+    return {sound: audio.read_wav_mono(os.path.join(SOURCE_DIR, "res", "sounds", f"{sound}.wav"))
+            for sound in (10000, 10001)}
+
+
+class CGameTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = CDesktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
+        self.addCleanup(self.desktop.close)
+        self.recorder = self.desktop.recorder
+        self.start_mark = self.recorder.mark()
+        self.game = self.desktop.start_game(BINARY)
+
+    # --- steps
+
+    def play_and_listen(self):
+        """Clicks Play and returns the recording of the question note. The synthesizer loads its
+        soundfont after the window shows and drops notes until then, so Play is repeated until
+        the note sounds."""
+        for _ in range(10):
+            mark = self.recorder.mark()
+            self.game.click(layout.PLAY)
+            try:
+                onset = self.recorder.wait_for_sound(mark, timeout=3)
+            except TimeoutError:
+                continue
+            end = self.recorder.wait_for_silence(onset, timeout=10)
+            return self.recorder.mono(mark, end)
+        self.fail("Play never sounded")
+
+    def hold_key(self, point, seconds=HOLD_SECONDS):
+        """Holds a client point of the main window and returns the recording from just before
+        the press to the silence after the release."""
+        mark = self.recorder.mark()
+        self.game.hold(point, seconds)
+        try:
+            onset = self.recorder.wait_for_sound(mark, timeout=1)
+        except TimeoutError:
+            return self.recorder.mono(mark)
+        end = self.recorder.wait_for_silence(onset, timeout=10)
+        return self.recorder.mono(mark, end)
+
+    def clean_take(self, take, what):
+        """Repeats `take` (which returns a recording) until its note, if any, came through the
+        sound server without a dropout; returns the recording and the note. On a loaded machine
+        the server now and then plays a few milliseconds of silence where the game's stream ran
+        dry, which would change the length and pitch that the recording shows."""
+        for attempt in range(1, TAKES + 1):
+            recording = take()
+            found = audio.find_note(recording)
+            if found is None or found.clean:
+                return recording, found
+            print(f"{what}: take {attempt} had {len(found.dropouts)} dropouts of "
+                  f"{found.dropout_ms:.1f} ms in all, once more")
+        self.fail(f"{what}: the sound dropped out in each of {TAKES} takes")
+
+    def judge(self):
+        """Clicks Judge; returns the verdict box as read through accessibility and the sound that
+        starts with it."""
+        mark = self.recorder.mark()
+        self.game.click(layout.JUDGE)
+        box = self.game.wait_for_box()
+        onset = self.recorder.wait_for_sound(mark, timeout=5)
+        end = self.recorder.wait_for_silence(onset, timeout=10)
+        return box, self.recorder.mono(mark, end)
+
+    def assert_picture(self, number, shot_name, timeout=10):
+        """Waits until the keyboard on the screen shows bitmap `number`; fails with the last
+        screenshot saved if it does not within `timeout` seconds."""
+        expected = bitmap(number)
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.game.screenshot()
+            differing = images.differing_pixels(layout.picture_rect(shot), expected)
+            if differing == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        images.save_png(shot, os.path.join(self.desktop.artifacts, shot_name))
+        self.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap "
+                                       f"{number} (see {shot_name})")
+
+    def assert_feedback(self, recording, expected):
+        name, score = audio.best_match(recording, feedback_sounds())
+        print(f"feedback sound {name}: match {score:.4f}")
+        self.assertEqual(name, expected, f"heard sound {name} (match {score:.3f})")
+        self.assertGreater(score, 0.95, f"sound {name} only faintly like the stored one")
+
+    def assert_verdict_box(self, box, verdict):
+        self.assertEqual(box["caption"], layout.CAPTION)
+        self.assertEqual(box["window_name"], layout.CAPTION)
+        self.assertEqual(box["texts"], [VERDICTS[verdict]])
+        self.assertEqual(box["buttons"], ["OK"])
+
+    # --- tests
+
+    def test_start(self):
+        """The window, its caption and size, the keyboard without a pressed key, Judge disabled,
+        and silence until the player asks for a note."""
+        x, y, width, height = self.game.geometry()
+        self.assertEqual((width, height), layout.CLIENT_SIZE)
+        self.assertEqual(self.game.window_name(self.game.window), layout.CAPTION)
+        self.assert_picture(101, "start.png")
+        self.assertFalse(self.game.control_enabled("判定"))
+        self.assertTrue(self.game.control_enabled("再生"))
+        self.assertLess(audio.peak_db(self.recorder.mono(self.start_mark)), audio.SILENCE_DB)
+
+    def test_held_keys(self):
+        """A held key sounds its note on the keyboard's instrument for as long as it is held and
+        shows its picture; the upper part of a white key is no key."""
+        self.play_and_listen()
+        rows = [
+            # name, client point, keyboard program, note, picture
+            ("C4 on the piano", (52, 109), PIANO, 60, 200),
+            ("D4 on the clarinet", (53, 109), CLARINET, 62, 202),
+            ("upper white part of C", (22, 74), CLARINET, None, 101),
+        ]
+        program = PIANO
+        for name, point, keyboard_program, note, picture in rows:
+            with self.subTest(name):
+                if keyboard_program != program:
+                    self.game.choose_entry(layout.KEYBOARD_LIST, keyboard_program - program)
+                    program = keyboard_program
+                recording, found = self.clean_take(lambda: self.hold_key(point), name)
+                self.assert_picture(picture, f"held {point[0]},{point[1]}.png")
+                if note is None:
+                    self.assertLess(audio.peak_db(recording), audio.SOUND_DB, "a miss sounded")
+                    continue
+                self.assertIsNotNone(found, "the key did not sound")
+                heard, frequency = audio.pitch(recording[found.onset:found.end])
+                held_ms = HOLD_SECONDS * 1000
+                print(f"{name}: held {held_ms:.0f} ms, sounded {found.seconds * 1000:.1f} ms at "
+                      f"{frequency:.1f} Hz")
+                self.assertEqual(heard, note)
+                self.assertAlmostEqual(frequency, audio.note_frequency(note),
+                                       delta=audio.note_frequency(note) * 0.01)
+                low, high = (PIANO_END_BIAS_MS if program == PIANO else
+                             (CLARINET_END_BIAS_MS, CLARINET_END_BIAS_MS))
+                self.assertGreaterEqual(found.seconds * 1000, held_ms + low - HOLD_SLACK_MS)
+                self.assertLessEqual(found.seconds * 1000, held_ms + high + HOLD_SLACK_MS)
+
+    def test_question_and_verdicts(self):
+        """Play sounds the hidden note for one second; Judge after a wrong pick buzzes and says
+        which way to go, after the right pick it chimes and says "正解！"."""
+        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
+        self.play_and_listen()
+        for _ in range(10):
+            recording, found = self.clean_take(self.play_and_listen, "question")
+            question, frequency = audio.pitch(recording[found.onset:found.end])
+            # A question at either end of the octave allows a wrong pick on one side only.
+            if layout.LOWEST_NOTE < question < layout.LOWEST_NOTE + 12:
+                break
+            self.game.click(layout.CHANGE)
+        length_ms = found.seconds * 1000 - CLARINET_END_BIAS_MS
+        print(f"question note {question} ({frequency:.1f} Hz) sounded {length_ms:.1f} ms "
+              f"(end bias {CLARINET_END_BIAS_MS} ms taken off)")
+        self.assertAlmostEqual(length_ms, QUESTION_MS, delta=audio_period_ms() + MEASURE_MS)
+
+        for key, verdict in ((0, "higher"), (12, "lower"), (question - layout.LOWEST_NOTE, "correct")):
+            with self.subTest(verdict):
+                self.hold_key(layout.key_point(key), 0.2)
+                self.assert_picture(200 + key, f"picked {key}.png")
+                box, sound = self.judge()
+                self.assert_verdict_box(box, verdict)
+                self.assert_feedback(sound, 10000 if verdict == "correct" else 10001)
+                self.game.dismiss_box(box)
+
+    def test_escape_ends_everything(self):
+        """Esc ends the process, also while the chime still rings: no window, no stream, no
+        sound left."""
+        self.hold_key(layout.key_point(4), 0.2)
+        mark = self.recorder.mark()
+        self.game.click(layout.JUDGE)
+        box = self.game.wait_for_box()
+        self.recorder.wait_for_sound(mark, timeout=5)
+        self.game.dismiss_box(box)
+        self.game.escape()
+        self.assertEqual(self.game.wait_for_exit(20), 0)
+        exited = self.recorder.mark()
+        self.assertEqual(self.game.windows(), [])
+        self.assertEqual(self.desktop.sound.playback_streams(), [])
+        time.sleep(0.3)  # nothing to wait for: silence is what should follow
+        self.assertLess(audio.peak_db(self.recorder.mono(exited)), audio.SILENCE_DB)
+
+
+if __name__ == "__main__":
+    unittest.main()
