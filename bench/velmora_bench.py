@@ -30,6 +30,7 @@ def parse_args():
     parser.add_argument("--settle", type=float, default=startup.SETTLE_SECONDS,
                         help="seconds after the window is drawn before the game counts as started")
     parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
+    parser.add_argument("--only", default="1,2,3,4,5", help="the sections to measure, e.g. 3,4")
     return parser.parse_args()
 
 
@@ -98,34 +99,37 @@ def main():
     probe = os.path.join(build, "bench", "probe", "window_probe")
     subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
     game = subjects[0]
+    sections = set(args.only.split(","))
     table = CTable()
     raw = {}
     started = time.monotonic()
     with CSession(logs) as session:
         recorder = CRecorder(session.env)
         try:
-            result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
-            report_startup(table, result)
-            after_programs = memory.measure(session, probe, game, args.runs, logs, args.settle, progress)
-            report_memory(table, result, after_programs)
-            raw.update(startup_drawn=result.drawn, startup_mapped=result.mapped, rss_kb=result.rss_kb,
-                       rss_after_programs_kb=after_programs)
-
-            keysound.report(table, keysound.measure(session, probe, game, args.presses, logs, args.settle,
-                                                     progress), build, SOUNDFONT)
-
-            progress("rendering the reference notes")
-            references = question.render_references(os.path.join(build, "bench", "render", "note_render"),
-                                                    SOUNDFONT, question.CLARINET)
-            lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
-                                               args.settle)
-            report_question(table, lengths, failed)
-            raw.update(question_ms=lengths)
-
-            idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle,
-                                       progress)
-            report_idle(table, idle_result, args.idle_seconds)
-            raw.update(idle=idle_result.__dict__)
+            if {"1", "2"} & sections:
+                result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
+                report_startup(table, result)
+                raw.update(startup_drawn=result.drawn, startup_mapped=result.mapped, rss_kb=result.rss_kb)
+                if "2" in sections:
+                    after_programs = memory.measure(session, probe, game, args.runs, logs, args.settle, progress)
+                    report_memory(table, result, after_programs)
+                    raw.update(rss_after_programs_kb=after_programs)
+            if "3" in sections:
+                log = keysound.measure(session, probe, game, args.presses, logs, args.settle, progress)
+                keysound.report(table, log)
+            if "4" in sections:
+                progress("rendering the reference notes")
+                references = question.render_references(os.path.join(build, "bench", "render", "note_render"),
+                                                        SOUNDFONT, question.CLARINET)
+                lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
+                                                   args.settle)
+                report_question(table, lengths, failed)
+                raw.update(question_ms=lengths)
+            if "5" in sections:
+                idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle,
+                                           progress)
+                report_idle(table, idle_result, args.idle_seconds)
+                raw.update(idle=idle_result.__dict__)
         finally:
             recorder.stop()
     with open(os.path.join(logs, "results.json"), "w", encoding="utf-8") as f:

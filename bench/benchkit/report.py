@@ -43,7 +43,7 @@ class CTable:
 
     def render(self):
         lines = []
-        header = f"{'':44} {'median':>10} {'p99':>9} {'spread (min-max)':>19} {'n':>4}  {'goal':<22} result"
+        header = f"{'':44} {'median':>10} {'p99':>9} {'spread (min-max)':>19} {'n':>4}  {'goal':<28} result"
         lines.append(header)
         lines.append("-" * len(header))
         for row in self.rows:
@@ -63,7 +63,7 @@ class CTable:
             spread = f"{f.format(s.low)}-{f.format(s.high)}"
             p99 = f.format(s.p99) if s.n >= 20 else ""
             lines.append(f"  {name:42} {f.format(s.median) + ' ' + unit:>10} {p99:>9} {spread:>19} {s.n:>4}  "
-                         f"{goal.text if goal else '':<22} {verdict}")
+                         f"{goal.text if goal else '':<28} {verdict}")
         for text in self.notes:
             lines.append(f"note: {text}")
         return "\n".join(lines)
