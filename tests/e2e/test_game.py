@@ -37,6 +37,8 @@ HOLD_SLACK_MS = 40
 # The piano's release falls slowly: find_note() ends it 45 to 65 ms after its note-off.
 PIANO_END_BIAS_MS = (45, 65)
 HOLD_SECONDS = 0.6
+# Tells the two instruments apart: above this the even harmonics are a piano's, below a clarinet's.
+CLARINET_EVEN_OVER_ODD_DB = -12.0
 # Attempts at a recording without dropouts.
 TAKES = 10
 VERDICTS = {"correct": "正解！", "higher": "もっと高音です", "lower": "もっと低音です"}
@@ -133,6 +135,14 @@ class CGameTest(unittest.TestCase):
         self.assertEqual(name, expected, f"heard sound {name} (match {score:.3f})")
         self.assertGreater(score, 0.95, f"sound {name} only faintly like the stored one")
 
+    def assert_instrument(self, samples, note, program):
+        even_over_odd = audio.even_over_odd_db(samples, audio.note_frequency(note))
+        print(f"even over odd harmonics: {even_over_odd:.1f} dB")
+        if program == CLARINET:
+            self.assertLess(even_over_odd, CLARINET_EVEN_OVER_ODD_DB, "not the clarinet")
+        else:
+            self.assertGreater(even_over_odd, CLARINET_EVEN_OVER_ODD_DB, "not the piano")
+
     def assert_verdict_box(self, box, verdict):
         self.assertEqual(box["caption"], layout.CAPTION)
         self.assertEqual(box["window_name"], layout.CAPTION)
@@ -181,6 +191,7 @@ class CGameTest(unittest.TestCase):
                 self.assertEqual(heard, note)
                 self.assertAlmostEqual(frequency, audio.note_frequency(note),
                                        delta=audio.note_frequency(note) * 0.01)
+                self.assert_instrument(recording[found.onset:found.end], note, program)
                 low, high = (PIANO_END_BIAS_MS if program == PIANO else
                              (CLARINET_END_BIAS_MS, CLARINET_END_BIAS_MS))
                 self.assertGreaterEqual(found.seconds * 1000, held_ms + low - HOLD_SLACK_MS)
@@ -194,6 +205,7 @@ class CGameTest(unittest.TestCase):
         for _ in range(10):
             recording, found = self.clean_take(self.play_and_listen, "question")
             question, frequency = audio.pitch(recording[found.onset:found.end])
+            self.assert_instrument(recording[found.onset:found.end], question, CLARINET)
             # A question at either end of the octave allows a wrong pick on one side only.
             if layout.LOWEST_NOTE < question < layout.LOWEST_NOTE + 12:
                 break

@@ -172,6 +172,26 @@ def pitch(x, lowest=60, highest=72, harmonics=6):
     return best, (bin_index + offset) * resolution
 
 
+def harmonic_levels_db(x, fundamental, count=6):
+    """The levels of the first `count` harmonics of `fundamental` in `x` (the strongest magnitude
+    within a quarter tone of each multiple), in dB relative to the strongest of them."""
+    spectrum, resolution = magnitude_spectrum(x)
+    levels = []
+    for k in range(1, count + 1):
+        low = int(k * fundamental * 2 ** (-1 / 24) / resolution)
+        high = int(k * fundamental * 2 ** (1 / 24) / resolution) + 1
+        levels.append(db(float(spectrum[low:high].max())))
+    return [level - max(levels) for level in levels]
+
+
+def even_over_odd_db(x, fundamental):
+    """How much louder the 2nd and 4th harmonics are than the 3rd and 5th, on average, in dB: a
+    clarinet's bore all but suppresses the even ones (about -20 to -36 dB on FluidR3's clarinet
+    from C4 to C5), while a piano's are as strong as the odd ones or stronger."""
+    levels = harmonic_levels_db(x, fundamental)
+    return (levels[1] + levels[3]) / 2 - (levels[2] + levels[4]) / 2
+
+
 def read_wav_mono(path):
     """A 16-bit PCM WAV file, channels averaged, as floats in [-1, 1)."""
     with wave.open(path, "rb") as f:

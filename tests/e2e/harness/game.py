@@ -3,6 +3,7 @@ real pointer and key events, as a player's."""
 
 import os
 import subprocess
+import time
 
 from . import images, layout
 from .processes import CProcess, wait_until
@@ -79,12 +80,22 @@ class CGame:
         self.check_running()
         self.xdotool("mousemove", "--window", self.window, *point, "click", "1")
 
-    def hold(self, point, seconds):
-        """Presses the left button at a client point, holds it `seconds`, releases it. One
-        xdotool run does all three, so the hold is timed there and not by this process."""
+    def hold(self, point, seconds, during=None):
+        """Presses the left button at a client point, holds it `seconds`, releases it. Without
+        `during`, one xdotool run does all three, so the hold is timed there and not by this
+        process; with it, `during` runs while the button is down."""
         self.check_running()
-        self.xdotool("mousemove", "--window", self.window, *point, "mousedown", "1",
-                     "sleep", f"{seconds:.3f}", "mouseup", "1")
+        if during is None:
+            self.xdotool("mousemove", "--window", self.window, *point, "mousedown", "1",
+                         "sleep", f"{seconds:.3f}", "mouseup", "1")
+            return
+        start = time.monotonic()
+        self.xdotool("mousemove", "--window", self.window, *point, "mousedown", "1")
+        try:
+            during()
+            time.sleep(max(0.0, seconds - (time.monotonic() - start)))
+        finally:
+            self.xdotool("mouseup", "1")
 
     def click(self, control):
         self.press(layout.centre(control))
@@ -159,6 +170,14 @@ class CGame:
             if row["role"] == "push button" and row["name"] == name:
                 return row["enabled"]
         raise LookupError(f"no push button named {name!r}")
+
+    def wait_until_enabled(self, name, enabled=True, timeout=20):
+        """Waits until the push button named `name` is enabled (or disabled)."""
+        def reached():
+            self.check_running()
+            return self.control_enabled(name) == enabled
+        wait_until(reached, timeout, interval=0.1,
+                   what=f"{name} to be {'enabled' if enabled else 'disabled'}")
 
     # --- the end
 

@@ -1,0 +1,96 @@
+"""The game under every combination of soundfont and sound-server faults: it starts, takes every
+command, never crashes or hangs, leaves no note sounding, says what is wrong in one clear stderr
+line per fault, and ends with status 0 on Esc."""
+
+import os
+import unittest
+
+from harness import audio, layout
+from harness.desktop import CDesktop
+from harness.settings import ARTIFACTS, BINARY
+
+SYSTEM_SOUNDFONT = "/usr/share/sounds/sf2/default-GM.sf2"
+# What the truncated soundfont keeps of the real one: the RIFF header and the start of the sample
+# data, as a download cut off early would; the presets, stored at the end, are lost.
+TRUNCATED_BYTES = 4 << 20
+SOUNDFONTS = ("fine", "missing", "corrupt")
+SERVERS = ("up", "absent", "killed")
+PREFIX = "velmora: "
+
+
+class CFaultMatrixTest(unittest.TestCase):
+    def soundfont_arguments(self, soundfont, folder):
+        """The command line for a soundfont case: none for the installed one, else a file name."""
+        if soundfont == "fine":
+            return [], None
+        path = os.path.join(folder, f"{soundfont}.sf2")
+        if soundfont == "corrupt":
+            with open(os.path.realpath(SYSTEM_SOUNDFONT), "rb") as source, open(path, "wb") as copy:
+                copy.write(source.read(TRUNCATED_BYTES))
+        return ["--soundfont", path], path
+
+    def run_commands(self, desktop, game, soundfont, server):
+        """Every command of the game, as a player gives them. With `server` "killed" the sound
+        server is killed while a key is held, its note sounding where the soundfont allows."""
+        game.click(layout.PLAY)
+        game.hold(layout.key_point(0), 0.3)
+        game.hold(layout.key_point(3), 0.6, during=lambda: self.kill_server(desktop, soundfont, server))
+        game.press((22, 74))
+        game.choose_entry(layout.KEYBOARD_LIST, 5)
+        game.choose_entry(layout.QUESTION_LIST, 3)
+        game.click(layout.CHANGE)
+        game.wait_until_enabled("判定", False)
+        game.click(layout.PLAY)
+        for key in (4, 12):
+            game.hold(layout.key_point(key), 0.3)
+            game.wait_until_enabled("判定", True)
+            game.click(layout.JUDGE)
+            box = game.wait_for_box()
+            self.assertIn(box["texts"][0] if box["texts"] else None,
+                          ("正解！", "もっと高音です", "もっと低音です"))
+            game.dismiss_box(box)
+
+    def kill_server(self, desktop, soundfont, server):
+        if server != "killed":
+            return
+        if soundfont != "corrupt":
+            desktop.recorder.wait_for_sound(desktop.recorder.mark() - audio.RATE // 10, timeout=5)
+        desktop.sound.kill()
+
+    def check_cell(self, soundfont, server):
+        name = f"{soundfont}-soundfont-server-{server}"
+        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name), sound=server != "absent") as desktop:
+            arguments, path = self.soundfont_arguments(soundfont, desktop.runtime)
+            mark = desktop.recorder.mark() if desktop.recorder else 0
+            game = desktop.start_game(BINARY, arguments)
+            self.run_commands(desktop, game, soundfont, server)
+            if server == "up":
+                # No note may be left sounding: the last sounds (a key, a verdict's chime or
+                # buzzer) end, and silence follows.
+                silent_from = desktop.recorder.wait_for_silence(mark, timeout=10, quiet_seconds=0.5)
+                self.assertLess(audio.peak_db(desktop.recorder.mono(silent_from)), audio.SILENCE_DB)
+            game.escape()
+            status = game.wait_for_exit(20)
+            self.assertEqual(status, 0, f"exit status; stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.windows(), [])
+
+            lines = game.stderr_lines()
+            faults = (soundfont != "fine") + (server != "up")
+            print(f"{name}: {len(lines)} stderr line(s) for {faults} fault(s)")
+            for line in lines:
+                print(f"    {line}")
+            self.assertEqual(len(lines), faults, "one stderr line per fault")
+            for line in lines:
+                self.assertTrue(line.startswith(PREFIX), f"not the game's own line: {line!r}")
+            if path:
+                self.assertTrue(any(path in line for line in lines), "the soundfont is not named")
+
+    def test_every_cell(self):
+        for soundfont in SOUNDFONTS:
+            for server in SERVERS:
+                with self.subTest(soundfont=soundfont, server=server):
+                    self.check_cell(soundfont, server)
+
+
+if __name__ == "__main__":
+    unittest.main()
