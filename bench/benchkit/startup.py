@@ -47,8 +47,8 @@ def measure(session, probe, all_subjects, rounds, logs, progress):
         result.drawn[s.name], result.mapped[s.name], result.rss_kb[s.name] = [], [], []
     for r in range(rounds + 1):
         for s in all_subjects:
-            program = CProbedProgram(probe, s.argv, session.env, os.path.join(logs, f"startup-{s.argv[0].split('/')[-1]}.log"),
-                                     expect=s.expect)
+            log = os.path.join(logs, f"startup-{os.path.basename(s.argv[0])}.log")
+            program = CProbedProgram(probe, s.argv, session.env, log, expect=s.expect)
             try:
                 sleep_until(time.monotonic() + SETTLE_SECONDS)
                 rss = program.status_kb("VmRSS")

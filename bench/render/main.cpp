@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "FluidSynthOutput.h"
@@ -56,8 +57,10 @@ int main(int argc, char** argv)
     }
     out.Close();
 
-    std::FILE* file = std::fopen(argv[4], "wb");
-    if (!file || std::fwrite(mono.data(), sizeof(float), mono.size(), file) != mono.size() || std::fclose(file) != 0) {
+    std::ofstream file(argv[4], std::ios::binary);
+    file.write(reinterpret_cast<const char*>(mono.data()), static_cast<std::streamsize>(mono.size() * sizeof(float)));
+    file.flush();
+    if (!file) {
         std::fprintf(stderr, "note_render: cannot write %s\n", argv[4]);
         return 1;
     }
