@@ -20,6 +20,7 @@ public:
     void ShortMsg(std::uint32_t message) override { messages.push_back({message, Clock::now()}); }
     void Close() override { ++closes; }
     void PlayFeedback(int soundId) override { feedback.push_back(soundId); }
+    void PreloadProgram(std::int32_t program) override { preloads.push_back(program); }
 
     std::vector<std::uint32_t> Values() const
     {
@@ -32,10 +33,12 @@ public:
     {
         messages.clear();
         feedback.clear();
+        preloads.clear();
     }
 
     int opens = 0;
     int closes = 0;
     std::vector<Message> messages;
     std::vector<int> feedback;
+    std::vector<std::int32_t> preloads;
 };

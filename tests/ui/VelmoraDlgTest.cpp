@@ -123,6 +123,9 @@ private slots:
 
         QCOMPARE(m_sound.opens, 1);
         QVERIFY(m_sound.messages.empty());
+        const std::vector<std::int32_t> warm = {m_dlg->Quiz().m_nKeyboardProgram,
+                                                m_dlg->Quiz().m_nQuestionProgram};
+        QCOMPARE(m_sound.preloads, warm);
         std::srand(static_cast<unsigned>(m_now));
         QCOMPARE(int(m_dlg->Quiz().m_nQuestionNote), 60 + std::rand() % 13);
         QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, std::rand() % 128);
@@ -238,6 +241,7 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 0);
         QCOMPARE(m_dlg->Quiz().m_nQuestionNote, note);
         QVERIFY(m_sound.messages.empty());
+        QCOMPARE(m_sound.preloads.back(), 0);
         QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
         QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(0));
 
@@ -270,6 +274,7 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nKeyboardProgram, 1);
         QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, questionProgram);
         QVERIFY(m_sound.messages.empty());
+        QCOMPARE(m_sound.preloads.at(m_sound.preloads.size() - 2), 1);
         ClickKey(4);
         QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(1));
     }
