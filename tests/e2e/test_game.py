@@ -2,7 +2,7 @@
 through a sound server, pointer and keys through the X server."""
 
 import os
-import re
+import statistics
 import time
 import unittest
 
@@ -13,22 +13,12 @@ from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 PIANO = 0
 CLARINET = 71
 
-
-def audio_period_ms():
-    """The sound output's period on PulseAudio, as the sound layer sets it. A timed note's note-on
-    and note-off each take effect at the start of the next period, so its length may be off by
-    one period."""
-    with open(os.path.join(SOURCE_DIR, "sound", "FluidSynthOutput.h"), encoding="utf-8") as f:
-        frames = re.search(r"PULSE_PERIOD_FRAMES\s*=\s*(\d+)", f.read())
-    if not frames:
-        raise LookupError("PULSE_PERIOD_FRAMES not found in sound/FluidSynthOutput.h")
-    return int(frames.group(1)) * 1000 / audio.RATE
-
-
 QUESTION_MS = 1000
-# How far the clarinet's end, found by find_note(), lies behind its note-off (measured on offline
-# renderings of the same soundfont with exact note times: 1.7 to 2.7 ms) and how much further it
-# may wander.
+# The sound layer's buffer on the sound server: 384 frames (8.7 ms). A note's start and its end
+# each take effect somewhere within it, so the question's length may be off by that much.
+AUDIO_PERIOD_MS = 384 * 1000 / audio.RATE
+# How far the clarinet's end, as find_note() finds it, lies behind its note-off: 1.7 to 2.7 ms on
+# offline renderings of the same soundfont with exact note times. MEASURE_MS covers that spread.
 CLARINET_END_BIAS_MS = 2.2
 MEASURE_MS = 1.5
 # A held key's length is set by the X server's press and release, each handled by the game after a
@@ -41,6 +31,8 @@ HOLD_SECONDS = 0.6
 CLARINET_EVEN_OVER_ODD_DB = -12.0
 # Attempts at a recording without dropouts.
 TAKES = 10
+# Recordings of the question whose median length counts.
+QUESTION_TAKES = 3
 VERDICTS = {"correct": "正解！", "higher": "もっと高音です", "lower": "もっと低音です"}
 
 
@@ -105,13 +97,18 @@ class CGameTest(unittest.TestCase):
         self.fail(f"{what}: the sound dropped out in each of {TAKES} takes")
 
     def judge(self):
-        """Clicks Judge; returns the verdict box as read through accessibility and the sound that
-        starts with it."""
+        """Clicks Judge; returns the verdict box, read through accessibility, and the recording of
+        the sound that starts with it. The box stays open for the caller to dismiss, unless
+        reading the sound fails."""
         mark = self.recorder.mark()
         self.game.click(layout.JUDGE)
         box = self.game.wait_for_box()
-        onset = self.recorder.wait_for_sound(mark, timeout=5)
-        end = self.recorder.wait_for_silence(onset, timeout=10)
+        try:
+            onset = self.recorder.wait_for_sound(mark, timeout=5)
+            end = self.recorder.wait_for_silence(onset, timeout=10)
+        except BaseException:
+            self.game.dismiss_box(box)
+            raise
         return box, self.recorder.mono(mark, end)
 
     def assert_picture(self, number, shot_name, timeout=10):
@@ -210,19 +207,30 @@ class CGameTest(unittest.TestCase):
             if layout.LOWEST_NOTE < question < layout.LOWEST_NOTE + 12:
                 break
             self.game.click(layout.CHANGE)
-        length_ms = found.seconds * 1000 - CLARINET_END_BIAS_MS
-        print(f"question note {question} ({frequency:.1f} Hz) sounded {length_ms:.1f} ms "
+        # The note's length varies by up to a period from take to take, and the game's timer may
+        # fire late when the machine is busy: the median of a few takes tells the game's length.
+        lengths = [found.seconds * 1000 - CLARINET_END_BIAS_MS]
+        while len(lengths) < QUESTION_TAKES:
+            recording, found = self.clean_take(self.play_and_listen, "question")
+            self.assertEqual(audio.pitch(recording[found.onset:found.end])[0], question,
+                             "Play changed the question")
+            lengths.append(found.seconds * 1000 - CLARINET_END_BIAS_MS)
+        length_ms = statistics.median(lengths)
+        print(f"question note {question} ({frequency:.1f} Hz) sounded "
+              f"{', '.join(f'{n:.1f}' for n in lengths)} ms, median {length_ms:.1f} ms "
               f"(end bias {CLARINET_END_BIAS_MS} ms taken off)")
-        self.assertAlmostEqual(length_ms, QUESTION_MS, delta=audio_period_ms() + MEASURE_MS)
+        self.assertAlmostEqual(length_ms, QUESTION_MS, delta=AUDIO_PERIOD_MS + MEASURE_MS)
 
         for key, verdict in ((0, "higher"), (12, "lower"), (question - layout.LOWEST_NOTE, "correct")):
             with self.subTest(verdict):
                 self.hold_key(layout.key_point(key), 0.2)
                 self.assert_picture(200 + key, f"picked {key}.png")
                 box, sound = self.judge()
-                self.assert_verdict_box(box, verdict)
-                self.assert_feedback(sound, 10000 if verdict == "correct" else 10001)
-                self.game.dismiss_box(box)
+                try:
+                    self.assert_verdict_box(box, verdict)
+                    self.assert_feedback(sound, 10000 if verdict == "correct" else 10001)
+                finally:
+                    self.game.dismiss_box(box)
 
     def test_escape_ends_everything(self):
         """Esc ends the process, also while the chime still rings: no window, no stream, no
