@@ -91,47 +91,56 @@ def report_idle(table, result, seconds):
     table.add("sound server meanwhile (after a note)", result.server_after_note, "%", digits=2)
 
 
+def measure(session, args, build, logs, table, raw):
+    """Runs the chosen sections on `session`, adding their rows to `table` and their figures to `raw`."""
+    sections = set(args.only.split(","))
+    probe = os.path.join(build, "bench", "probe", "window_probe")
+    subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
+    game = subjects[0]
+    if {"1", "2"} & sections:
+        result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
+        report_startup(table, result)
+        raw.update(startup_drawn=result.drawn, startup_mapped=result.mapped, rss_kb=result.rss_kb)
+        if "2" in sections:
+            after_programs = memory.measure(session, probe, game, args.runs, logs, args.settle, progress)
+            report_memory(table, result, after_programs)
+            raw.update(rss_after_programs_kb=after_programs)
+    if "3" in sections:
+        log = keysound.measure(session, probe, game, args.presses, logs, args.settle, progress)
+        keysound.report(table, log)
+        progress("key to sound floor")
+        floor_log = keysound.measure_floor(session, os.path.join(build, "bench", "keyfloor", "key_floor"), SOUNDFONT,
+                                           log, args.presses, logs)
+        keysound.report_floor(table, floor_log)
+    if "4" in sections:
+        progress("rendering the reference notes")
+        references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,
+                                                question.CLARINET)
+        # Recorded only here: the recording keeps the sound server busy, which the idle figures must not see.
+        recorder = CRecorder(session.env)
+        try:
+            lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
+                                               args.settle)
+        finally:
+            recorder.stop()
+        report_question(table, lengths, failed)
+        raw.update(question_ms=lengths)
+    if "5" in sections:
+        idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle, progress)
+        report_idle(table, idle_result, args.idle_seconds)
+        raw.update(idle=idle_result.__dict__)
+
+
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
     logs = os.path.join(build, "bench-logs")
     os.makedirs(logs, exist_ok=True)
-    probe = os.path.join(build, "bench", "probe", "window_probe")
-    subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
-    game = subjects[0]
-    sections = set(args.only.split(","))
     table = CTable()
     raw = {}
     started = time.monotonic()
     with CSession(logs) as session:
-        recorder = CRecorder(session.env)
-        try:
-            if {"1", "2"} & sections:
-                result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
-                report_startup(table, result)
-                raw.update(startup_drawn=result.drawn, startup_mapped=result.mapped, rss_kb=result.rss_kb)
-                if "2" in sections:
-                    after_programs = memory.measure(session, probe, game, args.runs, logs, args.settle, progress)
-                    report_memory(table, result, after_programs)
-                    raw.update(rss_after_programs_kb=after_programs)
-            if "3" in sections:
-                log = keysound.measure(session, probe, game, args.presses, logs, args.settle, progress)
-                keysound.report(table, log)
-            if "4" in sections:
-                progress("rendering the reference notes")
-                references = question.render_references(os.path.join(build, "bench", "render", "note_render"),
-                                                        SOUNDFONT, question.CLARINET)
-                lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
-                                                   args.settle)
-                report_question(table, lengths, failed)
-                raw.update(question_ms=lengths)
-            if "5" in sections:
-                idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle,
-                                           progress)
-                report_idle(table, idle_result, args.idle_seconds)
-                raw.update(idle=idle_result.__dict__)
-        finally:
-            recorder.stop()
+        measure(session, args, build, logs, table, raw)
     with open(os.path.join(logs, "results.json"), "w", encoding="utf-8") as f:
         json.dump(raw, f, indent=1)
     progress(f"done in {time.monotonic() - started:.0f} s; logs and raw figures in {logs}")

@@ -2,6 +2,7 @@
 log (VELMORA_LATENCY_LOG), next to the same synthesizer fed directly without the window."""
 
 import os
+import subprocess
 import time
 
 from . import layout
@@ -14,6 +15,8 @@ HOLD_SECONDS = 0.15
 # make the new program ready.
 CHOOSE_SECONDS = 0.3
 GAP_SECONDS = 0.2
+# The floor's output period when the game's log names none.
+FLOOR_PERIOD_FRAMES = 384
 
 
 def drive(program, presses, progress):
@@ -59,40 +62,63 @@ def measure(session, probe, subject, presses, logs, settle, progress):
     return read_log(log_path)
 
 
+def measure_floor(session, key_floor, soundfont, game_log, notes, logs):
+    """The latency log of FluidSynth alone with the game's period, `notes` notes; None if it failed."""
+    output = game_log.outputs[-1] if game_log and game_log.outputs else None
+    period = output.request_frames if output else FLOOR_PERIOD_FRAMES
+    log_path = os.path.join(logs, "latency-floor.log")
+    if not os.path.exists(key_floor):
+        return None
+    with open(os.path.join(logs, "key_floor.log"), "wb") as err:
+        status = subprocess.run([key_floor, soundfont, str(period), str(notes), log_path], env=session.env,
+                                stdout=err, stderr=err, timeout=60 + notes, check=False).returncode
+    return read_log(log_path) if status == 0 else None
+
+
 def report(table, log):
-    table.section("3. Key to sound (the game's latency log; times where blocks leave the audio callback)")
+    table.section("3. Key to sound (the game's latency log; a time is where its block leaves the audio callback)")
     if log is None:
         table.note("key to sound: the game wrote no latency log (VELMORA_LATENCY_LOG) in this build")
         return
-    pressed = log.pressed()
+    notes = log.pressed()
+    begin, release = "press", "release"
+    if not notes:
+        # A build whose keyboard does not stamp the pointer yet: the sound layer's part alone.
+        notes = [n for n in log.notes if n.program is not None]
+        begin, release = "on", "off_sent"
+        table.note("key to sound: the game's log has no pointer times; the rows start at the note-on")
     output = log.outputs[-1] if log.outputs else None
-    if pressed:
-        table.add("press -> first non-silent sample out", log.spans_ms("press", "first", pressed), "ms",
-                  CGoal("median <= 3 ms", at_most=3.0), digits=2)
-        table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", pressed), "ms", digits=2)
-        table.add("  of which note-on -> first sample out", log.spans_ms("on", "first", pressed), "ms", digits=2)
-    else:
-        # A build whose keyboard does not stamp the press yet: the sound layer's part alone.
-        pressed = [n for n in log.notes if n.program is not None]
-        table.add("note-on -> first non-silent sample out", log.spans_ms("on", "first", pressed), "ms",
-                  CGoal("median <= 3 ms", at_most=3.0), digits=2)
-        table.note("key to sound: the game's log has no press times; the rows start at the note-on")
+    name = {"press": "press", "on": "note-on", "release": "release", "off_sent": "note-off"}
+    goal = CGoal("median <= 3 ms", at_most=3.0)
+    if log.version >= 2:
+        table.add(f"{name[begin]} -> first rendered samples out", log.spans_ms(begin, "start", notes), "ms", goal, digits=2)
+        goal = None
+    table.add(f"{name[begin]} -> first non-silent sample out", log.spans_ms(begin, "first", notes), "ms", goal, digits=2)
+    if begin == "press":
+        table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
-    release_goal = CGoal(f"p99 <= 1 period ({period_ms:.1f} ms)", at_most=period_ms) if period_ms else None
-    if any(n.release is not None for n in pressed):
-        table.add("release -> first block after note-off out", log.spans_ms("release", "off", pressed), "ms",
-                  release_goal, digits=2, figure="p99")
-        table.add("release -> output below -60 dBFS", log.spans_ms("release", "quiet", pressed), "ms", digits=1)
-    else:
-        table.add("note-off -> first block after it out", log.spans_ms("off_sent", "off", pressed), "ms",
-                  release_goal, digits=2, figure="p99")
-        table.add("note-off -> output below -60 dBFS", log.spans_ms("off_sent", "quiet", pressed), "ms", digits=1)
+    table.add(f"{name[release]} -> first block after note-off out", log.spans_ms(release, "off", notes), "ms",
+              CGoal(f"p99 <= 1 period ({period_ms:.1f} ms)", at_most=period_ms) if period_ms else None, digits=2,
+              figure="p99")
+    table.add(f"{name[release]} -> output below -60 dBFS", log.spans_ms(release, "quiet", notes), "ms", digits=1)
     if output:
         table.add(f"output buffer as granted ({output.driver})", [output.buffer_us / 1000.0], "ms",
                   CGoal("<= 10 ms", at_most=10.0), digits=2)
         table.add("audio period (the output's request)", [output.request_us / 1000.0], "ms", digits=2)
-    reported = [n.reported_us / 1000.0 for n in pressed if n.reported_us is not None]
-    table.add("output latency the sound server reported", reported, "ms", digits=2)
-    missing = sum(1 for n in pressed if n.first is None)
-    table.note(f"key to sound: {len(pressed)} notes logged, {missing} without a first sample, "
-               f"{log.dropped} records dropped, {len(log.outputs)} audio output(s) started")
+    table.add("output latency the sound server reported", [n.reported_us / 1000.0 for n in notes
+                                                           if n.reported_us is not None], "ms", digits=2)
+    missing = sum(1 for n in notes if n.first is None)
+    table.note(f"key to sound: {len(notes)} notes, {missing} without a non-silent sample, {log.dropped} records "
+               f"dropped, {len(log.outputs)} audio output(s) started")
+
+
+def report_floor(table, log):
+    table.section("3b. Key to sound floor: FluidSynth alone on its own PulseAudio driver, same period, no window")
+    if log is None:
+        table.note("key to sound floor: key_floor is missing or failed; see key_floor.log")
+        return
+    notes = log.pressed()
+    if log.version >= 2:
+        table.add("note-on -> first rendered samples out", log.spans_ms("on", "start", notes), "ms", digits=2)
+    table.add("note-on -> first non-silent sample out", log.spans_ms("on", "first", notes), "ms", digits=2)
+    table.add("note-off -> first block after it out", log.spans_ms("off_sent", "off", notes), "ms", digits=2)

@@ -1,7 +1,13 @@
-"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 1"): one line per audio output
-started and per note, times in nanoseconds of CLOCK_MONOTONIC, "-" for a time that did not happen."""
+"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 1" or "2"): one line per audio
+output started and per note, times in nanoseconds of CLOCK_MONOTONIC, "-" for a time that did not
+happen."""
 
-NOTE_FIELDS = ("press", "on", "first", "release", "off_sent", "off", "quiet", "reported_us")
+# The time fields of a note line by format version; version 2 added the block of the first rendered
+# samples ("start").
+NOTE_FIELDS = {
+    1: ("press", "on", "first", "release", "off_sent", "off", "quiet", "reported_us"),
+    2: ("press", "on", "start", "first", "release", "off_sent", "off", "quiet", "reported_us"),
+}
 
 
 class COutput:
@@ -11,10 +17,11 @@ class COutput:
 
 
 class CNote:
-    def __init__(self, fields):
+    def __init__(self, fields, version):
         self.key = int(fields[1])
         self.program = None if fields[2] == "-" else int(fields[2])
-        for name, value in zip(NOTE_FIELDS, fields[3:]):
+        self.start = None
+        for name, value in zip(NOTE_FIELDS[version], fields[3:]):
             setattr(self, name, None if value == "-" else int(value))
 
     def span_ms(self, start, end):
@@ -28,8 +35,10 @@ class CLatencyLog:
         self.outputs = []
         self.notes = []
         self.dropped = 0
-        if not lines or lines[0].strip() != "velmora-latency 1":
-            raise ValueError(f"not a latency log of version 1: {lines[:1]!r}")
+        header = lines[0].split() if lines else []
+        if len(header) != 2 or header[0] != "velmora-latency" or int(header[1]) not in NOTE_FIELDS:
+            raise ValueError(f"not a latency log of a known version: {lines[:1]!r}")
+        self.version = int(header[1])
         for line in lines[1:]:
             fields = line.split()
             if not fields:
@@ -37,7 +46,7 @@ class CLatencyLog:
             if fields[0] == "output":
                 self.outputs.append(COutput(fields[1:]))
             elif fields[0] == "note":
-                self.notes.append(CNote(fields[1:]))
+                self.notes.append(CNote(fields[1:], self.version))
             elif fields[0] == "dropped":
                 self.dropped = int(fields[1])
 
