@@ -72,7 +72,7 @@ class CFaultMatrixTest(unittest.TestCase):
             game.escape()
             status = game.wait_for_exit(20)
             self.assertEqual(status, 0, f"exit status; stderr: {game.stderr_text()!r}")
-            self.assertEqual(game.windows(), [])
+            self.assertEqual(desktop.x.top_level_windows(), 0)
 
             lines = game.stderr_lines()
             faults = (soundfont != "fine") + (server != "up")

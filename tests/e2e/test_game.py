@@ -244,7 +244,7 @@ class CGameTest(unittest.TestCase):
         self.game.escape()
         self.assertEqual(self.game.wait_for_exit(20), 0)
         exited = self.recorder.mark()
-        self.assertEqual(self.game.windows(), [])
+        self.assertEqual(self.desktop.x.top_level_windows(), 0)
         self.assertEqual(self.desktop.sound.playback_streams(), [])
         time.sleep(0.3)  # nothing to wait for: silence is what should follow
         self.assertLess(audio.peak_db(self.recorder.mono(exited)), audio.SILENCE_DB)

@@ -42,7 +42,7 @@ class CDesktop:
         env = {k: os.environ[k] for k in PASSED_ON if k in os.environ}
         env.update(HOME=home, XDG_RUNTIME_DIR=run, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.x = CXServer(self._log("xvfb.log"))
+        self.x = CXServer(env, self._log("xvfb.log"))
         env["DISPLAY"] = self.x.display
         self.bus = CSessionBus(env, self._log("dbus.log"))
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address

@@ -15,6 +15,9 @@ class CGameGone(RuntimeError):
 
 
 class CGame:
+    """One run of the game; its stdout and stderr go to files in `artifacts`. Construction waits
+    for its window."""
+
     def __init__(self, binary, env, artifacts, args=()):
         self.env = env
         self.artifacts = artifacts

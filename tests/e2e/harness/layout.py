@@ -19,10 +19,6 @@ KEY_POINTS = [(20, 100), (40, 30), (60, 100), (80, 30), (100, 100), (140, 100), 
               (180, 100), (200, 30), (220, 100), (240, 30), (260, 100), (300, 100)]
 LOWEST_NOTE = 60
 
-# Instrument list entries: the question list starts with "random", so program p is entry p + 1
-# there and entry p in the keyboard list.
-RANDOM_ENTRY = 0
-
 
 def centre(control):
     x, y, width, height = control

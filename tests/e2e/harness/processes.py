@@ -11,15 +11,10 @@ class CProcess:
     """A child started in a process group of its own, so that stopping it also stops its children."""
 
     def __init__(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                 pass_fds=(), cwd=None):
-        self.argv = list(argv)
-        self.popen = subprocess.Popen(self.argv, env=env, stdout=stdout, stderr=stderr,
-                                      stdin=subprocess.DEVNULL, pass_fds=pass_fds, cwd=cwd,
+                 pass_fds=()):
+        self.popen = subprocess.Popen(argv, env=env, stdout=stdout, stderr=stderr,
+                                      stdin=subprocess.DEVNULL, pass_fds=pass_fds,
                                       start_new_session=True)
-
-    @property
-    def pid(self):
-        return self.popen.pid
 
     def running(self):
         return self.popen.poll() is None
@@ -74,3 +69,24 @@ def read_line_from(fd, timeout):
             raise RuntimeError("child closed its pipe before writing a line")
         data += chunk
     return data.decode().strip()
+
+
+def start_announcing(argv, env, log_path, timeout=30):
+    """Starts a child that tells where to reach it (a display number, a bus address) in a line
+    written to a pipe, whose descriptor it is given where "{fd}" stands in `argv`. Returns the
+    CProcess and that line; its output goes to `log_path`."""
+    read_end, write_end = os.pipe()
+    try:
+        try:
+            with open(log_path, "wb") as log:
+                process = CProcess([arg.format(fd=write_end) for arg in argv], env=env,
+                                   stdout=log, stderr=log, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        try:
+            return process, read_line_from(read_end, timeout)
+        except BaseException:
+            process.stop()
+            raise
+    finally:
+        os.close(read_end)

@@ -1,5 +1,6 @@
 """A recording of the null sink's monitor, taken while the game plays, readable while it runs."""
 
+import subprocess
 import threading
 import time
 import wave
@@ -22,7 +23,7 @@ class CRecorder:
         self._lock = threading.Lock()
         self._process = CProcess(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
                                   f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=10"],
-                                 env=env, stdout=-1)
+                                 env=env, stdout=subprocess.PIPE)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.wait_for_frames(RATE // 20, timeout=30)

@@ -31,7 +31,6 @@ class CSoundServer:
     delivers nothing)."""
 
     def __init__(self, base_env, runtime_dir, log_path):
-        self.runtime_dir = runtime_dir
         os.makedirs(runtime_dir, mode=0o700, exist_ok=True)
         self.socket = os.path.join(runtime_dir, "native")
         server_env = {k: v for k, v in base_env.items() if k not in ("DISPLAY", "PULSE_SERVER")}
@@ -41,7 +40,7 @@ class CSoundServer:
         self.env = client_env(server_env, self.socket)
         with open(log_path, "wb") as log:
             self.process = CProcess(
-                ["chrt", "--rr", "20", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                  "--disallow-module-loading", "--log-target=stderr",
                  f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
                  f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],

@@ -1,8 +1,9 @@
 """An X server of the test's own."""
 
-import os
+import re
+import subprocess
 
-from .processes import CProcess, read_line_from
+from .processes import start_announcing
 
 SCREEN = "1024x768x24"
 
@@ -10,25 +11,18 @@ SCREEN = "1024x768x24"
 class CXServer:
     """Xvfb on the first free display number, which it picks itself (-displayfd)."""
 
-    def __init__(self, log_path):
-        read_end, write_end = os.pipe()
-        try:
-            with open(log_path, "wb") as log:
-                self.process = CProcess(
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten",
-                     "tcp", "-noreset"],
-                    stdout=log, stderr=log, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = -1
-            try:
-                self.display = ":" + read_line_from(read_end, timeout=30)
-            except BaseException:
-                self.process.stop()
-                raise
-        finally:
-            os.close(read_end)
-            if write_end >= 0:
-                os.close(write_end)
+    def __init__(self, env, log_path):
+        self.process, number = start_announcing(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+            env, log_path)
+        self.display = ":" + number
+
+    def top_level_windows(self):
+        """How many windows the root window holds, mapped or not: none once every client is gone
+        (there is no window manager)."""
+        result = subprocess.run(["xwininfo", "-root", "-children", "-display", self.display],
+                                capture_output=True, text=True, timeout=30, check=True)
+        return int(re.search(r"(\d+) child", result.stdout).group(1))
 
     def stop(self):
         self.process.stop()
