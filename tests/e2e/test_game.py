@@ -128,7 +128,8 @@ class CGameTest(unittest.TestCase):
 
     def assert_feedback(self, recording, expected):
         name, score = audio.best_match(recording, feedback_sounds())
-        print(f"feedback sound {name}: match {score:.4f}")
+        print(f"feedback sound {name}: match {score:.4f}, "
+              f"{audio.first_sound(recording) * 1000 / audio.RATE:.0f} ms after the click was sent")
         self.assertEqual(name, expected, f"heard sound {name} (match {score:.3f})")
         self.assertGreater(score, 0.95, f"sound {name} only faintly like the stored one")
 
@@ -184,7 +185,8 @@ class CGameTest(unittest.TestCase):
                 heard, frequency = audio.pitch(recording[found.onset:found.end])
                 held_ms = HOLD_SECONDS * 1000
                 print(f"{name}: held {held_ms:.0f} ms, sounded {found.seconds * 1000:.1f} ms at "
-                      f"{frequency:.1f} Hz")
+                      f"{frequency:.1f} Hz, {found.onset * 1000 / audio.RATE:.0f} ms after the "
+                      f"press was sent")
                 self.assertEqual(heard, note)
                 self.assertAlmostEqual(frequency, audio.note_frequency(note),
                                        delta=audio.note_frequency(note) * 0.01)
@@ -209,16 +211,19 @@ class CGameTest(unittest.TestCase):
             self.game.click(layout.CHANGE)
         # The note's length varies by up to a period from take to take, and the game's timer may
         # fire late when the machine is busy: the median of a few takes tells the game's length.
-        lengths = [found.seconds * 1000 - CLARINET_END_BIAS_MS]
-        while len(lengths) < QUESTION_TAKES:
+        takes = [found]
+        while len(takes) < QUESTION_TAKES:
             recording, found = self.clean_take(self.play_and_listen, "question")
             self.assertEqual(audio.pitch(recording[found.onset:found.end])[0], question,
                              "Play changed the question")
-            lengths.append(found.seconds * 1000 - CLARINET_END_BIAS_MS)
+            takes.append(found)
+        lengths = [take.seconds * 1000 - CLARINET_END_BIAS_MS for take in takes]
         length_ms = statistics.median(lengths)
         print(f"question note {question} ({frequency:.1f} Hz) sounded "
               f"{', '.join(f'{n:.1f}' for n in lengths)} ms, median {length_ms:.1f} ms "
-              f"(end bias {CLARINET_END_BIAS_MS} ms taken off)")
+              f"(end bias {CLARINET_END_BIAS_MS} ms taken off), "
+              f"{', '.join(f'{t.onset * 1000 / audio.RATE:.0f}' for t in takes)} ms after the "
+              f"click was sent")
         self.assertAlmostEqual(length_ms, QUESTION_MS, delta=AUDIO_PERIOD_MS + MEASURE_MS)
 
         for key, verdict in ((0, "higher"), (12, "lower"), (question - layout.LOWEST_NOTE, "correct")):
