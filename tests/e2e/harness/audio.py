@@ -40,9 +40,9 @@ def peak_db(x):
     return db(float(np.max(np.abs(x)))) if len(x) else -240.0
 
 
-# A stretch of exact zeros at least this long (0.5 ms) inside a sound is a dropout: the sound
-# server played silence because the game's stream ran dry (on a loaded machine). No note has one
-# of its own.
+# A stretch of exact zeros at least this long (0.18 ms) inside a note is a dropout: the sound
+# server played silence because the game's stream ran dry (on a loaded machine). A sounding note
+# crosses zero in one or two samples.
 DROPOUT_SAMPLES = 8
 
 
@@ -71,10 +71,17 @@ def envelope_db(x, valid=None):
     return np.where(count >= WINDOW // 2, level, np.nan)
 
 
+def dropouts(x):
+    """(start, length) of the dropouts in `x`: runs of zeros that sound follows. Zeros at the end
+    are the silence after the sound."""
+    sounding = np.flatnonzero(x)
+    return zero_runs(x[:sounding[-1] + 1]) if len(sounding) else []
+
+
 def dropout_mask(x):
     """True for every sample of `x` that does not lie in a dropout."""
     valid = np.ones(len(x), dtype=bool)
-    for start, length in zero_runs(x):
+    for start, length in dropouts(x):
         valid[start:start + length] = False
     return valid
 
@@ -132,8 +139,7 @@ def find_note(x, drop_db=6.0, reference_seconds=0.1, settle_seconds=0.05):
         if env[i] < np.nanmax(before) - drop_db:
             end = onset + i * HOP + WINDOW // 2
             break
-    dropouts = [(onset + a, n) for a, n in zero_runs(x[onset:end + CNote.EDGE])]
-    return CNote(onset, end, dropouts)
+    return CNote(onset, end, [(onset + a, n) for a, n in dropouts(x[onset:end + CNote.EDGE])])
 
 
 def note_frequency(midi_note):
