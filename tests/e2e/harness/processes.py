@@ -1,10 +1,21 @@
 """Background processes that are always torn down, with everything they started."""
 
+import ctypes
 import os
 import select
 import signal
 import subprocess
 import time
+
+PR_SET_PDEATHSIG = 1
+# Loaded here, not between fork and exec, where another thread may hold the loader's lock.
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
+def die_with_parent():
+    """Runs in the child before exec: the kernel kills it when the test process dies, even when
+    that is killed outright (a ctest timeout) and has no chance to clean up."""
+    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class CProcess:
@@ -14,7 +25,7 @@ class CProcess:
                  pass_fds=()):
         self.popen = subprocess.Popen(argv, env=env, stdout=stdout, stderr=stderr,
                                       stdin=subprocess.DEVNULL, pass_fds=pass_fds,
-                                      start_new_session=True)
+                                      start_new_session=True, preexec_fn=die_with_parent)
 
     def running(self):
         return self.popen.poll() is None
