@@ -14,7 +14,8 @@ LIBC = ctypes.CDLL(None, use_errno=True)
 
 def die_with_parent():
     """Runs in the child before exec: the kernel kills it when the test process dies, even when
-    that is killed outright (a ctest timeout) and has no chance to clean up."""
+    that is killed outright (a ctest timeout) and has no chance to clean up. (Strictly, when the
+    thread that started it ends: start children from the main thread.)"""
     LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
