@@ -131,6 +131,11 @@ def measure(session, args, build, logs, table, raw):
         raw.update(idle=idle_result.__dict__)
 
 
+def load_average():
+    with open("/proc/loadavg", encoding="ascii") as f:
+        return " ".join(f.read().split()[:3])
+
+
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
@@ -139,8 +144,11 @@ def main():
     table = CTable()
     raw = {}
     started = time.monotonic()
+    load_before = load_average()
     with CSession(logs) as session:
         measure(session, args, build, logs, table, raw)
+    table.note(f"load average (1, 5, 15 min) before: {load_before}, after: {load_average()}; "
+               f"{os.cpu_count()} cores")
     with open(os.path.join(logs, "results.json"), "w", encoding="utf-8") as f:
         json.dump(raw, f, indent=1)
     progress(f"done in {time.monotonic() - started:.0f} s; logs and raw figures in {logs}")
