@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 namespace {
 bool IsUserInput(QEvent::Type type)
@@ -45,8 +48,48 @@ CDeferredInput::~CDeferredInput()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     for (auto& h : m_held) {
-        if (h.receiver)
-            QCoreApplication::postEvent(h.receiver, h.event.release());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [receiver = h.receiver, deliver = std::move(h.deliver)] {
+                if (receiver)
+                    deliver(receiver);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+std::function<void(QObject*)> CDeferredInput::Replay(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* m = static_cast<const QMouseEvent*>(event);
+        return [type = m->type(), position = m->position(), scene = m->scenePosition(),
+                global = m->globalPosition(), button = m->button(), buttons = m->buttons(),
+                modifiers = m->modifiers(), device = m->pointingDevice(),
+                timestamp = m->timestamp()](QObject* receiver) {
+            QMouseEvent again(type, position, scene, global, button, buttons, modifiers, device);
+            again.setTimestamp(timestamp);
+            QCoreApplication::sendEvent(receiver, &again);
+        };
+    }
+    case QEvent::Wheel: {
+        const auto* w = static_cast<const QWheelEvent*>(event);
+        return [position = w->position(), global = w->globalPosition(), pixel = w->pixelDelta(),
+                angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(),
+                phase = w->phase(), inverted = w->inverted(), source = w->source(),
+                device = w->pointingDevice(), timestamp = w->timestamp()](QObject* receiver) {
+            QWheelEvent again(position, global, pixel, angle, buttons, modifiers, phase, inverted,
+                              source, device);
+            again.setTimestamp(timestamp);
+            QCoreApplication::sendEvent(receiver, &again);
+        };
+    }
+    default:
+        return [copy = std::shared_ptr<QEvent>(event->clone())](QObject* receiver) {
+            QCoreApplication::sendEvent(receiver, copy.get());
+        };
     }
 }
 
@@ -56,6 +99,6 @@ bool CDeferredInput::eventFilter(QObject* receiver, QEvent* event)
     const bool close = event->type() == QEvent::Close && IsWindow(receiver);
     if (!input && !close)
         return false;
-    m_held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    m_held.push_back({receiver, Replay(event)});
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
+#include <functional>
 #include <vector>
 
 class QEvent;
@@ -25,10 +25,14 @@ protected:
 private:
     // The window itself or its native window, both of which receive its close requests.
     bool IsWindow(QObject* receiver) const;
+    // What delivers `event` again later. Mouse and wheel events are built anew from their figures
+    // at delivery: a copy of one shares its point with the pointing device, which every later
+    // pointer event moves, so a held copy would arrive where the pointer went afterwards.
+    static std::function<void(QObject*)> Replay(const QEvent* event);
 
     struct Held {
         QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
+        std::function<void(QObject*)> deliver;
     };
 
     QObject* m_window;
