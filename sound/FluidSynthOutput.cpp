@@ -19,7 +19,8 @@ constexpr const char* DEBIAN_SF3 = "/usr/share/sounds/sf3/default-GM.sf3";
 constexpr const char* FIX_HINT = "install fluid-soundfont-gm or start with --soundfont FILE";
 // Output quieter than this (about -94 dBFS) counts as silence.
 constexpr float SILENCE = 2e-5f;
-// After this much silence the synthesizer is not rendered until the next message.
+// After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
+// next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
 
 void Report(const std::string& line)
@@ -114,25 +115,55 @@ void CFluidSynthOutput::WorkerMain()
 void CFluidSynthOutput::StartAudioDriver()
 {
     for (const std::string& name : m_options.audioDrivers) {
-        const bool pulse = name == "pulseaudio";
-        const bool set = SetStr(m_settings, "audio.driver", name) &&
-                         SetInt(m_settings, "audio.period-size", pulse ? PULSE_PERIOD_FRAMES : ALSA_PERIOD_FRAMES) &&
-                         SetInt(m_settings, "audio.periods", pulse ? 2 : ALSA_PERIODS) &&
-                         (!pulse || SetStr(m_settings, "audio.pulseaudio.media-role", "game"));
-        if (!set)
-            continue;
-        fluid_audio_driver_t* driver = new_fluid_audio_driver2(m_settings, &CFluidSynthOutput::AudioCallback, this);
-        if (driver) {
+        const bool started = name == "pulseaudio" ? StartPulseStream() : StartFluidDriver(name);
+        if (started) {
             std::lock_guard lock(m_mutex);
-            m_driver = driver;
             m_driverName = name;
-            m_driverRunning = true;
             return;
         }
     }
     if (!m_options.audioDrivers.empty())
         Report("no audio output (tried " + Joined(m_options.audioDrivers) +
                "), the game is silent: start a sound server (PulseAudio or PipeWire) or check the sound card");
+}
+
+bool CFluidSynthOutput::StartPulseStream()
+{
+    CPulseStream::Config config;
+    config.rate = SAMPLE_RATE;
+    config.bufferFrames = PULSE_BUFFER_FRAMES;
+    config.requestFrames = PULSE_REQUEST_FRAMES;
+    config.measureLatency = m_options.probe->On();
+    // Running before Start() returns: the stream may render as soon as it exists.
+    m_driverRunning = true;
+    if (!m_pulse.Start(config, &CFluidSynthOutput::PulseCallback, this)) {
+        m_driverRunning = false;
+        return false;
+    }
+    const CPulseStream::Granted granted = m_pulse.Buffer();
+    m_options.probe->OutputStarted("pulseaudio", SAMPLE_RATE, granted.bufferFrames, granted.requestFrames);
+    return true;
+}
+
+bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
+{
+    const bool set = SetStr(m_settings, "audio.driver", name) &&
+                     SetInt(m_settings, "audio.period-size", ALSA_PERIOD_FRAMES) &&
+                     SetInt(m_settings, "audio.periods", ALSA_PERIODS);
+    if (!set)
+        return false;
+    m_driverRunning = true;
+    fluid_audio_driver_t* driver = new_fluid_audio_driver2(m_settings, &CFluidSynthOutput::AudioCallback, this);
+    if (!driver) {
+        m_driverRunning = false;
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_driver = driver;
+    }
+    m_options.probe->OutputStarted(name, SAMPLE_RATE, ALSA_PERIODS * ALSA_PERIOD_FRAMES, ALSA_PERIOD_FRAMES);
+    return true;
 }
 
 void CFluidSynthOutput::LoadSoundfont()
@@ -278,6 +309,7 @@ void CFluidSynthOutput::Dispatch(const ShortMessage& m)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
+        m_options.probe->ProgramSent(m.data1);
         Remember(m.data1);
         if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed) {
             m_programFailed = true;
@@ -286,6 +318,7 @@ void CFluidSynthOutput::Dispatch(const ShortMessage& m)
         }
         break;
     case ShortMessage::Kind::NoteOn:
+        m_options.probe->NoteOnSending(m.data1);
         if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed) {
             m_noteFailed = true;
             Report("the synthesizer could not start note " + std::to_string(m.data1));
@@ -293,18 +326,26 @@ void CFluidSynthOutput::Dispatch(const ShortMessage& m)
         break;
     case ShortMessage::Kind::NoteOff:
         // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
+        m_options.probe->NoteOffSending(m.data1);
         fluid_synth_noteoff(m_synth, m.channel, m.data1);
         break;
     case ShortMessage::Kind::Other:
         return;
     }
     m_activity = true;
+    m_options.probe->SynthesizerTook();
+    // Only a note wakes the stream: woken by the program change sent just before it, the stream could
+    // fill its buffer with silence ahead of the note.
+    if (m.kind == ShortMessage::Kind::NoteOn)
+        m_pulse.Wake();
 }
 
 void CFluidSynthOutput::PlayFeedback(int soundId)
 {
-    if (m_player.Start(soundId))
+    if (m_player.Start(soundId)) {
         m_activity = true;
+        m_pulse.Wake();
+    }
 }
 
 void CFluidSynthOutput::Close()
@@ -318,8 +359,9 @@ void CFluidSynthOutput::Close()
     m_changed.notify_all();
     m_worker.join();
     DisarmFluidErrorReport();
-    m_driverRunning = false;
+    m_pulse.Stop();
     delete_fluid_audio_driver(m_driver);
+    m_driverRunning = false;
     delete_fluid_synth(m_synth);
     delete_fluid_settings(m_settings);
     m_driver = nullptr;
@@ -363,6 +405,11 @@ void CFluidSynthOutput::Render(int frames, float* left, float* right)
     RenderBlock(frames, left, right);
 }
 
+bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
+{
+    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
+}
+
 int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
 {
     if (nout < 2)
@@ -371,11 +418,12 @@ int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int 
     return FLUID_OK;
 }
 
-void CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
+    m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     if (m_silentFrames < IDLE_AFTER_FRAMES) {
@@ -389,4 +437,6 @@ void CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
     m_silentFrames = sounding ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+    m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
+    return m_silentFrames < IDLE_AFTER_FRAMES;
 }

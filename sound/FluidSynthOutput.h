@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "FeedbackPlayer.h"
+#include "LatencyProbe.h"
 #include "PeakLimiter.h"
+#include "PulseStream.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
 
@@ -21,7 +23,10 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 // The game's sound device on Linux: an embedded FluidSynth General MIDI synthesizer with the feedback
 // sounds mixed into the same audio stream, played through the sound server (PulseAudio or PipeWire)
-// or ALSA.
+// with a stream of our own, or through FluidSynth's ALSA driver when there is no server.
+//
+// The server's stream sleeps (corked, no thread awake) once nothing has sounded for half a second;
+// every note-on or feedback sound wakes it at once.
 //
 // Open() returns at once: a worker thread starts the audio output and loads the soundfont (samples
 // are loaded on demand), and afterwards keeps the most recently used programs loaded on spare
@@ -35,9 +40,12 @@ public:
         std::string soundfont;
         // Whether to look next for Debian's default-GM.sf2 / .sf3 and FluidSynth's own default.
         bool systemSoundfonts = true;
-        // FluidSynth audio drivers to try in order; with none, nothing plays and Render() makes the
+        // Audio outputs to try in order: "pulseaudio" is the game's own stream on the sound server,
+        // any other name a FluidSynth audio driver. With none, nothing plays and Render() makes the
         // sound instead (tests, benchmarks).
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
+        // Where the notes' timing is recorded (nothing happens when it is off).
+        CLatencyProbe* probe = &CLatencyProbe::Game();
     };
 
     enum class SoundfontState { Loading, Ready, Missing, Failed };
@@ -47,9 +55,11 @@ public:
     static constexpr double SYNTH_GAIN = 1.15;
     static constexpr float LIMITER_CEILING = 0.66f;  // -3.6 dBFS
     static constexpr int SAMPLE_RATE = 44100;
-    // Output buffer: one period of 384 frames (8.7 ms) as the whole PulseAudio target length (256 gave
-    // underruns on a 2-core machine); 3 periods of 128 frames (8.7 ms) for ALSA.
-    static constexpr int PULSE_PERIOD_FRAMES = 384;
+    // Output buffer: the sound server's stream holds at most 441 frames (10 ms, sink latency
+    // included) and asks for blocks of 128 frames (2.9 ms); smaller blocks mean more round trips to
+    // the server and gave underruns on a busy 2-core machine. ALSA runs 3 periods of 128 frames.
+    static constexpr int PULSE_BUFFER_FRAMES = 441;
+    static constexpr int PULSE_REQUEST_FRAMES = 128;
     static constexpr int ALSA_PERIOD_FRAMES = 128;
     static constexpr int ALSA_PERIODS = 3;
 
@@ -71,6 +81,8 @@ public:
     std::vector<int> WaitForWarmPrograms(std::chrono::milliseconds timeout);
     // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
     std::string AudioDriver();
+    // The sound server's stream, for its figures (granted buffer, underruns, sleeping).
+    const CPulseStream& PulseStream() const { return m_pulse; }
     // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
     // feedback sound). Only while no audio driver plays; otherwise writes silence.
     void Render(int frames, float* left, float* right);
@@ -80,11 +92,15 @@ private:
     static constexpr int NO_PROGRAM = -1;
 
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
-    void RenderBlock(int frames, float* left, float* right);
+    static bool PulseCallback(void* data, int frames, float* left, float* right);
+    // Renders one block for the audio output; returns false once nothing has sounded for a while.
+    bool RenderBlock(int frames, float* left, float* right);
 
     bool CreateSynth();
     void WorkerMain();
     void StartAudioDriver();
+    bool StartPulseStream();
+    bool StartFluidDriver(const std::string& name);
     void LoadSoundfont();
     void KeepProgramsWarm();
     void Remember(int program);
@@ -96,6 +112,7 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
+    CPulseStream m_pulse;
     std::thread m_worker;
     CFeedbackPlayer m_player;
     CPeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};

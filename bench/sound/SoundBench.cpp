@@ -3,6 +3,11 @@
 //   sound_bench startup [--audio] time until Open() returns and until the soundfont is ready; RSS
 //   sound_bench keypress          time of a key press's two sends, warm and cold program
 //   sound_bench idle SECONDS      CPU use with the audio driver running and nothing sounding
+//   sound_bench underruns [SECONDS] underruns of the server's stream, one note held and over wake-ups
+//   sound_bench latency [NOTES [LOG]]  through the audio driver: note-on to the first block of
+//                                 the note and its first non-silent sample leaving the audio callback,
+//                                 note-off to the first block rendered after it, over NOTES notes on
+//                                 changing programs; LOG receives the probe's records
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,11 +16,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FluidSynthOutput.h"
+#include "LatencyProbe.h"
 #include "MidiNotes.h"
 
 namespace {
@@ -57,6 +65,23 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double Quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// One line of figures in milliseconds: count, median, 90th and 99th percentile, maximum.
+void PrintSpread(const char* what, const std::vector<double>& ms)
+{
+    if (ms.empty()) {
+        std::printf("%-34s none\n", what);
+        return;
+    }
+    std::printf("%-34s n %4zu  median %6.2f  p90 %6.2f  p99 %6.2f  max %6.2f ms\n", what, ms.size(), Median(ms),
+                Quantile(ms, 0.9), Quantile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
 }
 
 // Renders `seconds` offline and returns the peak sample magnitude.
@@ -173,8 +198,8 @@ int Keypress()
                 *std::max_element(coldSend.begin(), coldSend.end()));
     std::printf("first audible sample after the note on, within rendering: median %.2f ms\n", Median(warmRender));
     std::printf("output buffer: PulseAudio %d frames = %.1f ms, ALSA %d x %d frames = %.1f ms\n",
-                CFluidSynthOutput::PULSE_PERIOD_FRAMES,
-                CFluidSynthOutput::PULSE_PERIOD_FRAMES * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
+                CFluidSynthOutput::PULSE_BUFFER_FRAMES,
+                CFluidSynthOutput::PULSE_BUFFER_FRAMES * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
                 CFluidSynthOutput::ALSA_PERIODS, CFluidSynthOutput::ALSA_PERIOD_FRAMES,
                 CFluidSynthOutput::ALSA_PERIODS * CFluidSynthOutput::ALSA_PERIOD_FRAMES * 1000.0 /
                     CFluidSynthOutput::SAMPLE_RATE);
@@ -187,6 +212,7 @@ int Idle(int seconds)
     out.Open();
     out.WaitForSoundfont(30s);
     std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
+    std::this_thread::sleep_for(3s);
     TimedNote(out, 0, 60, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
     std::this_thread::sleep_for(3s);
     const double cpu0 = CpuSeconds();
@@ -202,7 +228,147 @@ int Idle(int seconds)
     NoteStop(out, 60);
     std::printf("CPU with one note sounding: %.2f %% of one core\n",
                 100.0 * (CpuSeconds() - cpu1) / (Ms(Clock::now() - t1) / 1000.0));
+    std::printf("underruns while awake: %d\n", out.PulseStream().Underruns());
     out.Close();
+    return 0;
+}
+
+// Underruns of the server's stream: while one note is held for `seconds`, and over notes that each
+// wake the sleeping stream.
+int Underruns(int seconds)
+{
+    CFluidSynthOutput out(CFluidSynthOutput::Options{});
+    out.Open();
+    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready || out.AudioDriver() != "pulseaudio") {
+        std::fprintf(stderr, "no soundfont or no PulseAudio stream\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(3s);
+    const CPulseStream& stream = out.PulseStream();
+    const int atStart = stream.Underruns();
+    NoteStart(out, 19, 60);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    NoteStop(out, 60);
+    const int held = stream.Underruns() - atStart;
+    int wakes = 0;
+    for (int i = 0; i < 20; ++i) {
+        while (!stream.Asleep())
+            std::this_thread::sleep_for(50ms);
+        ++wakes;
+        NoteStart(out, 0, static_cast<std::uint8_t>(60 + i % 13));
+        std::this_thread::sleep_for(100ms);
+        NoteStop(out, static_cast<std::uint8_t>(60 + i % 13));
+    }
+    while (!stream.Asleep())
+        std::this_thread::sleep_for(50ms);
+    std::printf("underruns: %d while one note was held for %d s, %d over %d wake-ups\n", held, seconds,
+                stream.Underruns() - atStart - held, wakes);
+    out.Close();
+    return 0;
+}
+
+// Programs the latency notes cycle through: piano, organ, guitar, violin, trumpet, flute, lead, strings,
+// clarinet, marimba.
+constexpr int LATENCY_PROGRAMS[] = {0, 19, 24, 40, 56, 73, 80, 48, 71, 12};
+
+struct Spreads {
+    std::vector<double> start;    // note-on to the first block rendering it leaving the callback
+    std::vector<double> first;    // note-on to the first non-silent sample leaving the callback
+    std::vector<double> off;      // note-off to the first block rendered after it
+    std::vector<double> quiet;    // note-off to the output below -60 dBFS
+    std::vector<double> reported; // output latency the server reported
+    int missing = 0;
+};
+
+Spreads Collect(const std::vector<CLatencyProbe::Record>& records, std::size_t from, std::size_t to)
+{
+    Spreads s;
+    for (std::size_t i = from; i < to && i < records.size(); ++i) {
+        const CLatencyProbe::Record& r = records[i];
+        if (r.start == CLatencyProbe::NONE || r.off == CLatencyProbe::NONE) {
+            ++s.missing;
+            continue;
+        }
+        s.start.push_back(static_cast<double>(r.start - r.on) / 1e6);
+        if (r.first != CLatencyProbe::NONE)
+            s.first.push_back(static_cast<double>(r.first - r.on) / 1e6);
+        s.off.push_back(static_cast<double>(r.off - r.offSent) / 1e6);
+        if (r.quiet != CLatencyProbe::NONE)
+            s.quiet.push_back(static_cast<double>(r.quiet - r.offSent) / 1e6);
+        if (r.reportedUs != CLatencyProbe::NONE)
+            s.reported.push_back(static_cast<double>(r.reportedUs) / 1e3);
+    }
+    return s;
+}
+
+void PrintSpreads(const char* title, const Spreads& s)
+{
+    std::printf("%s (%d notes not rendered)\n", title, s.missing);
+    PrintSpread("  note-on -> first block out", s.start);
+    PrintSpread("  note-on -> first non-silent out", s.first);
+    PrintSpread("  note-off -> first block after it", s.off);
+    PrintSpread("  note-off -> output below -60 dBFS", s.quiet);
+    PrintSpread("  output latency reported", s.reported);
+}
+
+int Latency(int notes, const char* logPath)
+{
+    CLatencyProbe probe(static_cast<std::size_t>(notes) * 2 + 16);
+    CFluidSynthOutput::Options options;
+    options.probe = &probe;
+    CFluidSynthOutput out(options);
+    out.Open();
+    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready || out.AudioDriver().empty()) {
+        std::fprintf(stderr, "no soundfont or no audio output\n");
+        return 1;
+    }
+    std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
+    // A null sink takes a new stream's latency only after the 2 s block it was sleeping in.
+    std::this_thread::sleep_for(3s);
+    const auto play = [&](int i, std::chrono::milliseconds hold) {
+        const int program = LATENCY_PROGRAMS[i % std::size(LATENCY_PROGRAMS)];
+        const auto note = static_cast<std::uint8_t>(60 + i % 13);
+        NoteStart(out, program, note);
+        std::this_thread::sleep_for(hold);
+        NoteStop(out, note);
+    };
+    const auto hint = [&](int i) {
+        out.PreloadProgram(LATENCY_PROGRAMS[i % std::size(LATENCY_PROGRAMS)]);
+        out.WaitForWarmPrograms(5s);
+    };
+    // Notes in quick succession, each on the next program, hinted as the dialog hints a list change.
+    for (int i = 0; i < notes; ++i) {
+        hint(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 37 * (i % 5)));
+        play(i, std::chrono::milliseconds(80 + 23 * (i % 7)));
+    }
+    // Notes after a long silence.
+    const int sleepers = std::max(1, notes / 10);
+    for (int i = 0; i < sleepers; ++i) {
+        hint(i);
+        std::this_thread::sleep_for(6s);
+        play(i, 150ms);
+    }
+    std::this_thread::sleep_for(1s);
+    const CPulseStream::Granted granted = out.PulseStream().Buffer();
+    std::printf("PulseAudio stream: buffer %d frames (%.2f ms), request %d frames (%.2f ms), prebuffer %d frames; "
+                "underruns while awake: %d\n",
+                granted.bufferFrames, granted.bufferFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
+                granted.requestFrames, granted.requestFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
+                granted.prebufferFrames, out.PulseStream().Underruns());
+    out.Close();
+    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    PrintSpreads("notes in quick succession", Collect(records, 0, static_cast<std::size_t>(notes)));
+    PrintSpreads("notes after 6 s of silence",
+                 Collect(records, static_cast<std::size_t>(notes), static_cast<std::size_t>(notes + sleepers)));
+    std::ostringstream text;
+    probe.Write(text);
+    if (logPath)
+        std::ofstream(logPath) << text.str();
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("output ", 0) == 0)
+            std::printf("%s\n", line.c_str());
     return 0;
 }
 
@@ -219,6 +385,10 @@ int main(int argc, char** argv)
         return Keypress();
     if (mode == "idle")
         return Idle(argc > 2 ? std::atoi(argv[2]) : 10);
-    std::fprintf(stderr, "usage: %s peaks | startup [--audio] | keypress | idle [SECONDS]\n", argv[0]);
+    if (mode == "underruns")
+        return Underruns(argc > 2 ? std::atoi(argv[2]) : 30);
+    if (mode == "latency")
+        return Latency(argc > 2 ? std::atoi(argv[2]) : 200, argc > 3 ? argv[3] : nullptr);
+    std::fprintf(stderr, "usage: %s peaks | startup [--audio] | keypress | idle [SECONDS] | latency [NOTES [LOG]] | underruns [SECONDS]\n", argv[0]);
     return 2;
 }

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using State = CFluidSynthOutput::SoundfontState;
 
 constexpr double RATE = 44100.0;
-constexpr int PERIOD = CFluidSynthOutput::PULSE_PERIOD_FRAMES;
+constexpr int PERIOD = CFluidSynthOutput::PULSE_REQUEST_FRAMES;
 
 std::size_t At(double seconds)
 {

@@ -1,0 +1,81 @@
+#include "PrivatePulseServer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+CPrivatePulseServer::CPrivatePulseServer()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-pulse.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        m_why = "no temporary directory";
+        return;
+    }
+    m_dir = pattern;
+    const std::string socket = m_dir + "/native";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const char* name : {"XDG_RUNTIME_DIR=", "PULSE_RUNTIME_PATH=", "PULSE_STATE_PATH=", "HOME="})
+        env.push_back(name + m_dir);
+    std::vector<std::string> args{"pulseaudio",
+                                  "-n",
+                                  "--daemonize=no",
+                                  "--exit-idle-time=-1",
+                                  "--log-target=file:" + m_dir + "/log",
+                                  "-L",
+                                  "module-null-sink",
+                                  "-L",
+                                  "module-native-protocol-unix auth-anonymous=1 socket=" + socket};
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        m_why = "pulseaudio could not be started (package pulseaudio)";
+        return;
+    }
+    m_pid = pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code error;
+    while (!std::filesystem::exists(socket, error) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!std::filesystem::exists(socket, error)) {
+        Kill();
+        m_why = "pulseaudio did not open its socket";
+        return;
+    }
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+}
+
+CPrivatePulseServer::~CPrivatePulseServer()
+{
+    Kill();
+    if (!m_dir.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(m_dir, error);
+    }
+}
+
+void CPrivatePulseServer::Kill()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}

@@ -1,0 +1,255 @@
+// The game's PulseAudio stream against a private server with a null sink: playing, sleeping and
+// waking, the server missing, mute or killed; and the synthesizer output through it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "FluidSynthOutput.h"
+#include "LatencyProbe.h"
+#include "MidiNotes.h"
+#include "PrivatePulseServer.h"
+#include "PulseStream.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls `done` until it holds or `timeout` passes; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+std::size_t CountLines(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A render function playing a quiet tone while `awake` is set, silence otherwise. With
+// `wakeWhileQuiet` set, a wake-up arrives while each silent block is rendered, as when the player
+// presses a key just as the stream decides to sleep.
+struct CTone {
+    std::atomic<bool> awake{true};
+    std::atomic<long> frames{0};
+    std::atomic<int> calls{0};
+    std::atomic<CPulseStream*> wakeWhileQuiet{nullptr};
+    double phase = 0.0;
+
+    static bool Render(void* self, int count, float* left, float* right)
+    {
+        auto* tone = static_cast<CTone*>(self);
+        const bool awake = tone->awake;
+        CPulseStream* waker = tone->wakeWhileQuiet;
+        if (!awake && waker)
+            waker->Wake();
+        for (int i = 0; i < count; ++i) {
+            const float sample = awake ? 0.1f * static_cast<float>(std::sin(tone->phase)) : 0.0f;
+            tone->phase += 2.0 * 3.14159265358979 * 440.0 / 44100.0;
+            left[i] = sample;
+            right[i] = sample;
+        }
+        tone->frames += count;
+        ++tone->calls;
+        return awake;
+    }
+};
+
+class PulseStream : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_server.Running())
+            GTEST_SKIP() << m_server.Why();
+    }
+
+    CPrivatePulseServer m_server;
+};
+
+TEST_F(PulseStream, GrantsASmallBufferAndPlays)
+{
+    CTone tone;
+    CPulseStream stream;
+    CPulseStream::Config config;
+    config.bufferFrames = 384;
+    config.requestFrames = 64;
+    ASSERT_TRUE(stream.Start(config, &CTone::Render, &tone)) << stream.Error();
+    EXPECT_GT(stream.Buffer().bufferFrames, 0);
+    EXPECT_LE(stream.Buffer().bufferFrames, 441) << "more than 10 ms";
+    EXPECT_GT(stream.Buffer().requestFrames, 0);
+    EXPECT_LE(stream.Buffer().requestFrames, stream.Buffer().bufferFrames);
+    // The server keeps asking for more, block after block.
+    EXPECT_TRUE(WaitUntil([&] { return tone.frames > 44100 / 2; }));
+    EXPECT_FALSE(stream.Asleep());
+    EXPECT_FALSE(stream.Failed());
+    stream.Stop();
+    const int calls = tone.calls;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(tone.calls, calls) << "rendered after Stop()";
+}
+
+TEST_F(PulseStream, SleepsWhenQuietAndWakesAtOnce)
+{
+    CTone tone;
+    CPulseStream stream;
+    CPulseStream::Config config;
+    config.measureLatency = true;
+    ASSERT_TRUE(stream.Start(config, &CTone::Render, &tone)) << stream.Error();
+    EXPECT_TRUE(WaitUntil([&] { return stream.ReportedLatencyUs() > 0; }));
+    EXPECT_LT(stream.ReportedLatencyUs(), 50000);
+    for (int round = 0; round < 3; ++round) {
+        tone.awake = false;
+        ASSERT_TRUE(WaitUntil([&] { return stream.Asleep(); })) << "round " << round;
+        const int calls = tone.calls;
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(tone.calls, calls) << "rendered while asleep, round " << round;
+
+        tone.awake = true;
+        stream.Wake();
+        EXPECT_FALSE(stream.Asleep());
+        EXPECT_TRUE(WaitUntil([&] { return tone.calls > calls + 10; })) << "round " << round;
+    }
+    EXPECT_FALSE(stream.Failed());
+}
+
+TEST_F(PulseStream, WakeArrivingWhileItFallsAsleepIsNotLost)
+{
+    CTone tone;
+    CPulseStream stream;
+    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone)) << stream.Error();
+    ASSERT_TRUE(WaitUntil([&] { return tone.calls > 10; }));
+    tone.wakeWhileQuiet = &stream;
+    tone.awake = false;
+    const int calls = tone.calls;
+    EXPECT_TRUE(WaitUntil([&] { return tone.calls > calls + 50; })) << "went to sleep despite the wake-ups";
+    EXPECT_FALSE(stream.Asleep());
+    tone.wakeWhileQuiet = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return stream.Asleep(); }));
+}
+
+TEST_F(PulseStream, ServerKilledWhilePlayingIsOneLineAndNothingHangs)
+{
+    CTone tone;
+    CPulseStream stream;
+    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone)) << stream.Error();
+    ASSERT_TRUE(WaitUntil([&] { return tone.frames > 4410; }));
+    testing::internal::CaptureStderr();
+    m_server.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return stream.Failed(); }));
+    for (int i = 0; i < 10; ++i)
+        stream.Wake();
+    stream.Stop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err), 1u) << err;
+    EXPECT_EQ(err.rfind("velmora: the sound server ", 0), 0u) << err;
+    EXPECT_NE(err.find("the game goes on silently"), std::string::npos) << err;
+}
+
+TEST(PulseStreamNoServer, FailsWithAReasonAndSaysNothing)
+{
+    const char* old = std::getenv("PULSE_SERVER");
+    const std::string saved = old ? old : "";
+    setenv("PULSE_SERVER", "unix:/nonexistent/velmora-test-pulse", 1);
+    CTone tone;
+    CPulseStream stream;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone));
+    stream.Wake();
+    stream.Stop();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(stream.Error().empty());
+    EXPECT_EQ(tone.calls, 0);
+    if (old)
+        setenv("PULSE_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
+}
+
+// A socket that takes the connection but never answers: Start() gives up after its timeout.
+TEST(PulseStreamNoServer, MuteServerTimesOut)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("velmora-mute-" + std::to_string(getpid()))).string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+
+    CTone tone;
+    CPulseStream stream;
+    CPulseStream::Config config;
+    config.connectTimeoutMs = 300;
+    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_EQ(stream.Error(), "the sound server did not answer");
+    stream.Stop();
+    close(listener);
+    unlink(path.c_str());
+    unsetenv("PULSE_SERVER");
+}
+
+TEST(PulseStreamNoServer, UnstartedStreamIgnoresEverything)
+{
+    CPulseStream stream;
+    stream.Wake();
+    stream.Stop();
+    stream.Stop();
+    EXPECT_FALSE(stream.Failed());
+}
+
+// The synthesizer through the server: it sleeps until a note and the note is rendered at once.
+TEST_F(PulseStream, SynthesizerSleepsUntilANoteAndPlaysIt)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
+    CLatencyProbe probe(16);
+    CFluidSynthOutput::Options options;
+    options.audioDrivers = {"pulseaudio"};
+    options.probe = &probe;
+    CFluidSynthOutput out(options);
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.AudioDriver(), "pulseaudio");
+    EXPECT_TRUE(WaitUntil([&] { return out.PulseStream().Asleep(); }));
+
+    NoteStart(out, 0, 64);
+    EXPECT_FALSE(out.PulseStream().Asleep());
+    std::this_thread::sleep_for(200ms);
+    NoteStop(out, 64);
+    EXPECT_TRUE(WaitUntil([&] { return out.PulseStream().Asleep(); }, 20s));
+    out.Close();
+
+    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    ASSERT_EQ(records.size(), 1u);
+    const CLatencyProbe::Record& r = records[0];
+    EXPECT_NE(r.start, CLatencyProbe::NONE);
+    EXPECT_NE(r.first, CLatencyProbe::NONE);
+    EXPECT_NE(r.off, CLatencyProbe::NONE);
+    EXPECT_NE(r.quiet, CLatencyProbe::NONE);
+    EXPECT_GT(r.reportedUs, 0);
+    EXPECT_GT(r.start, r.on);
+    EXPECT_GT(r.off, r.offSent);
+    EXPECT_GE(r.quiet, r.off);
+}
+
+}  // namespace
