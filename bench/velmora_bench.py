@@ -87,6 +87,7 @@ def report_idle(table, result, seconds):
     table.section(f"5. Idle CPU over {seconds:.0f} s, share of one core")
     table.add("Velmora: idle after start", result.after_start, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
     table.add("Velmora: idle after a note died away", result.after_note, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
+    table.add("sound server with no game running", result.server_alone, "%", digits=2)
     table.add("sound server meanwhile (after start)", result.server_after_start, "%", digits=2)
     table.add("sound server meanwhile (after a note)", result.server_after_note, "%", digits=2)
 

@@ -1,5 +1,5 @@
 """CPU the game uses while nothing sounds: right after start, and after a key has sounded and died away;
-with the sound server's CPU over the same time."""
+with the sound server's CPU over the same time and, for comparison, with no game running."""
 
 import os
 import time
@@ -13,36 +13,39 @@ RELEASE_SECONDS = 3.0
 
 class CIdleResult:
     def __init__(self):
+        self.server_alone = []
         self.after_start = []
         self.after_note = []
         self.server_after_start = []
         self.server_after_note = []
 
 
-def _both(game_pid, server_pid, seconds):
-    """The shares of one core the game and the sound server use over the next `seconds`, in per cent."""
-    g0, s0, t0 = cpu_seconds(game_pid), cpu_seconds(server_pid), time.monotonic()
+def _shares(pids, seconds):
+    """The shares of one core each of `pids` uses over the next `seconds`, in per cent."""
+    before, t0 = [cpu_seconds(p) for p in pids], time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - t0
-    return (100.0 * (cpu_seconds(game_pid) - g0) / elapsed, 100.0 * (cpu_seconds(server_pid) - s0) / elapsed)
+    return [100.0 * (cpu_seconds(p) - b) / elapsed for p, b in zip(pids, before)]
 
 
 def measure(session, probe, subject, runs, seconds, logs, settle, progress):
     result = CIdleResult()
+    server = session.pulse_pid()
     for r in range(runs):
+        result.server_alone += _shares([server], seconds)
         program = CProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "idle.log"),
                                  expect=subject.expect)
         try:
             time.sleep(settle)
-            game, server = _both(program.pid, session.pulse_pid(), seconds)
+            game, sound = _shares([program.pid, server], seconds)
             result.after_start.append(game)
-            result.server_after_start.append(server)
+            result.server_after_start.append(sound)
             program.actions("mousemove", "--window", program.window, *layout.key_point(0), "mousedown", "1",
                             "sleep", "0.3", "mouseup", "1")
             time.sleep(RELEASE_SECONDS)
-            game, server = _both(program.pid, session.pulse_pid(), seconds)
+            game, sound = _shares([program.pid, server], seconds)
             result.after_note.append(game)
-            result.server_after_note.append(server)
+            result.server_after_note.append(sound)
         finally:
             program.close()
         progress(f"idle run {r + 1}/{runs}")
