@@ -20,16 +20,17 @@ FLOOR_PERIOD_FRAMES = 384
 
 
 def drive(program, presses, progress):
-    """`presses` key presses, each after one step down the keyboard list (back to its top after the
-    last entry), so that every press plays another program than the one before."""
+    """`presses` key presses, each after one step through the keyboard list, down to its end and back
+    up, so that every press plays another program than the one before."""
     w = program.window
     keys = sorted(layout.WHITE_KEYS)
-    entry = 0
+    entry, step = 0, 1
     for i in range(presses):
-        step = "Down" if entry < layout.PROGRAMS - 1 else "Home"
-        entry = entry + 1 if step == "Down" else 0
+        if not 0 <= entry + step < layout.PROGRAMS:
+            step = -step
+        entry += step
         program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *layout.KEYBOARD_LIST, "click", "1",
-                        "key", step)
+                        "key", "Down" if step > 0 else "Up")
         time.sleep(CHOOSE_SECONDS)
         program.actions("mousemove", "--window", w, *layout.key_point(keys[i % len(keys)]), "mousedown", "1",
                         "sleep", str(HOLD_SECONDS), "mouseup", "1")
@@ -81,26 +82,19 @@ def report(table, log):
         table.note("key to sound: the game wrote no latency log (VELMORA_LATENCY_LOG) in this build")
         return
     notes = log.pressed()
-    begin, release = "press", "release"
     if not notes:
-        # A build whose keyboard does not stamp the pointer yet: the sound layer's part alone.
-        notes = [n for n in log.notes if n.program is not None]
-        begin, release = "on", "off_sent"
-        table.note("key to sound: the game's log has no pointer times; the rows start at the note-on")
+        table.note("key to sound: the game's log holds no key presses")
+        return
     output = log.outputs[-1] if log.outputs else None
-    name = {"press": "press", "on": "note-on", "release": "release", "off_sent": "note-off"}
-    goal = CGoal("median <= 3 ms", at_most=3.0)
-    if log.version >= 2:
-        table.add(f"{name[begin]} -> first rendered samples out", log.spans_ms(begin, "start", notes), "ms", goal, digits=2)
-        goal = None
-    table.add(f"{name[begin]} -> first non-silent sample out", log.spans_ms(begin, "first", notes), "ms", goal, digits=2)
-    if begin == "press":
-        table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
+    table.add("press -> first rendered samples out", log.spans_ms("press", "start", notes), "ms",
+              CGoal("median <= 3 ms", at_most=3.0), digits=2)
+    table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
+    table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
-    table.add(f"{name[release]} -> first block after note-off out", log.spans_ms(release, "off", notes), "ms",
+    table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms",
               CGoal(f"p99 <= 1 period ({period_ms:.1f} ms)", at_most=period_ms) if period_ms else None, digits=2,
               figure="p99")
-    table.add(f"{name[release]} -> output below -60 dBFS", log.spans_ms(release, "quiet", notes), "ms", digits=1)
+    table.add("release -> output below -60 dBFS", log.spans_ms("release", "quiet", notes), "ms", digits=1)
     if output:
         table.add(f"output buffer as granted ({output.driver})", [output.buffer_us / 1000.0], "ms",
                   CGoal("<= 10 ms", at_most=10.0), digits=2)
@@ -113,12 +107,13 @@ def report(table, log):
 
 
 def report_floor(table, log):
-    table.section("3b. Key to sound floor: FluidSynth alone on its own PulseAudio driver, same period, no window")
+    table.section("3b. Key to sound floor: FluidSynth alone on its own PulseAudio driver, same period, no window;\n"
+                  "    its press and release are the calls that hand over the note-on and note-off")
     if log is None:
         table.note("key to sound floor: key_floor is missing or failed; see key_floor.log")
         return
     notes = log.pressed()
-    if log.version >= 2:
-        table.add("note-on -> first rendered samples out", log.spans_ms("on", "start", notes), "ms", digits=2)
-    table.add("note-on -> first non-silent sample out", log.spans_ms("on", "first", notes), "ms", digits=2)
-    table.add("note-off -> first block after it out", log.spans_ms("off_sent", "off", notes), "ms", digits=2)
+    table.add("press -> first rendered samples out", log.spans_ms("press", "start", notes), "ms", digits=2)
+    table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
+    table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms", digits=2,
+              figure="p99")

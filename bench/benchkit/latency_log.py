@@ -1,13 +1,10 @@
-"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 1" or "2"): one line per audio
-output started and per note, times in nanoseconds of CLOCK_MONOTONIC, "-" for a time that did not
-happen."""
+"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 2", described in
+sound/LatencyProbe.h): one line per audio output started and per note, times in nanoseconds of
+CLOCK_MONOTONIC, "-" for a time that did not happen."""
 
-# The time fields of a note line by format version; version 2 added the block of the first rendered
-# samples ("start").
-NOTE_FIELDS = {
-    1: ("press", "on", "first", "release", "off_sent", "off", "quiet", "reported_us"),
-    2: ("press", "on", "start", "first", "release", "off_sent", "off", "quiet", "reported_us"),
-}
+VERSION = 2
+# The time fields of a note line, in order.
+NOTE_FIELDS = ("press", "on", "start", "first", "release", "off_sent", "off", "quiet", "reported_us")
 
 
 class COutput:
@@ -17,11 +14,10 @@ class COutput:
 
 
 class CNote:
-    def __init__(self, fields, version):
+    def __init__(self, fields):
         self.key = int(fields[1])
         self.program = None if fields[2] == "-" else int(fields[2])
-        self.start = None
-        for name, value in zip(NOTE_FIELDS[version], fields[3:]):
+        for name, value in zip(NOTE_FIELDS, fields[3:]):
             setattr(self, name, None if value == "-" else int(value))
 
     def span_ms(self, start, end):
@@ -35,10 +31,8 @@ class CLatencyLog:
         self.outputs = []
         self.notes = []
         self.dropped = 0
-        header = lines[0].split() if lines else []
-        if len(header) != 2 or header[0] != "velmora-latency" or int(header[1]) not in NOTE_FIELDS:
-            raise ValueError(f"not a latency log of a known version: {lines[:1]!r}")
-        self.version = int(header[1])
+        if not lines or lines[0].split() != ["velmora-latency", str(VERSION)]:
+            raise ValueError(f"not a latency log of version {VERSION}: {lines[:1]!r}")
         for line in lines[1:]:
             fields = line.split()
             if not fields:
@@ -46,7 +40,7 @@ class CLatencyLog:
             if fields[0] == "output":
                 self.outputs.append(COutput(fields[1:]))
             elif fields[0] == "note":
-                self.notes.append(CNote(fields[1:], self.version))
+                self.notes.append(CNote(fields[1:]))
             elif fields[0] == "dropped":
                 self.dropped = int(fields[1])
 
