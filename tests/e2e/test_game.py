@@ -14,9 +14,10 @@ PIANO = 0
 CLARINET = 71
 
 QUESTION_MS = 1000
-# The sound layer's buffer on the sound server: 384 frames (8.7 ms). A note's start and its end
-# each take effect somewhere within it, so the question's length may be off by that much.
-AUDIO_PERIOD_MS = 384 * 1000 / audio.RATE
+# The sound layer's stream buffer on the sound server (CFluidSynthOutput::PULSE_BUFFER_FRAMES,
+# 441 frames, 10 ms). A note's start and its end each take effect somewhere within it, so the
+# question's length may be off by that much.
+AUDIO_PERIOD_MS = 441 * 1000 / audio.RATE
 # How far the clarinet's end, as find_note() finds it, lies behind its note-off: 1.7 to 2.7 ms on
 # offline renderings of the same soundfont with exact note times. MEASURE_MS covers that spread.
 CLARINET_END_BIAS_MS = 2.2
