@@ -68,9 +68,6 @@ class CProbedProgram:
 
     # --- the end
 
-    def running(self):
-        return self.probe.running()
-
     def close(self, keys=("Escape",), timeout=5):
         """Ends the program with `keys` if it takes them, else with SIGTERM."""
         if self.probe.running() and keys:
