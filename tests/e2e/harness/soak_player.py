@@ -1,0 +1,251 @@
+"""A random player for the soak: presses and holds all over the keyboard picture, Plays, Changes,
+list choices and Judges, drawn from a seeded generator so that a run can be replayed action by
+action. It keeps its own account of what the game must do next (whether Judge opens a verdict
+box, where each list stands), which depends on the actions alone, never on timing."""
+
+import random
+
+from . import layout
+from .processes import wait_until
+
+# Share of each kind of action. Play takes a whole second and holds back all input meanwhile, so
+# it stays a small share.
+WEIGHTS = {"press": 30, "hold": 22, "double": 3, "judge": 17, "change": 8, "play": 3,
+           "keyboard list": 9, "question list": 8}
+
+PICTURE_WIDTH, PICTURE_HEIGHT = layout.PICTURE_SIZE
+BLACK_BAND_BOTTOM = 64
+WHITE_KEYS = ((40, 0), (80, 2), (120, 4), (160, 5), (200, 7), (240, 9), (280, 11), (320, 12))
+BLACK_KEYS = ((28, 52, 1), (68, 92, 3), (148, 172, 6), (188, 212, 8), (228, 252, 10))
+# The upper parts of the white keys between the black keys, and the cut-off key at the right edge
+# (none of them is a key), as (left, right) columns of the black-key band.
+GAPS = ((1, 27), (53, 67), (93, 147), (173, 187), (213, 227), (253, 307))
+CUT_OFF_KEY = (308, 320)
+# Columns and rows where one key ends and the next begins (or no key does).
+EDGE_COLUMNS = (27, 28, 40, 41, 52, 53, 67, 68, 80, 81, 92, 93, 120, 121, 147, 148, 160, 161, 172,
+                173, 187, 188, 200, 201, 212, 213, 227, 228, 240, 241, 252, 253, 280, 281, 307,
+                308, 320)
+EDGE_ROWS = (64, 65)
+# A press this close to the one before (in pixels, on both axes) could be taken for the second
+# click of a double-click, which picks nothing; only the "double" action asks for one.
+DOUBLE_CLICK_DISTANCE = 8
+HOLD_SECONDS = (0.03, 0.8)
+QUESTION_ENTRIES = 129
+KEYBOARD_ENTRIES = 128
+RANDOM_ENTRY = 0
+JUDGE_TIMEOUT = 30
+
+
+def key_at(x, y):
+    """The key index under picture point (x, y), or None: the keyboard's hit regions."""
+    if y > BLACK_BAND_BOTTOM:
+        return next((key for edge, key in WHITE_KEYS if x <= edge), None)
+    return next((key for left, right, key in BLACK_KEYS if left <= x <= right), None)
+
+
+class CSoakPlayer:
+    """Plays the running `game` at random with `rng` (a random.Random) and writes every action,
+    numbered, to `log` (a text file)."""
+
+    def __init__(self, game, rng, log):
+        self.game = game
+        self.rng = rng
+        self.log = log
+        self.actions = 0
+        self.counts = {kind: 0 for kind in WEIGHTS}
+        self.hits = self.misses = 0
+        self.verdicts = 0
+        # What the game holds: whether a key is picked, and each list's entry.
+        self.picked = False
+        self.question_entry = RANDOM_ENTRY
+        self.keyboard_entry = 0
+        self.last_press = None
+
+    # --- one action
+
+    def step(self):
+        kinds = list(WEIGHTS)
+        kind = self.rng.choices(kinds, weights=[WEIGHTS[k] for k in kinds])[0]
+        self.run(kind)
+
+    def run(self, kind):
+        self.actions += 1
+        self.counts[kind] += 1
+        {"press": self.press, "hold": self.hold, "double": self.double, "judge": self.judge,
+         "change": self.change, "play": self.play, "keyboard list": self.choose_keyboard,
+         "question list": self.choose_question}[kind]()
+
+    def note(self, text):
+        self.log.write(f"{self.actions:5d} {text}\n")
+
+    # --- the keyboard picture
+
+    def picture_point(self):
+        """A picture point anywhere, in the gaps, on the cut-off key or on an edge between keys,
+        not within double-click distance of the last press."""
+        while True:
+            where = self.rng.choices(("anywhere", "gap", "cut-off", "edge"), weights=(6, 2, 1, 2))[0]
+            if where == "anywhere":
+                x, y = self.rng.randint(0, PICTURE_WIDTH - 1), self.rng.randint(0, PICTURE_HEIGHT - 1)
+            elif where in ("gap", "cut-off"):
+                left, right = self.rng.choice(GAPS) if where == "gap" else CUT_OFF_KEY
+                x, y = self.rng.randint(left, right), self.rng.randint(0, BLACK_BAND_BOTTOM)
+            else:
+                x = self.rng.choice(EDGE_COLUMNS)
+                y = self.rng.choice(EDGE_ROWS + (self.rng.randint(0, PICTURE_HEIGHT - 1),))
+            if not self.near_last_press(self.client(x, y)):
+                return x, y
+
+    @staticmethod
+    def client(x, y):
+        return layout.PICTURE_ORIGIN[0] + x, layout.PICTURE_ORIGIN[1] + y
+
+    def near_last_press(self, point):
+        if self.last_press is None:
+            return False
+        return all(abs(a - b) <= DOUBLE_CLICK_DISTANCE for a, b in zip(point, self.last_press))
+
+    def picked_at(self, x, y):
+        """Records the pick of a press at picture point (x, y): every press on the picture
+        replaces the last pick, a miss with none."""
+        key = key_at(x, y)
+        self.picked = key is not None
+        if self.picked:
+            self.hits += 1
+        else:
+            self.misses += 1
+        return "miss" if key is None else f"key {key}"
+
+    def press(self):
+        x, y = self.picture_point()
+        self.note(f"press ({x}, {y}): {self.picked_at(x, y)}")
+        self.click_at(self.client(x, y))
+
+    def hold(self):
+        x, y = self.picture_point()
+        seconds = round(self.rng.uniform(*HOLD_SECONDS), 3)
+        self.note(f"hold ({x}, {y}) {seconds:.3f} s: {self.picked_at(x, y)}")
+        self.last_press = self.client(x, y)
+        self.game.hold(self.last_press, seconds)
+
+    def double(self):
+        """A double-click: the first press picks, the second is no press of its own."""
+        x, y = self.picture_point()
+        self.note(f"double-click ({x}, {y}): {self.picked_at(x, y)}")
+        self.last_press = self.client(x, y)
+        self.game.check_running()
+        self.game.xdotool("mousemove", "--window", self.game.window, *self.last_press,
+                          "click", "--repeat", "2", "--delay", "40", "1")
+
+    def click_at(self, point):
+        self.last_press = point
+        self.game.press(point)
+
+    # --- buttons
+
+    def judge(self):
+        """Judge opens the verdict box exactly when a key is picked; it is dismissed at once."""
+        self.note(f"judge ({'a key is picked' if self.picked else 'nothing picked'})")
+        self.click_at(layout.centre(layout.JUDGE))
+        if not self.picked:
+            return
+        box = self.game.wait_for_windows(2, timeout=JUDGE_TIMEOUT)[-1]
+        self.game.keys("Return", window=box)
+        wait_until(lambda: box not in self.game.windows(), JUDGE_TIMEOUT,
+                   what="the verdict box to close")
+        self.verdicts += 1
+
+    def change(self):
+        self.note("change")
+        self.picked = False
+        self.click_at(layout.centre(layout.CHANGE))
+
+    def play(self):
+        self.note("play")
+        self.click_at(layout.centre(layout.PLAY))
+
+    # --- lists
+
+    def choose_keyboard(self):
+        self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry,
+                                          self.step_target(self.keyboard_entry, KEYBOARD_ENTRIES))
+
+    def choose_question(self):
+        if self.rng.random() < 0.3:
+            target = RANDOM_ENTRY
+        else:
+            target = self.step_target(self.question_entry, QUESTION_ENTRIES)
+        self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry,
+                                          target)
+
+    def step_target(self, entry, entries):
+        """An entry a few steps up or down from `entry`, within the list."""
+        step = self.rng.choice((-1, 1)) * self.rng.randint(1, 6)
+        target = entry + step
+        return target if 0 <= target < entries else entry - step
+
+    def choose(self, control, name, entry, target):
+        """Moves a list from `entry` to `target` with the arrow keys, every step a choice."""
+        label = "ランダム" if name == "question" and target == RANDOM_ENTRY else f"entry {target}"
+        self.note(f"{name} list: {label} ({target - entry:+d} steps)")
+        x, y, _, height = control
+        self.last_press = (x + 20, y + height // 2)
+        self.game.choose_entry(control, target - entry)
+        return target
+
+    # --- the start
+
+    def tour(self):
+        """Every kind of action once and every key, list entry and verdict box, so that what
+        the game and its libraries load on first use is loaded: each of the 13 keys held, a
+        press on a gap and on the cut-off key, a double-click, Play, both lists swept from end
+        to end and back, Judge after a pick, Change."""
+        for key in range(13):
+            x, y = layout.KEY_POINTS[key]
+            self.actions += 1
+            self.counts["hold"] += 1
+            self.note(f"hold ({x}, {y}) 0.050 s: {self.picked_at(x, y)}")
+            self.last_press = self.client(x, y)
+            self.game.hold(self.last_press, 0.05)
+            self.run("judge")
+        for x, y in ((60, 30), (314, 30)):
+            self.actions += 1
+            self.counts["press"] += 1
+            self.note(f"press ({x}, {y}): {self.picked_at(x, y)}")
+            self.click_at(self.client(x, y))
+        self.run("double")
+        self.run("play")
+        for name, entries, run in (("keyboard", KEYBOARD_ENTRIES, self.sweep_keyboard),
+                                   ("question", QUESTION_ENTRIES, self.sweep_question)):
+            run(entries - 1)
+            run(0)
+        self.run("judge")
+        self.run("change")
+
+    def sweep_keyboard(self, target):
+        self.actions += 1
+        self.counts["keyboard list"] += 1
+        self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry,
+                                          target)
+
+    def sweep_question(self, target):
+        self.actions += 1
+        self.counts["question list"] += 1
+        self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry,
+                                          target)
+
+    # --- a state to measure in
+
+    def settle(self):
+        """Brings the game to the same state whatever came before, by the same last steps, so
+        that what it holds in memory can be compared: the piano on the question (its list's
+        entry 1), the keyboard list taken up to entry 6 and back down to the piano one entry at
+        a time (the synthesizer keeps the three most recent programs loaded: 0, 1 and 2 at the
+        end), key C held on the piano, no verdict box open."""
+        self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry, 1)
+        self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 6)
+        self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 0)
+        self.note("hold (20, 100) 0.100 s: key 0")
+        self.picked = True
+        self.last_press = self.client(20, 100)
+        self.game.hold(self.last_press, 0.1)
