@@ -30,13 +30,14 @@
 //   dropped <count>
 //
 // output: one line per audio output started, in order: the driver ("pulseaudio", "alsa"), the
-//   sample rate, the output buffer as granted (for PulseAudio the stream's target length) and the
-//   block the output asks for at a time (PulseAudio's minimum request, ALSA's period).
+//   sample rate, the output buffer as granted (for PulseAudio the stream's target length, without
+//   the sink's own latency, which reported-us includes) and the block the output asks for at a time
+//   (PulseAudio's minimum request, ALSA's period).
 // note: one line per note-on handed to the synthesizer, in order; n counts from 0.
 //   key        MIDI note number.
 //   program    the last program change sent before it, "-" when none was.
-//   press      the pointer press reached the keyboard control; "-" for a note not started by a
-//              press (the question's timed note).
+//   press      the pointer press reached the keyboard control (entry of its mouse press handler);
+//              "-" for a note not started by a press (the question's timed note).
 //   on         the note-on was handed to the synthesizer.
 //   start      the first audio block rendered after the synthesizer took the note-on left the
 //              audio callback (rendering of the block ended): the block holds the note's first

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -60,7 +59,7 @@ bool CPulseStream::Start(const Config& config, RenderFunction render, void* cont
     m_render = render;
     m_context = context;
     if (m_wakeFd < 0) {
-        m_error = std::string("no eventfd: ") + std::strerror(errno);
+        m_error = "no eventfd to wake the stream with";
         return false;
     }
     m_mainloop = pa_threaded_mainloop_new();

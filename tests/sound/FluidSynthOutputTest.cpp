@@ -14,6 +14,7 @@
 #include "AudioAnalysis.h"
 #include "EmbeddedSounds.h"
 #include "FluidSynthOutput.h"
+#include "LatencyProbe.h"
 #include "MidiNotes.h"
 #include "PcmSound.h"
 
@@ -176,6 +177,58 @@ TEST_F(FluidSynthOutput, WakesFromIdleOnTheNextNote)
     NoteStop(out, 67);
     EXPECT_GT(audio::RmsDb(rec.left, on + At(0.05), on + At(0.25)), -30.0);
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, on, rec.left.size(), 100.0, 1000.0, 0.5), 392.0, 1.5);
+}
+
+// The probe's clock in the next test: the frames rendered so far, a block counting as rendered as
+// soon as its rendering begins.
+std::int64_t g_framesRendered = 0;
+
+std::int64_t FramesRendered()
+{
+    return g_framesRendered;
+}
+
+// A note sent while the synthesizer idles is rendered from the very next block, and the probe names
+// the blocks that carry the note's start, its release and its end.
+TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
+{
+    CLatencyProbe probe(8, &FramesRendered);
+    CFluidSynthOutput::Options options = Offline();
+    options.probe = &probe;
+    CFluidSynthOutput out(options);
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    const auto render = [&](double seconds) {
+        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
+            g_framesRendered += PERIOD;
+            out.Render(PERIOD, l.data(), r.data());
+        }
+    };
+    render(2.0);
+    NoteStart(out, 0, 67);
+    const std::int64_t on = g_framesRendered;
+    render(0.3);
+    NoteStop(out, 67);
+    const std::int64_t off = g_framesRendered;
+    render(4.0);
+    out.Close();
+
+    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    ASSERT_EQ(records.size(), 1u);
+    const CLatencyProbe::Record& note = records[0];
+    EXPECT_EQ(note.key, 67);
+    EXPECT_EQ(note.program, 0);
+    EXPECT_EQ(note.press, CLatencyProbe::NONE);
+    EXPECT_EQ(note.on, on);
+    EXPECT_EQ(note.start, on + PERIOD);
+    EXPECT_EQ(note.first, note.start) << "the idle synthesizer missed the note's first block";
+    EXPECT_EQ(note.offSent, off);
+    EXPECT_EQ(note.off, off + PERIOD);
+    EXPECT_GT(note.quiet, note.off);
+    EXPECT_LT(note.quiet, off + static_cast<std::int64_t>(At(4.0)));
+    EXPECT_EQ(note.reportedUs, CLatencyProbe::NONE);
 }
 
 TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
