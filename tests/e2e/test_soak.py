@@ -59,9 +59,10 @@ class CSoakTest(unittest.TestCase):
               f"(replay: VELMORA_SOAK_SEED={SEED} VELMORA_SOAK_ACTIONS={ACTIONS})", flush=True)
 
     def soak(self, name, asan_options=()):
-        """Runs the soak once and returns the resident memory, as /proc figures in KiB, after
-        the first BASELINE_ACTIONS actions and after all of them. Fails on any sanitizer report,
-        a crash, a missing verdict box or an exit other than a clean one by Esc."""
+        """Runs the soak once. Returns the resident memory, as /proc figures in KiB, after the
+        first BASELINE_ACTIONS actions and after all of them, and what went wrong at the exit:
+        an exit other than a clean one by Esc, sanitizer reports. Fails at once when an action
+        fails (a crash, a verdict box missing or left open)."""
         artifacts = os.path.join(ARTIFACTS, "soak", name)
         log_prefix = os.path.join(artifacts, "sanitizer")
         variables = soak_process.sanitizer_environment(os.environ, log_prefix, SUPPRESSIONS,
@@ -82,17 +83,18 @@ class CSoakTest(unittest.TestCase):
                                            game, log_prefix, log))
             game.escape()
             status = game.wait_for_exit(EXIT_TIMEOUT)
-            self.assertEqual(status, 0, self.failure(f"{name}: exit status {status} after Esc",
-                                                     game, log_prefix))
-        reports = soak_process.sanitizer_reports(log_prefix)
-        reported = soak_process.report_lines(game.stderr_text())
-        self.assertFalse(reports or reported, self.failure(f"{name}: sanitizer reports", game,
-                                                           log_prefix))
+        reported = bool(soak_process.sanitizer_reports(log_prefix)
+                        or soak_process.report_lines(game.stderr_text()))
         print(f"{name}: {player.actions} actions: "
               + ", ".join(f"{n} {kind}" for kind, n in player.counts.items())
               + f"; {player.hits} presses on a key, {player.misses} beside the keys, "
-              f"{player.verdicts} verdict boxes; no sanitizer report", flush=True)
-        return baseline, end
+              f"{player.verdicts} verdict boxes; exit status {status}, "
+              f"{'sanitizer reports' if reported else 'no sanitizer report'}", flush=True)
+        problems = ([f"{name}: exit status {status} after Esc"] if status != 0 else []) + \
+                   ([f"{name}: sanitizer reports"] if reported else [])
+        if problems:
+            problems = [self.failure("\n".join(problems), game, log_prefix)]
+        return baseline, end, problems
 
     def play(self, name, game, player):
         player.tour()
@@ -132,18 +134,23 @@ class CSoakTest(unittest.TestCase):
 
     def test_sanitizers(self):
         """No report of any kind over the soak and at the exit."""
-        self.soak("sanitizers")
+        _, _, problems = self.soak("sanitizers")
+        if problems:
+            self.fail("\n".join(problems))
 
     def test_memory(self):
         """Nothing accumulates: the resident memory after the soak is within 2 MB of that after
         the first 100 actions (each click loads a new picture)."""
-        baseline, end = self.soak("memory", MEMORY_RUN_OPTIONS)
+        baseline, end, problems = self.soak("memory", MEMORY_RUN_OPTIONS)
         growth = end["VmRSS"] - baseline["VmRSS"]
         print(f"memory: VmRSS {baseline['VmRSS']} KiB after {BASELINE_ACTIONS} actions, "
               f"{end['VmRSS']} KiB after {ACTIONS}: {growth:+d} KiB "
               f"(at most {RSS_TOLERANCE_KIB} KiB either way)", flush=True)
-        self.assertLessEqual(abs(growth), RSS_TOLERANCE_KIB, f"resident memory grew by "
-                             f"{growth} KiB over the soak (seed {SEED})")
+        if abs(growth) > RSS_TOLERANCE_KIB:
+            problems.insert(0, f"memory: the resident memory grew by {growth} KiB over the soak, "
+                               f"more than {RSS_TOLERANCE_KIB} KiB (seed {SEED})")
+        if problems:
+            self.fail("\n".join(problems))
 
 
 def main():

@@ -3,8 +3,6 @@ list choices and Judges, drawn from a seeded generator so that a run can be repl
 action. It keeps its own account of what the game must do next (whether Judge opens a verdict
 box, where each list stands), which depends on the actions alone, never on timing."""
 
-import random
-
 from . import layout
 from .processes import wait_until
 
@@ -68,9 +66,12 @@ class CSoakPlayer:
         kind = self.rng.choices(kinds, weights=[WEIGHTS[k] for k in kinds])[0]
         self.run(kind)
 
-    def run(self, kind):
+    def begin(self, kind):
         self.actions += 1
         self.counts[kind] += 1
+
+    def run(self, kind):
+        self.begin(kind)
         {"press": self.press, "hold": self.hold, "double": self.double, "judge": self.judge,
          "change": self.change, "play": self.play, "keyboard list": self.choose_keyboard,
          "question list": self.choose_question}[kind]()
@@ -117,13 +118,17 @@ class CSoakPlayer:
         return "miss" if key is None else f"key {key}"
 
     def press(self):
-        x, y = self.picture_point()
+        self.press_at(*self.picture_point())
+
+    def press_at(self, x, y):
         self.note(f"press ({x}, {y}): {self.picked_at(x, y)}")
         self.click_at(self.client(x, y))
 
     def hold(self):
         x, y = self.picture_point()
-        seconds = round(self.rng.uniform(*HOLD_SECONDS), 3)
+        self.hold_at(x, y, round(self.rng.uniform(*HOLD_SECONDS), 3))
+
+    def hold_at(self, x, y, seconds):
         self.note(f"hold ({x}, {y}) {seconds:.3f} s: {self.picked_at(x, y)}")
         self.last_press = self.client(x, y)
         self.game.hold(self.last_press, seconds)
@@ -200,39 +205,25 @@ class CSoakPlayer:
         the game and its libraries load on first use is loaded: each of the 13 keys held, a
         press on a gap and on the cut-off key, a double-click, Play, both lists swept from end
         to end and back, Judge after a pick, Change."""
-        for key in range(13):
-            x, y = layout.KEY_POINTS[key]
-            self.actions += 1
-            self.counts["hold"] += 1
-            self.note(f"hold ({x}, {y}) 0.050 s: {self.picked_at(x, y)}")
-            self.last_press = self.client(x, y)
-            self.game.hold(self.last_press, 0.05)
+        for x, y in layout.KEY_POINTS:
+            self.begin("hold")
+            self.hold_at(x, y, 0.05)
             self.run("judge")
         for x, y in ((60, 30), (314, 30)):
-            self.actions += 1
-            self.counts["press"] += 1
-            self.note(f"press ({x}, {y}): {self.picked_at(x, y)}")
-            self.click_at(self.client(x, y))
+            self.begin("press")
+            self.press_at(x, y)
         self.run("double")
         self.run("play")
-        for name, entries, run in (("keyboard", KEYBOARD_ENTRIES, self.sweep_keyboard),
-                                   ("question", QUESTION_ENTRIES, self.sweep_question)):
-            run(entries - 1)
-            run(0)
+        for target in (KEYBOARD_ENTRIES - 1, 0):
+            self.begin("keyboard list")
+            self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard",
+                                              self.keyboard_entry, target)
+        for target in (QUESTION_ENTRIES - 1, RANDOM_ENTRY):
+            self.begin("question list")
+            self.question_entry = self.choose(layout.QUESTION_LIST, "question",
+                                              self.question_entry, target)
         self.run("judge")
         self.run("change")
-
-    def sweep_keyboard(self, target):
-        self.actions += 1
-        self.counts["keyboard list"] += 1
-        self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry,
-                                          target)
-
-    def sweep_question(self, target):
-        self.actions += 1
-        self.counts["question list"] += 1
-        self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry,
-                                          target)
 
     # --- a state to measure in
 
@@ -245,7 +236,4 @@ class CSoakPlayer:
         self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry, 1)
         self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 6)
         self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 0)
-        self.note("hold (20, 100) 0.100 s: key 0")
-        self.picked = True
-        self.last_press = self.client(20, 100)
-        self.game.hold(self.last_press, 0.1)
+        self.hold_at(20, 100, 0.1)
