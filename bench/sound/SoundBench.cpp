@@ -351,11 +351,11 @@ int Latency(int notes, const char* logPath)
     }
     std::this_thread::sleep_for(1s);
     const CPulseStream::Granted granted = out.PulseStream().Buffer();
-    std::printf("PulseAudio stream: buffer %d frames (%.2f ms), request %d frames (%.2f ms), prebuffer %d frames; "
-                "underruns while awake: %d\n",
+    std::printf("PulseAudio stream: buffer %d frames (%.2f ms), request %d frames (%.2f ms), prebuffer %d frames, "
+                "real-time thread %s; underruns while awake: %d\n",
                 granted.bufferFrames, granted.bufferFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
                 granted.requestFrames, granted.requestFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
-                granted.prebufferFrames, out.PulseStream().Underruns());
+                granted.prebufferFrames, out.PulseStream().Realtime() ? "yes" : "no", out.PulseStream().Underruns());
     out.Close();
     const std::vector<CLatencyProbe::Record> records = probe.Records();
     PrintSpreads("notes in quick succession", Collect(records, 0, static_cast<std::size_t>(notes)));
