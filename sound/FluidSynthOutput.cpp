@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <fluidsynth.h>
+#include <malloc.h>
 
 #include "FluidLog.h"
 #include "GlibWarningsMuted.h"
@@ -200,7 +201,10 @@ void CFluidSynthOutput::LoadSoundfont()
     int loaded = FLUID_FAILED;
     {
         const CGlibWarningsMuted muted;
-        loaded = fluid_synth_sfload(m_synth, path.c_str(), 1);
+        // No channel takes an instrument at loading: each gets one with its first program change, so
+        // the samples of presets the game never plays (the drum kit on channel 10 above all) are
+        // never loaded.
+        loaded = fluid_synth_sfload(m_synth, path.c_str(), 0);
     }
     if (loaded == FLUID_FAILED) {
         Report("soundfont " + path + " could not be loaded (damaged or not a SoundFont), notes are silent: " +
@@ -208,9 +212,8 @@ void CFluidSynthOutput::LoadSoundfont()
         SetState(SoundfontState::Failed);
         return;
     }
-    // Channels the game does not use hold no instrument, so no samples are loaded for them.
-    for (int channel = 1; channel < 16; ++channel)
-        fluid_synth_unset_program(m_synth, channel);
+    // Parsing the soundfont leaves megabytes of freed heap behind; give them back to the system.
+    malloc_trim(0);
     SetState(SoundfontState::Ready);
 }
 

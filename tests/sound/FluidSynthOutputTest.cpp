@@ -245,6 +245,31 @@ TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(2.0), rec.left.size()), -60.0);
 }
 
+class ChannelsWithoutProgram : public testing::TestWithParam<int> {};
+
+// Loading selects no instrument on any channel (so no samples are loaded for it): a note on a channel
+// that had no program change is silent, the drum channel 10 included.
+TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    const auto channel = static_cast<std::uint32_t>(GetParam());
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    testing::internal::CaptureStderr();
+    out.ShortMsg(MidiMessage::NoteOn(60) | channel);
+    CRecorder rec(out);
+    rec.Render(0.5);
+    out.ShortMsg(MidiMessage::NoteOff(60) | channel);
+    testing::internal::GetCapturedStderr();
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, 0, rec.left.size()), -120.0);
+    EXPECT_LT(audio::MaxShortTermDb(rec.right, 0, rec.right.size()), -120.0);
+}
+
+// The game's channel before its first program change, the first unused one, drums, the spare ones.
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15));
+
 TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
 {
     CFluidSynthOutput out(Offline());
