@@ -1,16 +1,15 @@
 #include "VelmoraDlg.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
+#include "InstrumentList.h"
 #include "KeyboardHitTest.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
@@ -51,28 +50,23 @@ QPushButton* MakeButton(QWidget* parent, int id, std::u16string_view text, QRect
     return button;
 }
 
-// A drop-down list with an edit field that never adds what is typed.
-QComboBox* MakeList(QWidget* parent, int id, QRect rect)
+CInstrumentList* MakeList(QWidget* parent, int id, QRect rect)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new CInstrumentList(parent);
     list->setObjectName(QStringLiteral("control%1").arg(id));
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
     list->setMaxVisibleItems(20);
     list->move(rect.topLeft());
     list->resize(rect.width(), list->sizeHint().height());
     return list;
 }
 
-// Fills a list and widens its drop-down so the longest name shows whole.
-void AddNames(QComboBox* list)
+QStringList InstrumentNames()
 {
+    QStringList names;
+    names.reserve(InstrumentCatalogue::PROGRAM_COUNT);
     for (auto name : InstrumentCatalogue::Names())
-        list->addItem(Text(name));
-    auto* view = list->view();
-    const int widest = view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width() +
-                       2 * view->frameWidth() + 8;
-    view->setMinimumWidth(std::max(widest, list->width()));
+        names.append(Text(name));
+    return names;
 }
 
 }  // namespace
@@ -167,10 +161,11 @@ bool CVelmoraDlg::OnInitDialog()
     m_hInstance = CResourceModule();
     setWindowIcon(m_hIcon);
 
-    m_questionInstrument->addItem(Text(InstrumentCatalogue::RANDOM_ENTRY));
-    AddNames(m_questionInstrument);
+    // Each list is filled in one insertion; the names are measured when a list first opens.
+    const QStringList names = InstrumentNames();
+    m_questionInstrument->addItems(QStringList(Text(InstrumentCatalogue::RANDOM_ENTRY)) + names);
     m_questionInstrument->setCurrentIndex(0);
-    AddNames(m_keyboardInstrument);
+    m_keyboardInstrument->addItems(names);
     m_keyboardInstrument->setCurrentIndex(0);
 
     m_judge->setEnabled(false);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -277,6 +278,34 @@ private slots:
         QCOMPARE(m_sound.preloads.at(m_sound.preloads.size() - 2), 1);
         ClickKey(4);
         QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(1));
+    }
+
+    void listPopupShowsEveryNameWhole_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("question list") << int(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        QTest::newRow("keyboard list") << int(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
+    }
+    void listPopupShowsEveryNameWhole()
+    {
+        QFETCH(int, id);
+        auto* list = List(id);
+        const int index = list->currentIndex();
+        const auto preloads = m_sound.preloads;
+        auto* view = list->view();
+        list->showPopup();
+        QTRY_VERIFY(view->isVisible());
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, view->sizeHintForIndex(list->model()->index(row, 0)).width());
+        const int room = view->viewport()->width();
+        QVERIFY2(widest <= room, qPrintable(QStringLiteral("widest name %1 px, room %2 px").arg(widest).arg(room)));
+
+        list->hidePopup();
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(list->currentIndex(), index);
+        QCOMPARE(m_sound.preloads, preloads);
+        QVERIFY(m_sound.messages.empty());
     }
 
     void keyPressSoundsUntilRelease()

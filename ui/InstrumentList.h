@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+
+// An instrument list: a drop-down box with an edit field that never adds what is typed. Its popup
+// is widened to the widest entry the first time it opens, not when the entries are added, so the
+// window comes up without measuring every name.
+class CInstrumentList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit CInstrumentList(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+private:
+    // The popup width at which every entry shows whole, scroll bar and frame included.
+    int WidestEntryWidth() const;
+
+    bool m_widened = false;
+};
