@@ -9,12 +9,14 @@ import subprocess
 import sys
 import time
 
-from benchkit import idle, keysound, memory, question, startup
-from benchkit.recorder import CRecorder
-from benchkit.report import CGoal, CTable
-from benchkit.session import CSession
-
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The end-to-end suite's harness: its X server, sound server, processes and recorder.
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+
+from benchkit import idle, keysound, memory, question, startup  # noqa: E402
+from benchkit.report import CGoal, CTable  # noqa: E402
+from benchkit.session import CSession  # noqa: E402
+from harness.recorder import CRecorder  # noqa: E402
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 MIB = 1024.0
 
@@ -118,7 +120,7 @@ def measure(session, args, build, logs, table, raw):
         references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,
                                                 question.CLARINET)
         # Recorded only here: the recording keeps the sound server busy, which the idle figures must not see.
-        recorder = CRecorder(session.env)
+        recorder = CRecorder(session.env, gapless=False)
         try:
             lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
                                                args.settle)

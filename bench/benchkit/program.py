@@ -7,7 +7,7 @@ import signal
 import subprocess
 import time
 
-from .processes import CProcess, run
+from harness.processes import CProcess, run
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 RESULT = re.compile(r"pid=(\d+) window=(0x[0-9a-f]+) width=(\d+) height=(\d+) mapped_ms=([\d.]+) drawn_ms=([\d.]+)")
@@ -74,7 +74,7 @@ class CProbedProgram:
             self.focus_and_keys(*keys)
             if self.probe.wait(timeout) is not None:
                 return
-        self.probe.signal_group(signal.SIGTERM)
+        self.probe.kill(signal.SIGTERM)
         if self.probe.wait(timeout) is None:
             self.probe.stop()
         self.probe.popen.stdout.close()

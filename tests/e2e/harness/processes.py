@@ -65,6 +65,13 @@ def wait_until(condition, timeout, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+def run(argv, env, timeout=30):
+    """Runs a short command; returns its exit status and standard output."""
+    result = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout,
+                            check=False)
+    return result.returncode, result.stdout
+
+
 def read_line_from(fd, timeout):
     """One line a child writes to the pipe `fd` (as with Xvfb -displayfd), without the newline."""
     deadline = time.monotonic() + timeout

@@ -16,9 +16,10 @@ BYTES_PER_FRAME = 2 * CHANNELS
 
 class CRecorder:
     """parec on the sink's monitor (s16le, 44100 Hz, stereo), read by a thread into memory.
-    Positions are frame counts from the start of the recording."""
+    Positions are frame counts from the start of the recording. With `gapless`, the sink is
+    kept running (CSoundServer's silent stream) and the recording is awaited here."""
 
-    def __init__(self, env):
+    def __init__(self, env, gapless=True):
         self._data = bytearray()
         self._lock = threading.Lock()
         self._process = CProcess(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
@@ -26,7 +27,8 @@ class CRecorder:
                                  env=env, stdout=subprocess.PIPE)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        self.wait_for_frames(RATE // 20, timeout=30)
+        if gapless:
+            self.wait_for_frames(RATE // 20, timeout=30)
 
     def _read(self):
         stream = self._process.popen.stdout

@@ -26,11 +26,12 @@ def client_env(base, socket_path):
 
 class CSoundServer:
     """pulseaudio -n with a null sink as the default sink and a native socket in `runtime_dir`.
-    As root it warns that it should not run as root, and runs. A silent stream keeps the sink
-    running from the start, so that its monitor delivers a gapless recording (an idle null sink
-    delivers nothing)."""
+    As root it warns that it should not run as root, and runs. With `keep_running`, a silent
+    stream keeps the sink running from the start, so that its monitor delivers a gapless
+    recording (an idle null sink delivers nothing). With `realtime`, the server runs with
+    real-time priority where that is allowed, as a desktop's does (rtkit)."""
 
-    def __init__(self, base_env, runtime_dir, log_path):
+    def __init__(self, base_env, runtime_dir, log_path, keep_running=True, realtime=False):
         os.makedirs(runtime_dir, mode=0o700, exist_ok=True)
         self.socket = os.path.join(runtime_dir, "native")
         server_env = {k: v for k, v in base_env.items() if k not in ("DISPLAY", "PULSE_SERVER")}
@@ -38,16 +39,20 @@ class CSoundServer:
                           PULSE_RUNTIME_PATH=os.path.join(runtime_dir, "pulse"),
                           PULSE_STATE_PATH=os.path.join(runtime_dir, "state"))
         self.env = client_env(server_env, self.socket)
+        argv = ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                "--disallow-module-loading", "--log-target=stderr",
+                f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
+                f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"]
+        if realtime and subprocess.run(["chrt", "--rr", "20", "true"], capture_output=True,
+                                       check=False).returncode == 0:
+            argv = ["chrt", "--rr", "20", *argv]
         with open(log_path, "wb") as log:
-            self.process = CProcess(
-                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                 "--disallow-module-loading", "--log-target=stderr",
-                 f"--load=module-null-sink sink_name={SINK} rate={RATE} channels={CHANNELS}",
-                 f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
-                env=server_env, stdout=log, stderr=log)
+            self.process = CProcess(argv, env=server_env, stdout=log, stderr=log)
         self.keeper = None
         try:
             wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
+            if not keep_running:
+                return
             self.keeper = CProcess(["pacat", "--playback", "--raw", "--format=s16le",
                                     f"--rate={RATE}", f"--channels={CHANNELS}",
                                     "--latency-msec=50", "--client-name=e2e-keeper", "/dev/zero"],
