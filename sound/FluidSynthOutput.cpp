@@ -73,19 +73,16 @@ CFluidSynthOutput::~CFluidSynthOutput()
 
 void CFluidSynthOutput::Open()
 {
-    if (m_synth)
+    if (m_opened)
         return;
+    m_opened = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+        m_state = SoundfontState::Loading;
+    }
     InstallFluidLog();
     DisarmFluidErrorReport();
-    if (!CreateSynth()) {
-        Report("FluidSynth could not be set up, the game is silent");
-        delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
-        m_synth = nullptr;
-        m_settings = nullptr;
-        SetState(SoundfontState::Failed);
-        return;
-    }
     m_worker = std::thread(&CFluidSynthOutput::WorkerMain, this);
 }
 
@@ -107,6 +104,16 @@ bool CFluidSynthOutput::CreateSynth()
 
 void CFluidSynthOutput::WorkerMain()
 {
+    if (!CreateSynth()) {
+        Report("FluidSynth could not be set up, the game is silent");
+        delete_fluid_synth(m_synth);
+        delete_fluid_settings(m_settings);
+        m_synth = nullptr;
+        m_settings = nullptr;
+        SetState(SoundfontState::Failed);
+        return;
+    }
+    m_synthMade = true;
     StartAudioDriver();
     LoadSoundfont();
     ArmFluidErrorReport();
@@ -285,13 +292,13 @@ void CFluidSynthOutput::Remember(int program)
 
 void CFluidSynthOutput::PreloadProgram(std::int32_t program)
 {
-    if (m_synth && program >= 0 && program <= 127)
+    if (m_opened && program >= 0 && program <= 127)
         Remember(program);
 }
 
 void CFluidSynthOutput::ShortMsg(std::uint32_t message)
 {
-    if (!m_synth)
+    if (!m_opened)
         return;
     const ShortMessage m = ShortMessage::Decode(message);
     if (!m_ready) {
@@ -353,7 +360,7 @@ void CFluidSynthOutput::PlayFeedback(int soundId)
 
 void CFluidSynthOutput::Close()
 {
-    if (!m_synth)
+    if (!m_opened)
         return;
     {
         std::lock_guard lock(m_mutex);
@@ -371,6 +378,8 @@ void CFluidSynthOutput::Close()
     m_synth = nullptr;
     m_settings = nullptr;
     m_ready = false;
+    m_synthMade = false;
+    m_opened = false;
 }
 
 CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chrono::milliseconds timeout)
@@ -400,7 +409,7 @@ std::string CFluidSynthOutput::AudioDriver()
 
 void CFluidSynthOutput::Render(int frames, float* left, float* right)
 {
-    if (m_driverRunning || !m_synth) {
+    if (m_driverRunning || !m_opened) {
         std::fill(left, left + frames, 0.0f);
         std::fill(right, right + frames, 0.0f);
         return;
@@ -429,7 +438,8 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
-    if (m_silentFrames < IDLE_AFTER_FRAMES) {
+    // Until the worker has made the synthesizer only the feedback sound plays.
+    if (m_silentFrames < IDLE_AFTER_FRAMES && m_synthMade) {
         // Reverb and chorus go into the same two buffers as the dry sound.
         float* effects[] = {left, right, left, right};
         float* dry[] = {left, right};

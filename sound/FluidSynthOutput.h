@@ -28,9 +28,9 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // The server's stream sleeps (corked, no thread awake) once nothing has sounded for half a second;
 // every note-on or feedback sound wakes it at once.
 //
-// Open() returns at once: a worker thread starts the audio output and loads the soundfont (samples
-// are loaded on demand), and afterwards keeps the most recently used programs loaded on spare
-// channels so a key press never waits for sample loading. Messages sent before the soundfont is
+// Open() returns at once: a worker thread makes the synthesizer, starts the audio output and loads
+// the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs
+// loaded on spare channels so a key press never waits for sample loading. Messages sent before the soundfont is
 // ready are dropped, except that the last program change is kept for the first note after it.
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
@@ -128,9 +128,11 @@ private:
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
     std::array<int, 16> m_pendingProgram{};
+    bool m_opened = false;
     bool m_programFailed = false;
     bool m_noteFailed = false;
 
+    std::atomic<bool> m_synthMade{false};
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_driverRunning{false};
     // Set by every send; wakes the audio callback from its idle state.

@@ -270,6 +270,22 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
 // The game's channel before its first program change, the first unused one, drums, the spare ones.
 INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15));
 
+// Open() returns before the synthesizer exists; the program change sent meanwhile is kept for the
+// first note after loading (without it the channel has no instrument and the note is silent).
+TEST_F(FluidSynthOutput, ProgramChangeSentWhileLoadingIsKept)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    out.ShortMsg(MidiMessage::ProgramChange(73));
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    out.ShortMsg(MidiMessage::NoteOn(72));
+    CRecorder rec(out);
+    rec.Render(0.5);
+    out.ShortMsg(MidiMessage::NoteOff(72));
+    EXPECT_GT(audio::RmsDb(rec.left, At(0.1), At(0.4)), -30.0);
+    EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
+}
+
 TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
 {
     CFluidSynthOutput out(Offline());
