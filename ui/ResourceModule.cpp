@@ -1,11 +1,23 @@
 #include "ResourceModule.h"
 
 #include <QDir>
+#include <QImageReader>
+#include <QPixmapCache>
 #include <QString>
 
 QPixmap CResourceModule::LoadBitmap(int id) const
 {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "BMP");
+    const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(id);
+    QPixmap bitmap;
+    if (QPixmapCache::find(path, &bitmap))
+        return bitmap;
+    // The format is known: no image plug-in is loaded to guess it from the contents.
+    QImageReader reader(path, "BMP");
+    reader.setAutoDetectImageFormat(false);
+    bitmap = QPixmap::fromImage(reader.read());
+    if (!bitmap.isNull())
+        QPixmapCache::insert(path, bitmap);
+    return bitmap;
 }
 
 QIcon CResourceModule::LoadIcon(int id) const

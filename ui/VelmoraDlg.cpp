@@ -77,7 +77,6 @@ CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* 
       m_quiz(std::move(clock)),
       m_sound(sound)
 {
-    m_hIcon = m_hInstance.LoadIcon(IDR_MAINFRAME);
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
     setWindowTitle(Text(CAPTION));
     QFont font;
@@ -159,7 +158,6 @@ void CVelmoraDlg::setVisible(bool visible)
 bool CVelmoraDlg::OnInitDialog()
 {
     m_hInstance = CResourceModule();
-    setWindowIcon(m_hIcon);
 
     // Each list is filled in one insertion; the names are measured when a list first opens.
     const QStringList names = InstrumentNames();
@@ -177,6 +175,21 @@ bool CVelmoraDlg::OnInitDialog()
 
     m_exit->setFocus();
     return true;
+}
+
+void CVelmoraDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (m_iconRequested)
+        return;
+    m_iconRequested = true;
+    QTimer::singleShot(0, this, &CVelmoraDlg::ShowIcon);
+}
+
+void CVelmoraDlg::ShowIcon()
+{
+    m_hIcon = m_hInstance.LoadIcon(IDR_MAINFRAME);
+    setWindowIcon(m_hIcon);
 }
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)

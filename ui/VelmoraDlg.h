@@ -48,10 +48,14 @@ protected:
     // before the dialog is first shown.
     virtual bool OnInitDialog();
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
     void MapMessages();
+    // Loads the application icon (all five sizes) and gives it to the window. Runs once, right
+    // after the first frame is drawn, so decoding the icon does not hold up the window.
+    void ShowIcon();
     // The selected index of an instrument list: -1 when its edit field names no entry.
     static int GetCurSel(const QComboBox* list);
     // The question's one second: repaints go on, input waits until it is over.
@@ -74,6 +78,7 @@ private:
 
     CSoundOutput& m_sound;
     bool m_initialised = false;
+    bool m_iconRequested = false;
     std::uint8_t m_heldNote = NO_NOTE;
 
     QPushButton* m_exit = nullptr;

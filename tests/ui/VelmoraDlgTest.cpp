@@ -133,6 +133,14 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nKeyboardProgram, 0);
     }
 
+    void windowGetsTheIconAfterItsFirstFrame()
+    {
+        QTRY_VERIFY(!m_dlg->windowIcon().isNull());
+        QCOMPARE(m_dlg->windowIcon().availableSizes().size(), 5);
+        QCOMPARE(m_dlg->windowIcon().pixmap(QSize(32, 32)).toImage(),
+                 CResourceModule().LoadIcon(128).pixmap(QSize(32, 32)).toImage());
+    }
+
     void controlsFollowTheTemplate_data()
     {
         QTest::addColumn<int>("id");

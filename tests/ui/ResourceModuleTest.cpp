@@ -1,0 +1,59 @@
+#include <QtTest>
+#include <set>
+
+#include "BmpFile.h"
+#include "ResourceModule.h"
+
+// The pictures as the module hands them out, against the bitmap files read byte by byte.
+class ResourceModuleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bitmapHasTheFilesPixels_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("no key pressed") << 101;
+        for (int id = 200; id <= 212; ++id)
+            QTest::newRow(qPrintable(QStringLiteral("key %1 pressed").arg(id - 200))) << id;
+    }
+    void bitmapHasTheFilesPixels()
+    {
+        QFETCH(int, id);
+        const CBmpFile file(VELMORA_BITMAP_DIR "/" + std::to_string(id) + ".bmp");
+        QVERIFY(!file.Bytes().empty());
+        for (int load = 0; load < 2; ++load) {
+            const QImage image = CResourceModule().LoadBitmap(id).toImage();
+            QCOMPARE(image.size(), QSize(file.Width(), file.Height()));
+            int differing = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const auto expected = file.Pixel(x, y);
+                    differing += image.pixel(x, y) != qRgb(expected.r, expected.g, expected.b);
+                }
+            }
+            QCOMPARE(differing, 0);
+        }
+    }
+
+    void unknownNumbersGiveNothing()
+    {
+        QVERIFY(CResourceModule().LoadBitmap(102).isNull());
+        QVERIFY(CResourceModule().LoadBitmap(213).isNull());
+        QVERIFY(CResourceModule().LoadIcon(101).isNull());
+    }
+
+    void iconHasItsFiveSizes()
+    {
+        const QIcon icon = CResourceModule().LoadIcon(128);
+        std::set<int> sides;
+        for (const QSize size : icon.availableSizes()) {
+            QCOMPARE(size.width(), size.height());
+            sides.insert(size.width());
+        }
+        QCOMPARE(sides, (std::set<int>{16, 32, 48, 64, 256}));
+        QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    }
+};
+
+QTEST_MAIN(ResourceModuleTest)
+#include "ResourceModuleTest.moc"
