@@ -14,9 +14,18 @@ the real soundfont and a sound server. The game runs twice, on the same actions:
   kept for reports are cut to two frames in this run for the same reason (each new stack is
   kept for good); freed pages go back to the system at once.
 
+Even without a quarantine, ASan's allocator drifts over a long soak: every program the
+synthesizer loads brings its samples in allocations of many sizes, and ASan's size-class
+regions (and their shadow) keep the high-water mark of that churn. Over 2000 actions the
+sanitizer build ended 4.6 MB above its figure after 100 actions, with no LeakSanitizer report,
+while the game built without sanitizers ended 0.8 MB below it on the same seed. So the memory
+run may take another binary (--memory-binary, VELMORA_SOAK_MEMORY_BINARY): CI's short soak
+checks both on the sanitizer build; the full soak checks the memory of the build players run.
+
 VELMORA_SOAK_ACTIONS sets the number of actions per run (CI's count is the default),
 VELMORA_SOAK_SEED the seed; every run prints both. Run directly for the full soak:
-    python3 tests/e2e/test_soak.py --binary build-asan/app/velmora --actions 2000 [--seed N]
+    python3 tests/e2e/test_soak.py --binary build-asan/app/velmora \
+        --memory-binary build/app/velmora --actions 2000 [--seed N]
 """
 
 import argparse
@@ -34,6 +43,7 @@ from harness.soak_player import CSoakPlayer
 CI_ACTIONS = 250
 FULL_ACTIONS = 2000
 ACTIONS = int(os.environ.get("VELMORA_SOAK_ACTIONS", CI_ACTIONS))
+MEMORY_BINARY = os.environ.get("VELMORA_SOAK_MEMORY_BINARY") or BINARY
 SEED = int(os.environ.get("VELMORA_SOAK_SEED") or random.SystemRandom().randrange(1 << 32))
 BASELINE_ACTIONS = 100
 RSS_TOLERANCE_KIB = 2048
@@ -56,9 +66,10 @@ class CSoakTest(unittest.TestCase):
         if ACTIONS <= BASELINE_ACTIONS:
             raise ValueError(f"a soak needs more than {BASELINE_ACTIONS} actions, not {ACTIONS}")
         print(f"soak: {ACTIONS} actions per run, seed {SEED} "
-              f"(replay: VELMORA_SOAK_SEED={SEED} VELMORA_SOAK_ACTIONS={ACTIONS})", flush=True)
+              f"(replay: VELMORA_SOAK_SEED={SEED} VELMORA_SOAK_ACTIONS={ACTIONS}); "
+              f"sanitizers on {BINARY}, memory of {MEMORY_BINARY}", flush=True)
 
-    def soak(self, name, asan_options=()):
+    def soak(self, name, binary, asan_options=()):
         """Runs the soak once. Returns the resident memory, as /proc figures in KiB, after the
         first BASELINE_ACTIONS actions and after all of them, and what went wrong at the exit:
         an exit other than a clean one by Esc, sanitizer reports. Fails at once when an action
@@ -73,7 +84,7 @@ class CSoakTest(unittest.TestCase):
             # Nothing here listens to the sound: minutes of recording would only fill memory.
             desktop.recorder.stop()
             desktop.recorder = None
-            game = desktop.start_game(BINARY)
+            game = desktop.start_game(binary)
             with open(os.path.join(artifacts, "actions.log"), "w", encoding="utf-8") as log:
                 player = CSoakPlayer(game, random.Random(SEED), log)
                 try:
@@ -134,14 +145,14 @@ class CSoakTest(unittest.TestCase):
 
     def test_sanitizers(self):
         """No report of any kind over the soak and at the exit."""
-        _, _, problems = self.soak("sanitizers")
+        _, _, problems = self.soak("sanitizers", BINARY)
         if problems:
             self.fail("\n".join(problems))
 
     def test_memory(self):
         """Nothing accumulates: the resident memory after the soak is within 2 MB of that after
         the first 100 actions (each click loads a new picture)."""
-        baseline, end, problems = self.soak("memory", MEMORY_RUN_OPTIONS)
+        baseline, end, problems = self.soak("memory", MEMORY_BINARY, MEMORY_RUN_OPTIONS)
         growth = end["VmRSS"] - baseline["VmRSS"]
         print(f"memory: VmRSS {baseline['VmRSS']} KiB after {BASELINE_ACTIONS} actions, "
               f"{end['VmRSS']} KiB after {ACTIONS}: {growth:+d} KiB "
@@ -154,15 +165,19 @@ class CSoakTest(unittest.TestCase):
 
 
 def main():
-    global BINARY, ACTIONS, SEED
+    global BINARY, MEMORY_BINARY, ACTIONS, SEED
     parser = argparse.ArgumentParser(description="The sanitizer soak, outside ctest.")
     parser.add_argument("--binary", default=BINARY, help="the sanitizer build's velmora")
+    parser.add_argument("--memory-binary", help="the velmora whose memory is checked "
+                                                "(default: --binary)")
     parser.add_argument("--actions", type=int, default=FULL_ACTIONS)
     parser.add_argument("--seed", type=int, default=SEED)
     args, rest = parser.parse_known_args()
     if not args.binary:
         parser.error("--binary is needed (or VELMORA_BINARY)")
     BINARY, ACTIONS, SEED = os.path.abspath(args.binary), args.actions, args.seed
+    MEMORY_BINARY = os.path.abspath(args.memory_binary or os.environ.get("VELMORA_SOAK_MEMORY_BINARY")
+                                    or BINARY)
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 
 
