@@ -24,7 +24,7 @@ checks both on the sanitizer build; the full soak checks the memory of the build
 
 VELMORA_SOAK_ACTIONS sets the number of actions per run (CI's count is the default),
 VELMORA_SOAK_SEED the seed; every run prints both. Run directly for the full soak:
-    python3 tests/e2e/test_soak.py --binary build-asan/app/velmora \
+    /usr/bin/python3 tests/e2e/test_soak.py --binary build-asan/app/velmora \
         --memory-binary build/app/velmora --actions 2000 [--seed N]
 """
 
