@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include <fluidsynth.h>
@@ -23,6 +24,9 @@ constexpr float SILENCE = 2e-5f;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
 // next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
+constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
+// Render() without a time: every message sent so far is due before the block starts.
+constexpr std::int64_t EVERYTHING_DUE = std::numeric_limits<std::int64_t>::max();
 
 void Report(const std::string& line)
 {
@@ -115,6 +119,7 @@ void CFluidSynthOutput::WorkerMain()
     }
     m_synthMade = true;
     StartAudioDriver();
+    m_queueing = m_driverRunning || m_options.audioDrivers.empty();
     LoadSoundfont();
     ArmFluidErrorReport();
     KeepProgramsWarm();
@@ -306,48 +311,63 @@ void CFluidSynthOutput::ShortMsg(std::uint32_t message)
             m_pendingProgram[m.channel] = m.data1;
         return;
     }
+    const std::int64_t stamp = m_options.clock();
     for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
         if (m_pendingProgram[channel] != NO_PROGRAM) {
-            Dispatch({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0});
+            Send({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0}, stamp);
             m_pendingProgram[channel] = NO_PROGRAM;
         }
     }
-    Dispatch(m);
+    Send(m, stamp);
 }
 
-void CFluidSynthOutput::Dispatch(const ShortMessage& m)
+void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
         m_options.probe->ProgramSent(m.data1);
         Remember(m.data1);
-        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed) {
-            m_programFailed = true;
-            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
-                   ", such notes are silent");
-        }
         break;
     case ShortMessage::Kind::NoteOn:
         m_options.probe->NoteOnSending(m.data1);
-        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed) {
-            m_noteFailed = true;
-            Report("the synthesizer could not start note " + std::to_string(m.data1));
-        }
         break;
     case ShortMessage::Kind::NoteOff:
-        // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
         m_options.probe->NoteOffSending(m.data1);
-        fluid_synth_noteoff(m_synth, m.channel, m.data1);
         break;
     case ShortMessage::Kind::Other:
         return;
     }
+    // Without an audio output nothing takes the queue (nor once it is full after the output died).
+    if (!m_queueing || !m_queue.Push({m, stampNs}))
+        Apply(m);
     m_activity = true;
     m_options.probe->SynthesizerTook();
     // Only a note wakes the stream: woken by the program change sent just before it, the stream could
     // fill its buffer with silence ahead of the note.
     if (m.kind == ShortMessage::Kind::NoteOn)
         m_pulse.Wake();
+}
+
+// Runs on the audio thread, or on the control thread when no audio thread takes the messages.
+void CFluidSynthOutput::Apply(const ShortMessage& m)
+{
+    switch (m.kind) {
+    case ShortMessage::Kind::ProgramChange:
+        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed.exchange(true))
+            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
+                   ", such notes are silent");
+        break;
+    case ShortMessage::Kind::NoteOn:
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed.exchange(true))
+            Report("the synthesizer could not start note " + std::to_string(m.data1));
+        break;
+    case ShortMessage::Kind::NoteOff:
+        // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
+        fluid_synth_noteoff(m_synth, m.channel, m.data1);
+        break;
+    case ShortMessage::Kind::Other:
+        break;
+    }
 }
 
 void CFluidSynthOutput::PlayFeedback(int soundId)
@@ -379,6 +399,9 @@ void CFluidSynthOutput::Close()
     m_settings = nullptr;
     m_ready = false;
     m_synthMade = false;
+    m_queueing = false;
+    while (m_queue.Front())
+        m_queue.Pop();
     m_opened = false;
 }
 
@@ -407,30 +430,36 @@ std::string CFluidSynthOutput::AudioDriver()
     return m_driverName;
 }
 
-void CFluidSynthOutput::Render(int frames, float* left, float* right)
+void CFluidSynthOutput::Render(int frames, float* left, float* right, std::int64_t spanEndNs)
 {
     if (m_driverRunning || !m_opened) {
         std::fill(left, left + frames, 0.0f);
         std::fill(right, right + frames, 0.0f);
         return;
     }
-    RenderBlock(frames, left, right);
+    RenderBlock(frames, spanEndNs, left, right);
 }
 
-bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
+void CFluidSynthOutput::Render(int frames, float* left, float* right)
 {
-    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
+    Render(frames, left, right, EVERYTHING_DUE);
+}
+
+bool CFluidSynthOutput::PulseCallback(void* data, int frames, std::int64_t spanEndNs, float* left, float* right)
+{
+    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, spanEndNs, left, right);
 }
 
 int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
 {
     if (nout < 2)
         return FLUID_FAILED;
-    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
+    auto* self = static_cast<CFluidSynthOutput*>(data);
+    self->RenderBlock(frames, CLatencyProbe::SteadyNanoseconds(), out[0], out[1]);
     return FLUID_OK;
 }
 
-bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+bool CFluidSynthOutput::RenderBlock(int frames, std::int64_t spanEndNs, float* left, float* right)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
@@ -438,13 +467,27 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
+    bool rendering = m_silentFrames < IDLE_AFTER_FRAMES;
     // Until the worker has made the synthesizer only the feedback sound plays.
-    if (m_silentFrames < IDLE_AFTER_FRAMES && m_synthMade) {
-        // Reverb and chorus go into the same two buffers as the dry sound.
-        float* effects[] = {left, right, left, right};
-        float* dry[] = {left, right};
-        fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
-        m_limiter.Process(left, right, frames);
+    if (m_synthMade) {
+        const double spanStartNs = static_cast<double>(spanEndNs) - static_cast<double>(frames) * NS_PER_SECOND / SAMPLE_RATE;
+        int done = 0;
+        for (const CTimedMessageQueue::Entry* entry = m_queue.Front(); entry; entry = m_queue.Front()) {
+            const double offset = (static_cast<double>(entry->stampNs) - spanStartNs) * SAMPLE_RATE / NS_PER_SECOND;
+            if (offset >= frames)
+                break;  // arrived after the time this block stands for
+            const int at = std::max(done, static_cast<int>(std::max(offset, 0.0)));
+            if (rendering)
+                Synthesize(at - done, left + done, right + done);
+            done = at;
+            Apply(entry->message);
+            m_queue.Pop();
+            rendering = true;
+        }
+        if (rendering) {
+            Synthesize(frames - done, left + done, right + done);
+            m_limiter.Process(left, right, frames);
+        }
     }
     bool sounding = m_player.MixInto(left, right, frames);
     for (int i = 0; i < frames && !sounding; ++i)
@@ -452,4 +495,14 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     m_silentFrames = sounding ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
+}
+
+void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)
+{
+    if (frames <= 0)
+        return;
+    // Reverb and chorus go into the same two buffers as the dry sound.
+    float* effects[] = {left, right, left, right};
+    float* dry[] = {left, right};
+    fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
 }

@@ -16,6 +16,7 @@
 #include "PulseStream.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
+#include "TimedMessageQueue.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -32,6 +33,12 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs
 // loaded on spare channels so a key press never waits for sample loading. Messages sent before the soundfont is
 // ready are dropped, except that the last program change is kept for the first note after it.
+//
+// Each message is stamped with the time it arrives and handed to the audio thread, which applies it
+// inside the block it renders at the frame matching that time, within the span of time the block
+// stands for (to FluidSynth's 64-frame step): the spacing of the notes in time is kept in the sound,
+// whenever the audio thread happens to run.
+//
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
 public:
@@ -46,6 +53,9 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded (nothing happens when it is off).
         CLatencyProbe* probe = &CLatencyProbe::Game();
+        // The clock messages are stamped with, in nanoseconds; the audio outputs read the steady
+        // clock, so another one only makes sense with Render().
+        CLatencyProbe::ClockFunction clock = &CLatencyProbe::SteadyNanoseconds;
     };
 
     enum class SoundfontState { Loading, Ready, Missing, Failed };
@@ -84,7 +94,10 @@ public:
     // The sound server's stream, for its figures (granted buffer, underruns, sleeping).
     const CPulseStream& PulseStream() const { return m_pulse; }
     // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
-    // feedback sound). Only while no audio driver plays; otherwise writes silence.
+    // feedback sound), for a block whose end stands for `spanEndNs` on the options' clock. Only while
+    // no audio driver plays; otherwise writes silence.
+    void Render(int frames, float* left, float* right, std::int64_t spanEndNs);
+    // As above, with every message sent so far taking effect at the block's start.
     void Render(int frames, float* left, float* right);
 
 private:
@@ -92,9 +105,11 @@ private:
     static constexpr int NO_PROGRAM = -1;
 
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
-    static bool PulseCallback(void* data, int frames, float* left, float* right);
-    // Renders one block for the audio output; returns false once nothing has sounded for a while.
-    bool RenderBlock(int frames, float* left, float* right);
+    static bool PulseCallback(void* data, int frames, std::int64_t spanEndNs, float* left, float* right);
+    // Renders one block for the audio output, applying the messages that arrived by the time its
+    // end stands for; returns false once nothing has sounded for a while.
+    bool RenderBlock(int frames, std::int64_t spanEndNs, float* left, float* right);
+    void Synthesize(int frames, float* left, float* right);
 
     bool CreateSynth();
     void WorkerMain();
@@ -106,7 +121,8 @@ private:
     void Remember(int program);
     bool AllWarm() const;
     void SetState(SoundfontState state);
-    void Dispatch(const ShortMessage& m);
+    void Send(const ShortMessage& m, std::int64_t stampNs);
+    void Apply(const ShortMessage& m);
 
     Options m_options;
     fluid_settings_t* m_settings = nullptr;
@@ -129,8 +145,13 @@ private:
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
     std::array<int, 16> m_pendingProgram{};
     bool m_opened = false;
-    bool m_programFailed = false;
-    bool m_noteFailed = false;
+
+    CTimedMessageQueue m_queue;
+    // Whether an audio thread (or Render()) takes the queued messages; otherwise they apply at once.
+    // Set by the worker before m_ready.
+    bool m_queueing = false;
+    std::atomic<bool> m_programFailed{false};
+    std::atomic<bool> m_noteFailed{false};
 
     std::atomic<bool> m_synthMade{false};
     std::atomic<bool> m_ready{false};

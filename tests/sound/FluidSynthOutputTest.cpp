@@ -323,6 +323,80 @@ TEST_F(FluidSynthOutput, KeepsTheMostRecentlyUsedProgramsLoaded)
     EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
 }
 
+// The clock messages are stamped with in the next tests.
+std::int64_t g_nowNs = 0;
+
+std::int64_t FakeNow()
+{
+    return g_nowNs;
+}
+
+// The first frame louder than -120 dBFS, or -1.
+long Onset(const std::vector<float>& samples)
+{
+    const auto at = std::find_if(samples.begin(), samples.end(), [](float x) { return std::abs(x) > 1e-6f; });
+    return at == samples.end() ? -1 : static_cast<long>(at - samples.begin());
+}
+
+// Renders `blocks` blocks of `frames` frames, the first standing for the time up to `firstEndNs`,
+// and returns the left channel.
+std::vector<float> RenderTimed(CFluidSynthOutput& out, int blocks, int frames, std::int64_t firstEndNs)
+{
+    std::vector<float> all;
+    std::vector<float> l(static_cast<std::size_t>(frames));
+    std::vector<float> r(static_cast<std::size_t>(frames));
+    for (int b = 0; b < blocks; ++b) {
+        out.Render(frames, l.data(), r.data(), firstEndNs + b * frames * 1'000'000'000LL / 44100);
+        all.insert(all.end(), l.begin(), l.end());
+    }
+    return all;
+}
+
+struct TimedCase {
+    const char* name;
+    int offset;    // frames from the start of the first block's span to the note's arrival
+    int expected;  // where the note starts: on FluidSynth's 64-frame step
+};
+
+class TimedMessages : public testing::TestWithParam<TimedCase> {};
+
+// The onset of a note arriving `offset` frames after the start of the span the first of a few
+// 512-frame blocks stands for, rendered by a fresh output.
+long OnsetOfNoteSentAt(int offset)
+{
+    constexpr int BLOCK = 512;
+    CFluidSynthOutput::Options options = Offline();
+    options.clock = &FakeNow;
+    CFluidSynthOutput out(options);
+    out.Open();
+    if (out.WaitForSoundfont(20s) != State::Ready)
+        return -2;
+    const std::int64_t spanStart = 7'000'000'000;
+    g_nowNs = spanStart + offset * 1'000'000'000LL / 44100 + 1;
+    NoteStart(out, 73, 72);
+    return Onset(RenderTimed(out, 3, BLOCK, spanStart + BLOCK * 1'000'000'000LL / 44100));
+}
+
+// A note sent at a time within the span a block stands for starts at the matching frame of that
+// block, rounded up to FluidSynth's 64-frame step; one sent after the span waits for a later block.
+TEST_P(TimedMessages, NoteStartsAtTheFrameOfItsArrival)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    const TimedCase c = GetParam();
+    // The note's own attack: a note that arrived long before the block's span starts at its start.
+    const long attack = OnsetOfNoteSentAt(-1000);
+    ASSERT_GE(attack, 0);
+    EXPECT_EQ(OnsetOfNoteSentAt(c.offset) - attack, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, TimedMessages,
+    testing::Values(TimedCase{"AtTheStart", 0, 0}, TimedCase{"JustAfterTheStart", 1, 64},
+                    TimedCase{"WithinTheBlock", 200, 256}, TimedCase{"OnAStep", 320, 320},
+                    TimedCase{"NearTheEnd", 500, 512}, TimedCase{"InTheNextBlock", 700, 704}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---
 
 struct FaultCase {

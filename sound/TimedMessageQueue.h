@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "ShortMessage.h"
+
+// Short messages with the time each arrived, handed from one control thread to one audio thread in
+// order, without locks or allocation.
+class CTimedMessageQueue {
+public:
+    struct Entry {
+        ShortMessage message;
+        std::int64_t stampNs;
+    };
+
+    // Entries the queue holds at most.
+    static constexpr std::size_t CAPACITY = 255;
+
+    // Control thread: appends; false (nothing taken) when the queue is full.
+    bool Push(const Entry& entry);
+    // Audio thread: the oldest entry, left in the queue; null when there is none.
+    const Entry* Front() const;
+    // Audio thread: drops the oldest entry (there must be one).
+    void Pop();
+
+private:
+    static constexpr std::size_t SLOTS = CAPACITY + 1;
+
+    std::array<Entry, SLOTS> m_entries{};
+    // Index of the oldest entry (written by the audio thread) and of the next free slot (control thread).
+    std::atomic<std::size_t> m_head{0};
+    std::atomic<std::size_t> m_tail{0};
+};
