@@ -25,6 +25,8 @@ constexpr float SILENCE = 2e-5f;
 // next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
 constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
+// FluidSynth renders, and takes messages, in steps of this many frames.
+constexpr std::int64_t FLUID_STEP = 64;
 // Render() without a time: every message sent so far is due before the block starts.
 constexpr std::int64_t EVERYTHING_DUE = std::numeric_limits<std::int64_t>::max();
 
@@ -399,6 +401,7 @@ void CFluidSynthOutput::Close()
     m_settings = nullptr;
     m_ready = false;
     m_synthMade = false;
+    m_synthFrames = 0;
     m_queueing = false;
     while (m_queue.Front())
         m_queue.Pop();
@@ -471,18 +474,27 @@ bool CFluidSynthOutput::RenderBlock(int frames, std::int64_t spanEndNs, float* l
     // Until the worker has made the synthesizer only the feedback sound plays.
     if (m_synthMade) {
         const double spanStartNs = static_cast<double>(spanEndNs) - static_cast<double>(frames) * NS_PER_SECOND / SAMPLE_RATE;
+        const auto offsetOf = [&](const CTimedMessageQueue::Entry& entry) {
+            return (static_cast<double>(entry.stampNs) - spanStartNs) * SAMPLE_RATE / NS_PER_SECOND;
+        };
+        const CTimedMessageQueue::Entry* entry = m_queue.Front();
+        // A block with a message in it is rendered whole, so the synthesizer's steps stay on the frames.
+        rendering = rendering || (entry && offsetOf(*entry) < frames);
         int done = 0;
-        for (const CTimedMessageQueue::Entry* entry = m_queue.Front(); entry; entry = m_queue.Front()) {
-            const double offset = (static_cast<double>(entry->stampNs) - spanStartNs) * SAMPLE_RATE / NS_PER_SECOND;
+        for (; entry; entry = m_queue.Front()) {
+            const double offset = offsetOf(*entry);
             if (offset >= frames)
                 break;  // arrived after the time this block stands for
-            const int at = std::max(done, static_cast<int>(std::max(offset, 0.0)));
-            if (rendering)
-                Synthesize(at - done, left + done, right + done);
+            // FluidSynth takes messages at the start of its next 64-frame step: rendering up to the
+            // start of the step that holds the message's frame applies it there, at most 63 frames
+            // early, never pushed past the end of this block.
+            const int exact = std::max(done, static_cast<int>(std::max(offset, 0.0)));
+            const auto step = static_cast<int>((m_synthFrames + (exact - done)) % FLUID_STEP);
+            const int at = std::max(done, exact - step);
+            Synthesize(at - done, left + done, right + done);
             done = at;
             Apply(entry->message);
             m_queue.Pop();
-            rendering = true;
         }
         if (rendering) {
             Synthesize(frames - done, left + done, right + done);
@@ -505,4 +517,5 @@ void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)
     float* effects[] = {left, right, left, right};
     float* dry[] = {left, right};
     fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
+    m_synthFrames += frames;
 }

@@ -36,7 +36,7 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 //
 // Each message is stamped with the time it arrives and handed to the audio thread, which applies it
 // inside the block it renders at the frame matching that time, within the span of time the block
-// stands for (to FluidSynth's 64-frame step): the spacing of the notes in time is kept in the sound,
+// stands for (to the start of FluidSynth's 64-frame step that holds it): the spacing of the notes in time is kept in the sound,
 // whenever the audio thread happens to run.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
@@ -158,6 +158,7 @@ private:
     std::atomic<bool> m_driverRunning{false};
     // Set by every send; wakes the audio callback from its idle state.
     std::atomic<bool> m_activity{false};
-    // Audio thread only: frames of silence in a row.
+    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered.
     int m_silentFrames = 0;
+    std::int64_t m_synthFrames = 0;
 };
