@@ -41,7 +41,8 @@
 //   on         the note-on was handed to the synthesizer.
 //   start      the first audio block rendered after the synthesizer took the note-on left the
 //              audio callback (rendering of the block ended): the block holds the note's first
-//              rendered samples.
+//              rendered samples, or, when the output renders several blocks at one request and the
+//              note's time falls in a later one, precedes it by microseconds.
 //   first      the block holding the note's first non-silent sample left the callback. A sample is
 //              non-silent when its magnitude is above -94 dBFS and above twice the peak of the block
 //              rendered before `start`, so the ringing tail of an earlier note is not taken for the
