@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,18 @@ CInstrumentList* MakeList(QWidget* parent, int id, QRect rect)
     return list;
 }
 
+// The families of `wanted` that are installed, in order; all of them when none is. A family that is
+// not installed would send the first font lookup through fontconfig's fallback search for it.
+QStringList InstalledFamilies(const QStringList& wanted)
+{
+    QStringList installed;
+    for (const auto& family : wanted) {
+        if (QFontDatabase::hasFamily(family))
+            installed.append(family);
+    }
+    return installed.isEmpty() ? wanted : installed;
+}
+
 QStringList InstrumentNames()
 {
     QStringList names;
@@ -80,7 +93,7 @@ CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* 
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
     setWindowTitle(Text(CAPTION));
     QFont font;
-    font.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setFamilies(InstalledFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")}));
     font.setPointSize(9);
     setFont(font);
     setFixedSize(DluX(TEMPLATE_WIDTH), DluY(TEMPLATE_HEIGHT));

@@ -133,6 +133,16 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nKeyboardProgram, 0);
     }
 
+    void fontIsTheOneTheTemplateAsksFor()
+    {
+        QFont asked;
+        asked.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
+        asked.setPointSize(9);
+        QCOMPARE(QFontInfo(m_dlg->font()).family(), QFontInfo(asked).family());
+        QCOMPARE(QFontInfo(m_dlg->font()).pointSize(), 9);
+        QCOMPARE(QFontInfo(Button(CVelmoraDlg::IDC_PLAY)->font()).family(), QFontInfo(asked).family());
+    }
+
     void windowGetsTheIconAfterItsFirstFrame()
     {
         QTRY_VERIFY(!m_dlg->windowIcon().isNull());
