@@ -486,11 +486,12 @@ bool CFluidSynthOutput::RenderBlock(int frames, std::int64_t spanEndNs, float* l
             if (offset >= frames)
                 break;  // arrived after the time this block stands for
             // FluidSynth takes messages at the start of its next 64-frame step: rendering up to the
-            // start of the step that holds the message's frame applies it there, at most 63 frames
-            // early, never pushed past the end of this block.
-            const int exact = std::max(done, static_cast<int>(std::max(offset, 0.0)));
+            // step boundary nearest the message's frame applies it there, at most 32 frames off;
+            // never past the end of this block, where it goes to the boundary before.
+            const int exact = std::max(done, static_cast<int>(std::lround(std::max(offset, 0.0))));
             const auto step = static_cast<int>((m_synthFrames + (exact - done)) % FLUID_STEP);
-            const int at = std::max(done, exact - step);
+            const int later = exact - step + static_cast<int>(FLUID_STEP);
+            const int at = std::max(done, step >= FLUID_STEP / 2 && later < frames ? later : exact - step);
             Synthesize(at - done, left + done, right + done);
             done = at;
             Apply(entry->message);

@@ -31,13 +31,14 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 //
 // Open() returns at once: a worker thread makes the synthesizer, starts the audio output and loads
 // the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs
-// loaded on spare channels so a key press never waits for sample loading. Messages sent before the soundfont is
-// ready are dropped, except that the last program change is kept for the first note after it.
+// loaded on spare channels so a key press never waits for sample loading. Messages sent before the
+// soundfont is ready are dropped, except that the last program change is kept for the first note
+// after it.
 //
 // Each message is stamped with the time it arrives and handed to the audio thread, which applies it
 // inside the block it renders at the frame matching that time, within the span of time the block
-// stands for (to the start of FluidSynth's 64-frame step that holds it): the spacing of the notes in time is kept in the sound,
-// whenever the audio thread happens to run.
+// stands for (to the nearest boundary of FluidSynth's 64-frame steps): the spacing of the notes in
+// time is kept in the sound, whenever the audio thread happens to run.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {

@@ -355,7 +355,7 @@ std::vector<float> RenderTimed(CFluidSynthOutput& out, int blocks, int frames, s
 struct TimedCase {
     const char* name;
     int offset;    // frames from the start of the first block's span to the note's arrival
-    int expected;  // where the note starts: at the start of FluidSynth's 64-frame step holding the frame
+    int expected;  // where the note starts: at FluidSynth's 64-frame step boundary nearest the frame
 };
 
 class TimedMessages : public testing::TestWithParam<TimedCase> {};
@@ -378,7 +378,8 @@ long OnsetOfNoteSentAt(int offset)
 }
 
 // A note sent at a time within the span a block stands for starts at the matching frame of that
-// block, to the start of FluidSynth's 64-frame step; one sent after the span waits for a later block.
+// block, to FluidSynth's nearest 64-frame step boundary within the block; one sent after the span
+// waits for a later block.
 TEST_P(TimedMessages, NoteStartsAtTheFrameOfItsArrival)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
@@ -392,9 +393,10 @@ TEST_P(TimedMessages, NoteStartsAtTheFrameOfItsArrival)
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, TimedMessages,
-    testing::Values(TimedCase{"AtTheStart", 0, 0}, TimedCase{"JustBeforeAStep", 63, 0},
-                    TimedCase{"WithinTheBlock", 200, 192}, TimedCase{"OnAStep", 320, 320},
-                    TimedCase{"NearTheEnd", 500, 448}, TimedCase{"InTheNextBlock", 700, 640}),
+    testing::Values(TimedCase{"AtTheStart", 0, 0}, TimedCase{"BeforeHalfAStep", 31, 0},
+                    TimedCase{"AfterHalfAStep", 33, 64}, TimedCase{"WithinTheBlock", 200, 192},
+                    TimedCase{"OnAStep", 320, 320}, TimedCase{"NearTheEnd", 500, 448},
+                    TimedCase{"InTheNextBlock", 700, 704}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---
