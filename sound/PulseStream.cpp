@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 #include <pthread.h>
@@ -14,7 +13,6 @@
 namespace {
 
 constexpr std::size_t FRAME_BYTES = 2 * sizeof(float);
-constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
 constexpr const char* APPLICATION_ID = "org.velmora.Velmora";
 
 // A property list for the game's context and stream, or null when libpulse could not make one.
@@ -305,23 +303,16 @@ void CPulseStream::OnTimingInfo(pa_stream* s, int success, void* self)
 void CPulseStream::Fill(std::size_t bytes)
 {
     m_wakesSeen = m_wakes.load();
-    const std::int64_t now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     bool awake = true;
     while (bytes >= FRAME_BYTES) {
-        const std::size_t asked = std::min(bytes, static_cast<std::size_t>(m_config.requestFrames) * FRAME_BYTES);
-        std::size_t size = asked;
+        std::size_t size = std::min(bytes, static_cast<std::size_t>(m_config.requestFrames) * FRAME_BYTES);
         void* data = nullptr;
         if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data || size < FRAME_BYTES) {
             Lost("the sound server refused the game's sound");
             return;
         }
-        size = std::min(size, asked);
         const int frames = static_cast<int>(size / FRAME_BYTES);
-        const auto framesAfter = static_cast<std::int64_t>((bytes - size) / FRAME_BYTES);
-        m_written += frames;
-        awake = m_render(m_context, frames, SpanEnd(now - framesAfter * NS_PER_SECOND / m_config.rate),
-                         m_left.data(), m_right.data());
+        awake = m_render(m_context, frames, m_left.data(), m_right.data());
         auto* out = static_cast<float*>(data);
         for (int i = 0; i < frames; ++i) {
             out[2 * i] = m_left[static_cast<std::size_t>(i)];
@@ -334,32 +325,10 @@ void CPulseStream::Fill(std::size_t bytes)
         }
         bytes -= static_cast<std::size_t>(frames) * FRAME_BYTES;
     }
-    if (!m_anchored) {
-        m_anchored = true;
-        m_anchorNs = now;
-        m_anchorFrame = m_written;
-    }
     if (m_latencyWanted)
         MeasureLatency();
     if (!awake)
         Sleep();
-}
-
-// Where the block just rendered (ending at frame m_written) ends in time. The data written at a
-// request stands for the time just past, its end for the moment of the request (`requestSpanEnd`
-// for this block). After a wake-up, though, the sink draws a few milliseconds more of the stream
-// into its own buffer over the next requests, so that the stream then runs further ahead of the
-// clock than at the first request: measured from that first request instead, the time follows the
-// frames exactly. The difference never exceeds the part of the buffer asked for that the server
-// keeps for the sink, whatever the drift between the sound card's clock and the system's.
-std::int64_t CPulseStream::SpanEnd(std::int64_t requestSpanEnd) const
-{
-    if (!m_anchored)
-        return requestSpanEnd;
-    const std::int64_t anchored = m_anchorNs + (m_written - m_anchorFrame) * NS_PER_SECOND / m_config.rate;
-    const std::int64_t sinkShare =
-        std::max(0, m_config.bufferFrames - m_granted.bufferFrames) * NS_PER_SECOND / m_config.rate;
-    return requestSpanEnd + std::clamp(anchored - requestSpanEnd, std::int64_t{0}, sinkShare);
 }
 
 void CPulseStream::Sleep()
@@ -390,7 +359,6 @@ void CPulseStream::Resume()
         Lost("the sound server refused the game's sound");
         return;
     }
-    m_anchored = false;
     Fill(writable);
 }
 

@@ -27,10 +27,7 @@ class CPulseStream {
 public:
     // Renders `frames` frames into the two buffers (full scale 1.0) and returns whether the stream
     // should stay awake; false lets it sleep until the next Wake(). Called on the stream's thread.
-    // The data written at one request stands for the span of time just past, its end for the moment
-    // the request came: `spanEndNs` is the steady-clock time (CLOCK_MONOTONIC, nanoseconds) the end
-    // of this block stands for, so that events placed by their time in it keep their spacing.
-    using RenderFunction = bool (*)(void* context, int frames, std::int64_t spanEndNs, float* left, float* right);
+    using RenderFunction = bool (*)(void* context, int frames, float* left, float* right);
 
     struct Config {
         int rate = 44100;
@@ -94,7 +91,6 @@ private:
     bool ContextSettled() const;
     bool StreamSettled() const;
     void Fill(std::size_t bytes);
-    std::int64_t SpanEnd(std::int64_t requestSpanEnd) const;
     void Sleep();
     void Resume();
     void WakeEvent();
@@ -121,12 +117,6 @@ private:
     bool m_corked = false;
     bool m_timingPending = false;
     bool m_latencyWanted = false;
-    // Frames written since the start, and the frame and time the stream was anchored at when it last
-    // started or woke up (end of its first request).
-    std::int64_t m_written = 0;
-    bool m_anchored = false;
-    std::int64_t m_anchorFrame = 0;
-    std::int64_t m_anchorNs = 0;
     std::array<float, CHUNK_FRAMES> m_left{};
     std::array<float, CHUNK_FRAMES> m_right{};
 

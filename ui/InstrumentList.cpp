@@ -42,6 +42,7 @@ int CInstrumentList::WidestEntryWidth() const
     }
     if (widestRow < 0)
         return 0;
-    const int item = list->sizeHintForIndex(model()->index(widestRow, modelColumn(), rootModelIndex())).width();
+    const QModelIndex widest = model()->index(widestRow, modelColumn(), rootModelIndex());
+    const int item = list->sizeHintForIndex(widest).width();
     return item + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + WIDTH_SLACK;
 }

@@ -53,7 +53,7 @@ struct CTone {
     std::atomic<CPulseStream*> wakeWhileQuiet{nullptr};
     double phase = 0.0;
 
-    static bool Render(void* self, int count, std::int64_t, float* left, float* right)
+    static bool Render(void* self, int count, float* left, float* right)
     {
         auto* tone = static_cast<CTone*>(self);
         const bool awake = tone->awake;

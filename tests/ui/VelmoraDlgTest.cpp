@@ -317,7 +317,8 @@ private slots:
         for (int row = 0; row < list->count(); ++row)
             widest = std::max(widest, view->sizeHintForIndex(list->model()->index(row, 0)).width());
         const int room = view->viewport()->width();
-        QVERIFY2(widest <= room, qPrintable(QStringLiteral("widest name %1 px, room %2 px").arg(widest).arg(room)));
+        QVERIFY2(widest <= room,
+                 qPrintable(QStringLiteral("widest name %1 px, room %2 px").arg(widest).arg(room)));
 
         list->hidePopup();
         QTRY_VERIFY(!view->isVisible());
