@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <optional>
 
 #include <fluidsynth.h>
@@ -27,8 +26,6 @@ constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
 constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
 // FluidSynth renders, and takes messages, in steps of this many frames.
 constexpr std::int64_t FLUID_STEP = 64;
-// Render() without a time: every message sent so far is due before the block starts.
-constexpr std::int64_t EVERYTHING_DUE = std::numeric_limits<std::int64_t>::max();
 
 void Report(const std::string& line)
 {
@@ -405,6 +402,8 @@ void CFluidSynthOutput::Close()
     m_queueing = false;
     while (m_queue.Front())
         m_queue.Pop();
+    for (auto& channel : m_started)
+        channel.fill(SoundingNote{});
     m_opened = false;
 }
 
@@ -433,36 +432,30 @@ std::string CFluidSynthOutput::AudioDriver()
     return m_driverName;
 }
 
-void CFluidSynthOutput::Render(int frames, float* left, float* right, std::int64_t spanEndNs)
+void CFluidSynthOutput::Render(int frames, float* left, float* right)
 {
     if (m_driverRunning || !m_opened) {
         std::fill(left, left + frames, 0.0f);
         std::fill(right, right + frames, 0.0f);
         return;
     }
-    RenderBlock(frames, spanEndNs, left, right);
+    RenderBlock(frames, left, right);
 }
 
-void CFluidSynthOutput::Render(int frames, float* left, float* right)
+bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
 {
-    Render(frames, left, right, EVERYTHING_DUE);
-}
-
-bool CFluidSynthOutput::PulseCallback(void* data, int frames, std::int64_t spanEndNs, float* left, float* right)
-{
-    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, spanEndNs, left, right);
+    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
 }
 
 int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
 {
     if (nout < 2)
         return FLUID_FAILED;
-    auto* self = static_cast<CFluidSynthOutput*>(data);
-    self->RenderBlock(frames, CLatencyProbe::SteadyNanoseconds(), out[0], out[1]);
+    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
     return FLUID_OK;
 }
 
-bool CFluidSynthOutput::RenderBlock(int frames, std::int64_t spanEndNs, float* left, float* right)
+bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
@@ -470,44 +463,58 @@ bool CFluidSynthOutput::RenderBlock(int frames, std::int64_t spanEndNs, float* l
     m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
-    bool rendering = m_silentFrames < IDLE_AFTER_FRAMES;
     // Until the worker has made the synthesizer only the feedback sound plays.
-    if (m_synthMade) {
-        const double spanStartNs = static_cast<double>(spanEndNs) - static_cast<double>(frames) * NS_PER_SECOND / SAMPLE_RATE;
-        const auto offsetOf = [&](const CTimedMessageQueue::Entry& entry) {
-            return (static_cast<double>(entry.stampNs) - spanStartNs) * SAMPLE_RATE / NS_PER_SECOND;
-        };
-        const CTimedMessageQueue::Entry* entry = m_queue.Front();
-        // A block with a message in it is rendered whole, so the synthesizer's steps stay on the frames.
-        rendering = rendering || (entry && offsetOf(*entry) < frames);
-        int done = 0;
-        for (; entry; entry = m_queue.Front()) {
-            const double offset = offsetOf(*entry);
-            if (offset >= frames)
-                break;  // arrived after the time this block stands for
-            // FluidSynth takes messages at the start of its next 64-frame step: rendering up to the
-            // step boundary nearest the message's frame applies it there, at most 32 frames off;
-            // never past the end of this block, where it goes to the boundary before.
-            const int exact = std::max(done, static_cast<int>(std::lround(std::max(offset, 0.0))));
-            const auto step = static_cast<int>((m_synthFrames + (exact - done)) % FLUID_STEP);
-            const int later = exact - step + static_cast<int>(FLUID_STEP);
-            const int at = std::max(done, step >= FLUID_STEP / 2 && later < frames ? later : exact - step);
-            Synthesize(at - done, left + done, right + done);
-            done = at;
-            Apply(entry->message);
+    if (m_synthMade && (m_queue.Front() || m_silentFrames < IDLE_AFTER_FRAMES)) {
+        const std::int64_t start = m_synthFrames;
+        const std::int64_t end = start + frames;
+        for (const CTimedMessageQueue::Entry* entry = m_queue.Front(); entry; entry = m_queue.Front()) {
+            const std::int64_t at = std::max(m_synthFrames, DueFrame(*entry));
+            if (at >= end)
+                break;  // a note-off due in a later block; the messages after it wait with it
+            const auto done = static_cast<int>(m_synthFrames - start);
+            Synthesize(static_cast<int>(at - m_synthFrames), left + done, right + done);
+            ApplyQueued(*entry);
             m_queue.Pop();
         }
-        if (rendering) {
-            Synthesize(frames - done, left + done, right + done);
-            m_limiter.Process(left, right, frames);
-        }
+        const auto done = static_cast<int>(m_synthFrames - start);
+        Synthesize(frames - done, left + done, right + done);
+        m_limiter.Process(left, right, frames);
     }
     bool sounding = m_player.MixInto(left, right, frames);
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
-    m_silentFrames = sounding ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+    // A note-off still queued keeps the output awake until it is due.
+    m_silentFrames = sounding || m_queue.Front() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
+}
+
+// The frame at which a queued message takes effect: a note-off that ends a note started here falls
+// as long after that note's first frame as it arrived after the note-on, to the nearest of
+// FluidSynth's 64-frame steps; everything else takes effect at once.
+std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
+{
+    const ShortMessage& m = entry.message;
+    if (m.kind != ShortMessage::Kind::NoteOff)
+        return m_synthFrames;
+    const SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
+    if (started.frame < 0)
+        return m_synthFrames;
+    const std::int64_t held = (entry.stampNs - started.stampNs) * SAMPLE_RATE / NS_PER_SECOND;
+    return (started.frame + held + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
+}
+
+// Runs on the audio thread: applies a queued message, keeping where each note started.
+void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry)
+{
+    const ShortMessage& m = entry.message;
+    if (m.kind == ShortMessage::Kind::NoteOn || m.kind == ShortMessage::Kind::NoteOff) {
+        SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
+        // FluidSynth starts a note at the beginning of its next step.
+        const std::int64_t firstFrame = (m_synthFrames + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
+        started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{firstFrame, entry.stampNs} : SoundingNote{};
+    }
+    Apply(m);
 }
 
 void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)

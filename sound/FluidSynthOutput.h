@@ -36,9 +36,10 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // after it.
 //
 // Each message is stamped with the time it arrives and handed to the audio thread, which applies it
-// inside the block it renders at the frame matching that time, within the span of time the block
-// stands for (to the nearest boundary of FluidSynth's 64-frame steps): the spacing of the notes in
-// time is kept in the sound, whenever the audio thread happens to run.
+// at the start of the next block it renders, so a note sounds as soon as the output allows. A
+// note-off, though, falls as many frames after its note's first frame as it arrived after the
+// note-on (to the nearest of FluidSynth's 64-frame steps, and never before the block at hand): a
+// note lasts as long as it was held, whenever the audio thread happened to run for either end.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
@@ -54,8 +55,7 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded (nothing happens when it is off).
         CLatencyProbe* probe = &CLatencyProbe::Game();
-        // The clock messages are stamped with, in nanoseconds; the audio outputs read the steady
-        // clock, so another one only makes sense with Render().
+        // The clock messages are stamped with, in nanoseconds.
         CLatencyProbe::ClockFunction clock = &CLatencyProbe::SteadyNanoseconds;
     };
 
@@ -95,10 +95,7 @@ public:
     // The sound server's stream, for its figures (granted buffer, underruns, sleeping).
     const CPulseStream& PulseStream() const { return m_pulse; }
     // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
-    // feedback sound), for a block whose end stands for `spanEndNs` on the options' clock. Only while
-    // no audio driver plays; otherwise writes silence.
-    void Render(int frames, float* left, float* right, std::int64_t spanEndNs);
-    // As above, with every message sent so far taking effect at the block's start.
+    // feedback sound). Only while no audio driver plays; otherwise writes silence.
     void Render(int frames, float* left, float* right);
 
 private:
@@ -106,11 +103,13 @@ private:
     static constexpr int NO_PROGRAM = -1;
 
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
-    static bool PulseCallback(void* data, int frames, std::int64_t spanEndNs, float* left, float* right);
-    // Renders one block for the audio output, applying the messages that arrived by the time its
-    // end stands for; returns false once nothing has sounded for a while.
-    bool RenderBlock(int frames, std::int64_t spanEndNs, float* left, float* right);
+    static bool PulseCallback(void* data, int frames, float* left, float* right);
+    // Renders one block for the audio output, applying the queued messages that are due in it;
+    // returns false once nothing has sounded for a while.
+    bool RenderBlock(int frames, float* left, float* right);
     void Synthesize(int frames, float* left, float* right);
+    std::int64_t DueFrame(const CTimedMessageQueue::Entry& entry) const;
+    void ApplyQueued(const CTimedMessageQueue::Entry& entry);
 
     bool CreateSynth();
     void WorkerMain();
@@ -159,7 +158,14 @@ private:
     std::atomic<bool> m_driverRunning{false};
     // Set by every send; wakes the audio callback from its idle state.
     std::atomic<bool> m_activity{false};
-    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered.
+    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and for
+    // each channel and key the frame its sounding note started at and the stamp of its note-on
+    // (frame -1 when none sounds).
+    struct SoundingNote {
+        std::int64_t frame = -1;
+        std::int64_t stampNs = 0;
+    };
     int m_silentFrames = 0;
     std::int64_t m_synthFrames = 0;
+    std::array<std::array<SoundingNote, 128>, 16> m_started{};
 };

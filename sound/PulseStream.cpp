@@ -305,12 +305,15 @@ void CPulseStream::Fill(std::size_t bytes)
     m_wakesSeen = m_wakes.load();
     bool awake = true;
     while (bytes >= FRAME_BYTES) {
-        std::size_t size = std::min(bytes, static_cast<std::size_t>(m_config.requestFrames) * FRAME_BYTES);
+        const std::size_t asked = std::min(bytes, static_cast<std::size_t>(m_config.requestFrames) * FRAME_BYTES);
+        std::size_t size = asked;
         void* data = nullptr;
         if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data || size < FRAME_BYTES) {
             Lost("the sound server refused the game's sound");
             return;
         }
+        // The server may offer a larger buffer than asked for; the render buffers hold only this much.
+        size = std::min(size, asked);
         const int frames = static_cast<int>(size / FRAME_BYTES);
         awake = m_render(m_context, frames, m_left.data(), m_right.data());
         auto* out = static_cast<float*>(data);

@@ -31,12 +31,27 @@ std::size_t At(double seconds)
     return static_cast<std::size_t>(std::lround(seconds * RATE));
 }
 
+// The clock the offline outputs stamp their messages with: it moves only as the tests render, so
+// a note's length in frames does not depend on how fast this machine renders.
+std::int64_t g_clockNs = 0;
+
+std::int64_t TestClock()
+{
+    return g_clockNs;
+}
+
+void AdvanceClock(int frames)
+{
+    g_clockNs += frames * 1'000'000'000LL / 44100;
+}
+
 CFluidSynthOutput::Options Offline(std::string soundfont = {}, bool systemSoundfonts = true)
 {
     CFluidSynthOutput::Options options;
     options.soundfont = std::move(soundfont);
     options.systemSoundfonts = systemSoundfonts;
     options.audioDrivers.clear();
+    options.clock = &TestClock;
     return options;
 }
 
@@ -51,6 +66,7 @@ public:
         std::vector<float> r(PERIOD);
         for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
             m_out.Render(PERIOD, l.data(), r.data());
+            AdvanceClock(PERIOD);
             left.insert(left.end(), l.begin(), l.end());
             right.insert(right.end(), r.begin(), r.end());
         }
@@ -323,80 +339,72 @@ TEST_F(FluidSynthOutput, KeepsTheMostRecentlyUsedProgramsLoaded)
     EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
 }
 
-// The clock messages are stamped with in the next tests.
-std::int64_t g_nowNs = 0;
+struct HeldCase {
+    const char* name;
+    int renderedBeforeOff;  // frames rendered when the note-off arrives, in 512-frame blocks
+    int held;               // frames between the note-on's and the note-off's arrival
+    int expectedOff;        // the frame the note-off must take effect at
+};
 
-std::int64_t FakeNow()
-{
-    return g_nowNs;
-}
+class HeldNotes : public testing::TestWithParam<HeldCase> {};
 
-// The first frame louder than -120 dBFS, or -1.
-long Onset(const std::vector<float>& samples)
+// Renders a note from frame 0 of a fresh output, its note-off sent `held` frames after the note-on
+// once `rendered` frames are out, in blocks of at most 512 frames, `total` frames in all; returns
+// the left channel, or nothing when the soundfont did not load.
+std::vector<float> RenderHeldNote(int rendered, int held, int total)
 {
-    const auto at = std::find_if(samples.begin(), samples.end(), [](float x) { return std::abs(x) > 1e-6f; });
-    return at == samples.end() ? -1 : static_cast<long>(at - samples.begin());
-}
-
-// Renders `blocks` blocks of `frames` frames, the first standing for the time up to `firstEndNs`,
-// and returns the left channel.
-std::vector<float> RenderTimed(CFluidSynthOutput& out, int blocks, int frames, std::int64_t firstEndNs)
-{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    if (out.WaitForSoundfont(20s) != State::Ready)
+        return {};
     std::vector<float> all;
-    std::vector<float> l(static_cast<std::size_t>(frames));
-    std::vector<float> r(static_cast<std::size_t>(frames));
-    for (int b = 0; b < blocks; ++b) {
-        out.Render(frames, l.data(), r.data(), firstEndNs + b * frames * 1'000'000'000LL / 44100);
-        all.insert(all.end(), l.begin(), l.end());
-    }
+    std::vector<float> l(512);
+    std::vector<float> r(512);
+    const auto render = [&](int frames) {
+        while (frames > 0) {
+            const int block = std::min(frames, 512);
+            out.Render(block, l.data(), r.data());
+            all.insert(all.end(), l.begin(), l.begin() + block);
+            frames -= block;
+        }
+    };
+    g_clockNs = 5'000'000'000;
+    const std::int64_t onNs = g_clockNs;
+    NoteStart(out, 73, 72);
+    render(rendered);
+    g_clockNs = onNs + held * 1'000'000'000LL / 44100 + 1;
+    NoteStop(out, 72);
+    render(total - rendered);
     return all;
 }
 
-struct TimedCase {
-    const char* name;
-    int offset;    // frames from the start of the first block's span to the note's arrival
-    int expected;  // where the note starts: at FluidSynth's 64-frame step boundary nearest the frame
-};
-
-class TimedMessages : public testing::TestWithParam<TimedCase> {};
-
-// The onset of a note arriving `offset` frames after the start of the span the first of a few
-// 512-frame blocks stands for, rendered by a fresh output.
-long OnsetOfNoteSentAt(int offset)
-{
-    constexpr int BLOCK = 512;
-    CFluidSynthOutput::Options options = Offline();
-    options.clock = &FakeNow;
-    CFluidSynthOutput out(options);
-    out.Open();
-    if (out.WaitForSoundfont(20s) != State::Ready)
-        return -2;
-    const std::int64_t spanStart = 7'000'000'000;
-    g_nowNs = spanStart + offset * 1'000'000'000LL / 44100 + 1;
-    NoteStart(out, 73, 72);
-    return Onset(RenderTimed(out, 3, BLOCK, spanStart + BLOCK * 1'000'000'000LL / 44100));
-}
-
-// A note sent at a time within the span a block stands for starts at the matching frame of that
-// block, to FluidSynth's nearest 64-frame step boundary within the block; one sent after the span
-// waits for a later block.
-TEST_P(TimedMessages, NoteStartsAtTheFrameOfItsArrival)
+// A note-off falls as long after its note's first frame as it arrived after the note-on (to
+// FluidSynth's nearest 64-frame step), however far rendering has got, but never into frames already
+// rendered: the sound equals that of a note-off sent at once when rendering stood at that frame.
+TEST_P(HeldNotes, NoteOffFallsAsLongAfterTheNoteOnAsItArrived)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
-    const TimedCase c = GetParam();
-    // The note's own attack: a note that arrived long before the block's span starts at its start.
-    const long attack = OnsetOfNoteSentAt(-1000);
-    ASSERT_GE(attack, 0);
-    EXPECT_EQ(OnsetOfNoteSentAt(c.offset) - attack, c.expected);
+    const HeldCase c = GetParam();
+    const int total = c.expectedOff + 8192;
+    const std::vector<float> timed = RenderHeldNote(c.renderedBeforeOff, c.held, total);
+    const std::vector<float> atOnce = RenderHeldNote(c.expectedOff, 0, total);
+    ASSERT_EQ(timed.size(), static_cast<std::size_t>(total));
+    ASSERT_EQ(atOnce.size(), static_cast<std::size_t>(total));
+    // The two differ from where one of them ends its note, and are the same before.
+    const auto differs = std::mismatch(timed.begin(), timed.end(), atOnce.begin());
+    EXPECT_EQ(differs.first, timed.end()) << "first difference at frame " << (differs.first - timed.begin());
+    // And the note-off is audible: the note held longer sounds different.
+    const std::vector<float> longer = RenderHeldNote(c.expectedOff + 512, 0, total);
+    EXPECT_FALSE(std::equal(timed.begin(), timed.end(), longer.begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Offsets, TimedMessages,
-    testing::Values(TimedCase{"AtTheStart", 0, 0}, TimedCase{"BeforeHalfAStep", 31, 0},
-                    TimedCase{"AfterHalfAStep", 33, 64}, TimedCase{"WithinTheBlock", 200, 192},
-                    TimedCase{"OnAStep", 320, 320}, TimedCase{"NearTheEnd", 500, 448},
-                    TimedCase{"InTheNextBlock", 700, 704}),
+    Cases, HeldNotes,
+    testing::Values(HeldCase{"DueInALaterBlock", 2048, 5000, 4992},
+                    HeldCase{"DueInTheBlockAtHand", 4608, 4700, 4672},
+                    HeldCase{"AlreadyPastAppliesAtOnce", 4096, 1000, 4096},
+                    HeldCase{"OneSecond", 43520, 44100, 44096}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---
