@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include <fluidsynth.h>
@@ -300,6 +301,15 @@ void CFluidSynthOutput::PreloadProgram(std::int32_t program)
         Remember(program);
 }
 
+void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
+{
+    // Without an audio thread taking the queue the note-off ends the note when it comes.
+    if (!m_opened || !m_ready || !m_queueing || milliseconds < 0)
+        return;
+    const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
+    m_queue.Push({end, m_options.clock(), std::int64_t{milliseconds} * SAMPLE_RATE / 1000});
+}
+
 void CFluidSynthOutput::ShortMsg(std::uint32_t message)
 {
     if (!m_opened)
@@ -404,6 +414,7 @@ void CFluidSynthOutput::Close()
         m_queue.Pop();
     for (auto& channel : m_started)
         channel.fill(SoundingNote{});
+    m_plannedEnd = {};
     m_opened = false;
 }
 
@@ -464,17 +475,27 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     // Until the worker has made the synthesizer only the feedback sound plays.
-    if (m_synthMade && (m_queue.Front() || m_silentFrames < IDLE_AFTER_FRAMES)) {
+    const bool pending = m_queue.Front() || m_plannedEnd.frame >= 0;
+    if (m_synthMade && (pending || m_silentFrames < IDLE_AFTER_FRAMES)) {
         const std::int64_t start = m_synthFrames;
         const std::int64_t end = start + frames;
-        for (const CTimedMessageQueue::Entry* entry = m_queue.Front(); entry; entry = m_queue.Front()) {
-            const std::int64_t at = std::max(m_synthFrames, DueFrame(*entry));
+        constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
+        for (;;) {
+            const CTimedMessageQueue::Entry* entry = m_queue.Front();
+            const std::int64_t entryAt = entry ? std::max(m_synthFrames, DueFrame(*entry)) : NEVER;
+            const std::int64_t plannedAt = m_plannedEnd.frame >= 0 ? std::max(m_synthFrames, m_plannedEnd.frame) : NEVER;
+            // A queued note-off due in a later block holds back the messages after it.
+            const std::int64_t at = std::min(entryAt, plannedAt);
             if (at >= end)
-                break;  // a note-off due in a later block; the messages after it wait with it
+                break;
             const auto done = static_cast<int>(m_synthFrames - start);
             Synthesize(static_cast<int>(at - m_synthFrames), left + done, right + done);
-            ApplyQueued(*entry);
-            m_queue.Pop();
+            if (plannedAt <= entryAt) {
+                EndPlannedNote();
+            } else {
+                ApplyQueued(*entry);
+                m_queue.Pop();
+            }
         }
         const auto done = static_cast<int>(m_synthFrames - start);
         Synthesize(frames - done, left + done, right + done);
@@ -483,8 +504,9 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     bool sounding = m_player.MixInto(left, right, frames);
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
-    // A note-off still queued keeps the output awake until it is due.
-    m_silentFrames = sounding || m_queue.Front() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+    // A note-off still queued or planned keeps the output awake until it is due.
+    const bool due = m_queue.Front() || m_plannedEnd.frame >= 0;
+    m_silentFrames = sounding || due ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
 }
@@ -495,7 +517,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
 {
     const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOff)
+    if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
         return m_synthFrames;
     const SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
     if (started.frame < 0)
@@ -504,17 +526,35 @@ std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry)
     return (started.frame + held + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
 }
 
-// Runs on the audio thread: applies a queued message, keeping where each note started.
+// Runs on the audio thread: applies a queued message, keeping where each note started and when the
+// note with an announced length ends.
 void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry)
 {
     const ShortMessage& m = entry.message;
+    SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
+    const bool planned = m_plannedEnd.frame >= 0 && m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1;
+    if (entry.lengthFrames >= 0) {
+        if (started.frame >= 0)
+            m_plannedEnd = {(started.frame + entry.lengthFrames + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP, m.channel,
+                            m.data1};
+        return;
+    }
     if (m.kind == ShortMessage::Kind::NoteOn || m.kind == ShortMessage::Kind::NoteOff) {
-        SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
+        if (planned)
+            m_plannedEnd = {};
         // FluidSynth starts a note at the beginning of its next step.
         const std::int64_t firstFrame = (m_synthFrames + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
         started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{firstFrame, entry.stampNs} : SoundingNote{};
     }
     Apply(m);
+}
+
+// Runs on the audio thread: the note with an announced length has sounded that long.
+void CFluidSynthOutput::EndPlannedNote()
+{
+    fluid_synth_noteoff(m_synth, m_plannedEnd.channel, m_plannedEnd.key);
+    m_started[static_cast<std::size_t>(m_plannedEnd.channel)][static_cast<std::size_t>(m_plannedEnd.key)] = {};
+    m_plannedEnd = {};
 }
 
 void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)

@@ -39,7 +39,8 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // at the start of the next block it renders, so a note sounds as soon as the output allows. A
 // note-off, though, falls as many frames after its note's first frame as it arrived after the
 // note-on (to the nearest of FluidSynth's 64-frame steps, and never before the block at hand): a
-// note lasts as long as it was held, whenever the audio thread happened to run for either end.
+// note lasts as long as it was held, whenever the audio thread happened to run for either end. A
+// note whose length is announced (NoteLength) ends by the rendered frames, even before its note-off.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
@@ -84,6 +85,7 @@ public:
     void Close() override;
     void PlayFeedback(int soundId) override;
     void PreloadProgram(std::int32_t program) override;
+    void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
 
     // Waits until the soundfont has loaded or failed to; returns Loading when `timeout` ran out first.
     SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout);
@@ -110,6 +112,7 @@ private:
     void Synthesize(int frames, float* left, float* right);
     std::int64_t DueFrame(const CTimedMessageQueue::Entry& entry) const;
     void ApplyQueued(const CTimedMessageQueue::Entry& entry);
+    void EndPlannedNote();
 
     bool CreateSynth();
     void WorkerMain();
@@ -165,7 +168,14 @@ private:
         std::int64_t frame = -1;
         std::int64_t stampNs = 0;
     };
+    // The note to end at a given frame, by its announced length (frame -1 when none).
+    struct PlannedEnd {
+        std::int64_t frame = -1;
+        int channel = 0;
+        int key = 0;
+    };
     int m_silentFrames = 0;
     std::int64_t m_synthFrames = 0;
     std::array<std::array<SoundingNote, 128>, 16> m_started{};
+    PlannedEnd m_plannedEnd;
 };

@@ -6,6 +6,7 @@ void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait)
 {
     NoteStart(out, program, note);
+    out.NoteLength(note, TIMED_NOTE_MS);
     wait(TIMED_NOTE_MS);
     NoteStop(out, note);
 }

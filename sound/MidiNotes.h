@@ -31,7 +31,8 @@ constexpr int SOUND_WRONG_ANSWER = 10001;
 // Length of the question note in milliseconds.
 constexpr int TIMED_NOTE_MS = 1000;
 
-// Program change, note on at velocity 127, wait(1000), note off. The caller supplies the wait.
+// Program change, note on at velocity 127 (with the hint that it lasts 1000 ms), wait(1000), note off.
+// The caller supplies the wait.
 void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait);
 // Program change, note on at velocity 127.

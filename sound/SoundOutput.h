@@ -21,4 +21,8 @@ public:
     // ready so its next note starts without delay. The most recently hinted or played few programs
     // are kept ready.
     virtual void PreloadProgram(std::int32_t /*program*/) {}
+    // A hint, given right after the note-on of a note whose note-off follows `milliseconds` later:
+    // the output may end the note then by its own clock, so it sounds exactly that long whenever the
+    // note-off arrives. The note-off is sent all the same.
+    virtual void NoteLength(std::uint8_t /*note*/, std::int32_t /*milliseconds*/) {}
 };

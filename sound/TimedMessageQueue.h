@@ -14,6 +14,9 @@ public:
     struct Entry {
         ShortMessage message;
         std::int64_t stampNs;
+        // At 0 or more, not a message but the length the note named by `message` (a note-off) is
+        // to have, in frames.
+        std::int64_t lengthFrames = -1;
     };
 
     // Entries the queue holds at most.

@@ -21,6 +21,10 @@ public:
     void Close() override { ++closes; }
     void PlayFeedback(int soundId) override { feedback.push_back(soundId); }
     void PreloadProgram(std::int32_t program) override { preloads.push_back(program); }
+    void NoteLength(std::uint8_t note, std::int32_t milliseconds) override
+    {
+        lengths.push_back({note, milliseconds, messages.size()});
+    }
 
     std::vector<std::uint32_t> Values() const
     {
@@ -34,11 +38,20 @@ public:
         messages.clear();
         feedback.clear();
         preloads.clear();
+        lengths.clear();
     }
+
+    // A NoteLength hint: the note, its length, and how many messages had been sent before it.
+    struct Length {
+        std::uint8_t note;
+        std::int32_t milliseconds;
+        std::size_t after;
+    };
 
     int opens = 0;
     int closes = 0;
     std::vector<Message> messages;
     std::vector<int> feedback;
     std::vector<std::int32_t> preloads;
+    std::vector<Length> lengths;
 };

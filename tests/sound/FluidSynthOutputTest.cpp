@@ -350,8 +350,9 @@ class HeldNotes : public testing::TestWithParam<HeldCase> {};
 
 // Renders a note from frame 0 of a fresh output, its note-off sent `held` frames after the note-on
 // once `rendered` frames are out, in blocks of at most 512 frames, `total` frames in all; returns
-// the left channel, or nothing when the soundfont did not load.
-std::vector<float> RenderHeldNote(int rendered, int held, int total)
+// the left channel, or nothing when the soundfont did not load. With `announcedMs`, the note's length
+// is announced after its note-on.
+std::vector<float> RenderHeldNote(int rendered, int held, int total, int announcedMs = -1)
 {
     CFluidSynthOutput out(Offline());
     out.Open();
@@ -371,6 +372,8 @@ std::vector<float> RenderHeldNote(int rendered, int held, int total)
     g_clockNs = 5'000'000'000;
     const std::int64_t onNs = g_clockNs;
     NoteStart(out, 73, 72);
+    if (announcedMs >= 0)
+        out.NoteLength(72, announcedMs);
     render(rendered);
     g_clockNs = onNs + held * 1'000'000'000LL / 44100 + 1;
     NoteStop(out, 72);
@@ -405,6 +408,38 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"DueInTheBlockAtHand", 4608, 4700, 4672},
                     HeldCase{"AlreadyPastAppliesAtOnce", 4096, 1000, 4096},
                     HeldCase{"OneSecond", 43520, 44100, 44096}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AnnouncedCase {
+    const char* name;
+    int renderedBeforeOff;
+    int held;
+    int expectedOff;
+};
+
+class AnnouncedLengths : public testing::TestWithParam<AnnouncedCase> {};
+
+// A note announced to last 1000 ms ends after 44096 frames (the 64-frame step nearest 44100) even
+// when its note-off comes after those frames are rendered; a note-off that comes earlier ends it
+// as any note-off does.
+TEST_P(AnnouncedLengths, NoteEndsAtItsAnnouncedLengthOrItsEarlierNoteOff)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    const AnnouncedCase c = GetParam();
+    const int total = 44096 + 8192;
+    const std::vector<float> announced = RenderHeldNote(c.renderedBeforeOff, c.held, total, 1000);
+    const std::vector<float> atOnce = RenderHeldNote(c.expectedOff, 0, total);
+    ASSERT_EQ(announced.size(), static_cast<std::size_t>(total));
+    ASSERT_EQ(atOnce.size(), static_cast<std::size_t>(total));
+    const auto differs = std::mismatch(announced.begin(), announced.end(), atOnce.begin());
+    EXPECT_EQ(differs.first, announced.end()) << "first difference at frame " << (differs.first - announced.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnouncedLengths,
+    testing::Values(AnnouncedCase{"NoteOffLate", 46080, 46080, 44096},
+                    AnnouncedCase{"NoteOffEarly", 40960, 43000, 43008}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---

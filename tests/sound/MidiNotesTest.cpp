@@ -30,6 +30,11 @@ TEST(MidiNotes, TimedNoteIsProgramChangeNoteOnOneSecondNoteOff)
     EXPECT_EQ(out.Values(), (std::vector<std::uint32_t>{0x28C0, 0x7F4090, 0x4090}));
     EXPECT_EQ(wait.milliseconds, std::vector<int>{1000});
     EXPECT_EQ(wait.sentBefore, std::vector<std::size_t>{2});  // the wait lies between note on and note off
+    // The output hears of the note's length right after its note-on.
+    ASSERT_EQ(out.lengths.size(), 1u);
+    EXPECT_EQ(out.lengths[0].note, 64);
+    EXPECT_EQ(out.lengths[0].milliseconds, 1000);
+    EXPECT_EQ(out.lengths[0].after, 2u);
 }
 
 TEST(MidiNotes, EveryTimedNoteSendsItsProgramChange)
