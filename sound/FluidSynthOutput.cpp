@@ -25,6 +25,8 @@ constexpr float SILENCE = 2e-5f;
 // next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
 constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
+// Allocations from this size on are mapped on their own (glibc's initial threshold, kept fixed).
+constexpr int SAMPLE_MMAP_THRESHOLD = 128 * 1024;
 // FluidSynth renders, and takes messages, in steps of this many frames.
 constexpr std::int64_t FLUID_STEP = 64;
 
@@ -87,6 +89,11 @@ void CFluidSynthOutput::Open()
     }
     InstallFluidLog();
     DisarmFluidErrorReport();
+    // The samples of each program are loaded and freed again as programs change, in blocks of many
+    // sizes. With glibc's adaptive threshold (raised to the largest block freed so far) they would
+    // come from the heap, whose holes then keep growing; mapped, each goes back to the system.
+    if (mallopt(M_MMAP_THRESHOLD, SAMPLE_MMAP_THRESHOLD) != 1)
+        Report("could not set the allocator's mapping threshold, memory may grow as programs change");
     m_worker = std::thread(&CFluidSynthOutput::WorkerMain, this);
 }
 

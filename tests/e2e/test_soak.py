@@ -1,11 +1,12 @@
-"""Soak of the AddressSanitizer + UndefinedBehaviorSanitizer build: random presses and holds all
-over the keyboard picture, Plays, Changes, list choices and Judges through the X server, with
-the real soundfont and a sound server. The game runs twice, on the same actions:
+"""Soak: random presses and holds all over the keyboard picture, Plays, Changes, list choices and
+Judges through the X server, with the real soundfont and a sound server. Two tests play the same
+actions:
 
-- with the sanitizers as CI configures them (ASan's quarantine at its default, 256 MB, which
+- test_sanitizers, on the AddressSanitizer + UndefinedBehaviorSanitizer build, with the
+  sanitizers as CI configures them (ASan's quarantine at its default, 256 MB, which
   keeps freed memory poisoned long after the free): no report, LeakSanitizer's at exit
   included, and a clean exit by Esc;
-- with the quarantine off, for the memory check: the resident memory after the soak within
+- test_memory, with ASan's quarantine off where there is one: the resident memory after the soak within
   2 MB of that after the first 100 actions. Any quarantine makes the resident memory a measure
   of ASan rather than of the game: freed chunks come back late and in another order, so the
   allocator spreads the same live objects over more and more pages (with a quarantine of only
@@ -18,9 +19,10 @@ Even without a quarantine, ASan's allocator drifts over a long soak: every progr
 synthesizer loads brings its samples in allocations of many sizes, and ASan's size-class
 regions (and their shadow) keep the high-water mark of that churn. Over 2000 actions the
 sanitizer build ended 4.6 MB above its figure after 100 actions, with no LeakSanitizer report,
-while the game built without sanitizers ended 0.8 MB below it on the same seed. So the memory
-run may take another binary (--memory-binary, VELMORA_SOAK_MEMORY_BINARY): CI's short soak
-checks both on the sanitizer build; the full soak checks the memory of the build players run.
+while the game built without sanitizers ended 0.8 MB below it on the same seed. Over CI's 250 actions it
+once ended 2.3 MB above. So the memory is checked on the build players run: ctest registers
+test_sanitizers in the sanitizer build and test_memory in the normal one, and run directly the
+memory run may take another binary (--memory-binary, VELMORA_SOAK_MEMORY_BINARY).
 
 VELMORA_SOAK_ACTIONS sets the number of actions per run (CI's count is the default),
 VELMORA_SOAK_SEED the seed; every run prints both. Run directly for the full soak:
