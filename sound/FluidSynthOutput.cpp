@@ -91,9 +91,9 @@ void CFluidSynthOutput::Open()
     DisarmFluidErrorReport();
     // The samples of each program are loaded and freed again as programs change, in blocks of many
     // sizes. With glibc's adaptive threshold (raised to the largest block freed so far) they would
-    // come from the heap, whose holes then keep growing; mapped, each goes back to the system.
-    if (mallopt(M_MMAP_THRESHOLD, SAMPLE_MMAP_THRESHOLD) != 1)
-        Report("could not set the allocator's mapping threshold, memory may grow as programs change");
+    // come from the heap, whose holes then keep growing; mapped, each goes back to the system. An
+    // allocator that replaces glibc's (AddressSanitizer's) ignores this and says so: nothing to report.
+    (void)mallopt(M_MMAP_THRESHOLD, SAMPLE_MMAP_THRESHOLD);
     m_worker = std::thread(&CFluidSynthOutput::WorkerMain, this);
 }
 
