@@ -35,6 +35,17 @@ void Report(const std::string& line)
     std::fprintf(stderr, "velmora: %s\n", line.c_str());
 }
 
+// The step boundary nearest `frame`, and the first at or after it.
+std::int64_t NearestStep(std::int64_t frame)
+{
+    return (frame + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
+}
+
+std::int64_t NextStep(std::int64_t frame)
+{
+    return (frame + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
+}
+
 bool IsFile(const std::string& path)
 {
     std::error_code error;
@@ -482,8 +493,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     // Until the worker has made the synthesizer only the feedback sound plays.
-    const bool pending = m_queue.Front() || m_plannedEnd.frame >= 0;
-    if (m_synthMade && (pending || m_silentFrames < IDLE_AFTER_FRAMES)) {
+    if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
         const std::int64_t start = m_synthFrames;
         const std::int64_t end = start + frames;
         constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
@@ -512,8 +522,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
     // A note-off still queued or planned keeps the output awake until it is due.
-    const bool due = m_queue.Front() || m_plannedEnd.frame >= 0;
-    m_silentFrames = sounding || due ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+    m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
 }
@@ -530,7 +539,12 @@ std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry)
     if (started.frame < 0)
         return m_synthFrames;
     const std::int64_t held = (entry.stampNs - started.stampNs) * SAMPLE_RATE / NS_PER_SECOND;
-    return (started.frame + held + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
+    return NearestStep(started.frame + held);
+}
+
+bool CFluidSynthOutput::EndsPending() const
+{
+    return m_queue.Front() || m_plannedEnd.frame >= 0;
 }
 
 // Runs on the audio thread: applies a queued message, keeping where each note started and when the
@@ -538,21 +552,20 @@ std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry)
 void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry)
 {
     const ShortMessage& m = entry.message;
-    SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
-    const bool planned = m_plannedEnd.frame >= 0 && m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1;
-    if (entry.lengthFrames >= 0) {
-        if (started.frame >= 0)
-            m_plannedEnd = {(started.frame + entry.lengthFrames + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP, m.channel,
-                            m.data1};
+    if (m.kind != ShortMessage::Kind::NoteOn && m.kind != ShortMessage::Kind::NoteOff) {
+        Apply(m);
         return;
     }
-    if (m.kind == ShortMessage::Kind::NoteOn || m.kind == ShortMessage::Kind::NoteOff) {
-        if (planned)
-            m_plannedEnd = {};
-        // FluidSynth starts a note at the beginning of its next step.
-        const std::int64_t firstFrame = (m_synthFrames + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
-        started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{firstFrame, entry.stampNs} : SoundingNote{};
+    SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
+    if (entry.lengthFrames >= 0) {
+        if (started.frame >= 0)
+            m_plannedEnd = {NearestStep(started.frame + entry.lengthFrames), m.channel, m.data1};
+        return;
     }
+    if (m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1)
+        m_plannedEnd = {};
+    // FluidSynth starts a note at the beginning of its next step.
+    started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{NextStep(m_synthFrames), entry.stampNs} : SoundingNote{};
     Apply(m);
 }
 

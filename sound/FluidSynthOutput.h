@@ -111,6 +111,8 @@ private:
     bool RenderBlock(int frames, float* left, float* right);
     void Synthesize(int frames, float* left, float* right);
     std::int64_t DueFrame(const CTimedMessageQueue::Entry& entry) const;
+    // Whether a note-off is queued or a note's announced end is still to come.
+    bool EndsPending() const;
     void ApplyQueued(const CTimedMessageQueue::Entry& entry);
     void EndPlannedNote();
 
