@@ -29,6 +29,13 @@ constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
 constexpr int SAMPLE_MMAP_THRESHOLD = 128 * 1024;
 // FluidSynth renders, and takes messages, in steps of this many frames.
 constexpr std::int64_t FLUID_STEP = 64;
+// A message taken this long after it was sent means the output stood still meanwhile.
+constexpr std::int64_t STALL_NS = 50'000'000;
+// How long to wait between tries to reach a sound server that did not answer.
+constexpr std::chrono::seconds SERVER_RETRY{1};
+// FluidSynth's ALSA driver plays on the card's own default device: ALSA's "default" may be a plug-in
+// leading to the sound server (PulseAudio's, PipeWire's), which waits for it without a time-out.
+constexpr const char* ALSA_DEVICE = "sysdefault";
 
 void Report(const std::string& line)
 {
@@ -98,6 +105,7 @@ void CFluidSynthOutput::Open()
         m_stop = false;
         m_state = SoundfontState::Loading;
     }
+    m_pulse.AllowStart();
     InstallFluidLog();
     DisarmFluidErrorReport();
     // The samples of each program are loaded and freed again as programs change, in blocks of many
@@ -137,7 +145,9 @@ void CFluidSynthOutput::WorkerMain()
     }
     m_synthMade = true;
     StartAudioDriver();
-    m_queueing = m_driverRunning || m_options.audioDrivers.empty();
+    m_queueing = m_driverRunning || m_awaitingServer || m_options.audioDrivers.empty();
+    if (Stopping())
+        return;
     LoadSoundfont();
     ArmFluidErrorReport();
     KeepProgramsWarm();
@@ -146,10 +156,21 @@ void CFluidSynthOutput::WorkerMain()
 void CFluidSynthOutput::StartAudioDriver()
 {
     for (const std::string& name : m_options.audioDrivers) {
+        if (Stopping())
+            return;
         const bool started = name == "pulseaudio" ? StartPulseStream() : StartFluidDriver(name);
         if (started) {
             std::lock_guard lock(m_mutex);
             m_driverName = name;
+            return;
+        }
+        // A server that is there but silent (stopped, hung) is not bypassed: the other outputs may
+        // lead back to it, and it may come back.
+        if (name == "pulseaudio" && m_pulse.TimedOut()) {
+            Report("the sound server did not answer within " + std::to_string(SERVER_TIMEOUT_MS / 1000) +
+                   " s, the game goes on silently until it does: if it was stopped, continue it (kill -CONT), "
+                   "else restart it (PulseAudio or PipeWire)");
+            m_awaitingServer = true;
             return;
         }
     }
@@ -165,6 +186,7 @@ bool CFluidSynthOutput::StartPulseStream()
     config.bufferFrames = PULSE_BUFFER_FRAMES;
     config.requestFrames = PULSE_REQUEST_FRAMES;
     config.measureLatency = m_options.probe->On();
+    config.connectTimeoutMs = SERVER_TIMEOUT_MS;
     // Running before Start() returns: the stream may render as soon as it exists.
     m_driverRunning = true;
     if (!m_pulse.Start(config, &CFluidSynthOutput::PulseCallback, this)) {
@@ -179,6 +201,7 @@ bool CFluidSynthOutput::StartPulseStream()
 bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
 {
     const bool set = SetStr(m_settings, "audio.driver", name) &&
+                     (name != "alsa" || SetStr(m_settings, "audio.alsa.device", ALSA_DEVICE)) &&
                      SetInt(m_settings, "audio.period-size", ALSA_PERIOD_FRAMES) &&
                      SetInt(m_settings, "audio.periods", ALSA_PERIODS);
     if (!set)
@@ -195,6 +218,21 @@ bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
     }
     m_options.probe->OutputStarted(name, SAMPLE_RATE, ALSA_PERIODS * ALSA_PERIOD_FRAMES, ALSA_PERIOD_FRAMES);
     return true;
+}
+
+bool CFluidSynthOutput::Stopping()
+{
+    std::lock_guard lock(m_mutex);
+    return m_stop;
+}
+
+void CFluidSynthOutput::RetryServer()
+{
+    if (!StartPulseStream())
+        return;
+    m_awaitingServer = false;
+    std::lock_guard lock(m_mutex);
+    m_driverName = "pulseaudio";
 }
 
 void CFluidSynthOutput::LoadSoundfont()
@@ -271,7 +309,14 @@ void CFluidSynthOutput::KeepProgramsWarm()
         std::array<int, WARM_CHANNELS.size()> onChannel;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stop || (m_state == SoundfontState::Ready && !AllWarm()); });
+            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !AllWarm()); };
+            if (!m_awaitingServer) {
+                m_changed.wait(lock, due);
+            } else if (!m_changed.wait_for(lock, SERVER_RETRY, due)) {
+                lock.unlock();
+                RetryServer();
+                continue;
+            }
             if (m_stop)
                 return;
             wanted = m_warm;
@@ -321,11 +366,11 @@ void CFluidSynthOutput::PreloadProgram(std::int32_t program)
 
 void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
 {
-    // Without an audio thread taking the queue the note-off ends the note when it comes.
-    if (!m_opened || !m_ready || !m_queueing || milliseconds < 0)
+    // Without an audio thread taking the queue, or while it is full, the note-off ends the note.
+    if (!m_opened || !m_ready || !m_queueing || m_leaving || milliseconds < 0)
         return;
     const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
-    m_queue.Push({end, m_options.clock(), std::int64_t{milliseconds} * SAMPLE_RATE / 1000});
+    (void)m_queue.Push({end, m_options.clock(), std::int64_t{milliseconds} * SAMPLE_RATE / 1000});
 }
 
 void CFluidSynthOutput::ShortMsg(std::uint32_t message)
@@ -364,9 +409,9 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
     case ShortMessage::Kind::Other:
         return;
     }
-    // Without an audio output nothing takes the queue (nor once it is full after the output died).
-    if (!m_queueing || !m_queue.Push({m, stampNs}))
-        Apply(m);
+    // Without an audio output nothing would ever render what the synthesizer is given.
+    if (m_queueing)
+        Queue(m, stampNs);
     m_activity = true;
     m_options.probe->SynthesizerTook();
     // Only a note wakes the stream: woken by the program change sent just before it, the stream could
@@ -375,7 +420,19 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
         m_pulse.Wake();
 }
 
-// Runs on the audio thread, or on the control thread when no audio thread takes the messages.
+// Messages reach the audio thread in the order sent: once one had to be left in the table of latest
+// states, the following ones go there too until the audio thread has taken them all.
+void CFluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
+{
+    if (m_leaving && m_latest.AllTaken())
+        m_leaving = false;
+    if (!m_leaving && m_queue.Push({m, stampNs}))
+        return;
+    m_leaving = true;
+    m_latest.Leave(m);
+}
+
+// Runs on the audio thread.
 void CFluidSynthOutput::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
@@ -414,6 +471,8 @@ void CFluidSynthOutput::Close()
         m_stop = true;
     }
     m_changed.notify_all();
+    // A server that does not answer is not waited for.
+    m_pulse.CancelStart();
     m_worker.join();
     DisarmFluidErrorReport();
     m_pulse.Stop();
@@ -428,8 +487,11 @@ void CFluidSynthOutput::Close()
     m_synthMade = false;
     m_synthFrames = 0;
     m_queueing = false;
+    m_awaitingServer = false;
     while (m_queue.Front())
         m_queue.Pop();
+    m_latest.Take([](const ShortMessage&) {});
+    m_leaving = false;
     for (auto& channel : m_started)
         channel.fill(SoundingNote{});
     m_plannedEnd = {};
@@ -496,9 +558,19 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
         const std::int64_t start = m_synthFrames;
         const std::int64_t end = start + frames;
+        const std::int64_t nowNs = m_options.clock();
         constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
         for (;;) {
             const CTimedMessageQueue::Entry* entry = m_queue.Front();
+            if (entry && PressIsOver(*entry, nowNs)) {
+                m_queue.Pop();
+                continue;
+            }
+            // What was left while the queue was full follows everything queued before it.
+            if (!entry && m_latest.Waiting()) {
+                m_latest.Take([this, nowNs](const ShortMessage& m) { ApplyQueued({m, nowNs}, nowNs); });
+                continue;
+            }
             const std::int64_t entryAt = entry ? std::max(m_synthFrames, DueFrame(*entry)) : NEVER;
             const std::int64_t plannedAt = m_plannedEnd.frame >= 0 ? std::max(m_synthFrames, m_plannedEnd.frame) : NEVER;
             // A queued note-off due in a later block holds back the messages after it.
@@ -510,7 +582,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
             if (plannedAt <= entryAt) {
                 EndPlannedNote();
             } else {
-                ApplyQueued(*entry);
+                ApplyQueued(*entry, nowNs);
                 m_queue.Pop();
             }
         }
@@ -544,12 +616,32 @@ std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry)
 
 bool CFluidSynthOutput::EndsPending() const
 {
-    return m_queue.Front() || m_plannedEnd.frame >= 0;
+    return m_queue.Front() || m_plannedEnd.frame >= 0 || m_latest.Waiting();
+}
+
+// Whether a queued note-on waited so long that the output must have stood still, and its note-off
+// already waits behind it (queued, or left while the queue was full): the key was pressed and
+// released meanwhile, and the note is not played late (its note-off then ends nothing).
+bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const
+{
+    const ShortMessage& m = entry.message;
+    if (m.kind != ShortMessage::Kind::NoteOn || nowNs - entry.stampNs <= STALL_NS)
+        return false;
+    const std::size_t size = m_queue.Size();
+    for (std::size_t i = 1; i < size; ++i) {
+        const CTimedMessageQueue::Entry& later = m_queue.Peek(i);
+        const ShortMessage& n = later.message;
+        const bool note = n.kind == ShortMessage::Kind::NoteOn || n.kind == ShortMessage::Kind::NoteOff;
+        if (note && later.lengthFrames < 0 && n.channel == m.channel && n.data1 == m.data1)
+            return n.kind == ShortMessage::Kind::NoteOff;
+    }
+    return m_latest.Waiting(m.channel, m.data1);
 }
 
 // Runs on the audio thread: applies a queued message, keeping where each note started and when the
-// note with an announced length ends.
-void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry)
+// note with an announced length ends. A note started late (the output stood still) ends as soon as
+// its note-off comes, not as long after its late start as the key was held.
+void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs)
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOn && m.kind != ShortMessage::Kind::NoteOff) {
@@ -565,7 +657,8 @@ void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry)
     if (m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1)
         m_plannedEnd = {};
     // FluidSynth starts a note at the beginning of its next step.
-    started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{NextStep(m_synthFrames), entry.stampNs} : SoundingNote{};
+    const std::int64_t stampNs = nowNs - entry.stampNs > STALL_NS ? nowNs : entry.stampNs;
+    started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{NextStep(m_synthFrames), stampNs} : SoundingNote{};
     Apply(m);
 }
 

@@ -12,6 +12,7 @@
 
 #include "FeedbackPlayer.h"
 #include "LatencyProbe.h"
+#include "LatestNoteStates.h"
 #include "PeakLimiter.h"
 #include "PulseStream.h"
 #include "ShortMessage.h"
@@ -24,7 +25,8 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 // The game's sound device on Linux: an embedded FluidSynth General MIDI synthesizer with the feedback
 // sounds mixed into the same audio stream, played through the sound server (PulseAudio or PipeWire)
-// with a stream of our own, or through FluidSynth's ALSA driver when there is no server.
+// with a stream of our own, or through FluidSynth's ALSA driver when there is no server. A server
+// that does not answer is tried again in the background; its stream plays once it answers.
 //
 // The server's stream sleeps (corked, no thread awake) once nothing has sounded for half a second;
 // every note-on or feedback sound wakes it at once.
@@ -41,6 +43,11 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // note-on (to the nearest of FluidSynth's 64-frame steps, and never before the block at hand): a
 // note lasts as long as it was held, whenever the audio thread happened to run for either end. A
 // note whose length is announced (NoteLength) ends by the rendered frames, even before its note-off.
+//
+// While the output stands still (a stalled or lost server) nothing is applied: once the queue is
+// full, only the latest state of each key is kept (LatestNoteStates), and a press whose note-off
+// waited with it is dropped when the output moves again, so nothing old is replayed and no note
+// sounds on after its note-off.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
@@ -74,6 +81,8 @@ public:
     static constexpr int PULSE_REQUEST_FRAMES = 128;
     static constexpr int ALSA_PERIOD_FRAMES = 128;
     static constexpr int ALSA_PERIODS = 3;
+    // How long the sound server has to answer before the game goes on without it (and tries again).
+    static constexpr int SERVER_TIMEOUT_MS = 2000;
 
     explicit CFluidSynthOutput(Options options);
     ~CFluidSynthOutput() override;
@@ -113,12 +122,15 @@ private:
     std::int64_t DueFrame(const CTimedMessageQueue::Entry& entry) const;
     // Whether a note-off is queued or a note's announced end is still to come.
     bool EndsPending() const;
-    void ApplyQueued(const CTimedMessageQueue::Entry& entry);
+    bool PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const;
+    void ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs);
     void EndPlannedNote();
 
     bool CreateSynth();
     void WorkerMain();
     void StartAudioDriver();
+    void RetryServer();
+    bool Stopping();
     bool StartPulseStream();
     bool StartFluidDriver(const std::string& name);
     void LoadSoundfont();
@@ -127,6 +139,7 @@ private:
     bool AllWarm() const;
     void SetState(SoundfontState state);
     void Send(const ShortMessage& m, std::int64_t stampNs);
+    void Queue(const ShortMessage& m, std::int64_t stampNs);
     void Apply(const ShortMessage& m);
 
     Options m_options;
@@ -152,9 +165,16 @@ private:
     bool m_opened = false;
 
     CTimedMessageQueue m_queue;
-    // Whether an audio thread (or Render()) takes the queued messages; otherwise they apply at once.
-    // Set by the worker before m_ready.
+    // Where messages go while the queue is full, and (UI thread) whether they still must go there:
+    // until the audio thread has taken them, anything queued would overtake them.
+    LatestNoteStates m_latest;
+    bool m_leaving = false;
+    // Whether an audio thread (or Render()) takes the queued messages, or will once the sound server
+    // answers; otherwise nothing would ever render them and they are dropped. Set by the worker
+    // before m_ready.
     bool m_queueing = false;
+    // Worker only: the sound server did not answer; its stream is tried again.
+    bool m_awaitingServer = false;
     std::atomic<bool> m_programFailed{false};
     std::atomic<bool> m_noteFailed{false};
 

@@ -58,6 +58,14 @@ bool CPulseStream::Start(const Config& config, RenderFunction render, void* cont
     m_config.requestFrames = std::clamp(config.requestFrames, 1, CHUNK_FRAMES);
     m_render = render;
     m_context = context;
+    m_timedOut = false;
+    m_stopping = false;
+    m_corked = false;
+    m_failed = false;
+    if (m_cancelled) {
+        m_error = "given up";
+        return false;
+    }
     if (m_wakeFd < 0) {
         m_error = "no eventfd to wake the stream with";
         return false;
@@ -115,7 +123,7 @@ bool CPulseStream::Connect()
     if (!timeout)
         m_error = "libpulse could not set a timer";
     else if (!ready)
-        m_error = m_timedOut ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
+        m_error = Unanswered() ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
     else
         ready = CreateStream();
     if (timeout)
@@ -156,7 +164,7 @@ bool CPulseStream::CreateStream()
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
         !WaitFor(&CPulseStream::StreamSettled) || !m_ready) {
-        m_error = m_timedOut ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
+        m_error = Unanswered() ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
         return false;
     }
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(m_stream);
@@ -171,9 +179,14 @@ bool CPulseStream::CreateStream()
 
 bool CPulseStream::WaitFor(bool (CPulseStream::*done)() const)
 {
-    while (!(this->*done)() && !m_timedOut)
+    while (!(this->*done)() && !Unanswered())
         pa_threaded_mainloop_wait(m_mainloop);
     return (this->*done)();
+}
+
+bool CPulseStream::Unanswered() const
+{
+    return m_timedOut || m_cancelled.load();
 }
 
 bool CPulseStream::ContextSettled() const
@@ -222,6 +235,20 @@ void CPulseStream::Stop()
     pa_threaded_mainloop_stop(m_mainloop);
     pa_threaded_mainloop_free(m_mainloop);
     m_mainloop = nullptr;
+}
+
+void CPulseStream::CancelStart()
+{
+    m_cancelled = true;
+    // The stream's thread, watching the descriptor, wakes Start() up; a stream already running just
+    // takes it for a wake-up. Cannot fail short of the counter reaching 2^64 - 1.
+    const std::uint64_t one = 1;
+    (void)!write(m_wakeFd, &one, sizeof one);
+}
+
+void CPulseStream::AllowStart()
+{
+    m_cancelled = false;
 }
 
 void CPulseStream::Wake()
@@ -279,6 +306,10 @@ void CPulseStream::WakeEvent()
     // Empty (EAGAIN) after a wake-up that another already served.
     if (read(m_wakeFd, &count, sizeof count) < 0 && errno != EAGAIN)
         return;
+    if (m_cancelled.load()) {
+        pa_threaded_mainloop_signal(m_mainloop, 0);
+        return;
+    }
     Resume();
 }
 

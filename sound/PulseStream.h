@@ -54,13 +54,19 @@ public:
 
     // Connects and creates the stream, which plays until the render function first lets it sleep;
     // returns false, with Error() saying why, when there is no server or it refuses. Blocks until
-    // then (at most the timeout); call once.
+    // then (at most the timeout, or until CancelStart()). May be called again after it failed.
     bool Start(const Config& config, RenderFunction render, void* context);
+    // Any thread, never blocks: makes a Start() under way, and any later one, give up at once, until
+    // AllowStart().
+    void CancelStart();
+    void AllowStart();
     // Disconnects; the render function is not called after this returns.
     void Stop();
     void Wake();
 
     std::string Error() const { return m_error; }
+    // Whether the last Start() failed because the server did not answer in time.
+    bool TimedOut() const { return m_timedOut; }
     Granted Buffer() const { return m_granted; }
     bool Failed() const { return m_failed.load(); }
     bool Asleep() const { return m_sleeping.load(); }
@@ -90,6 +96,7 @@ private:
     bool WaitFor(bool (CPulseStream::*done)() const);
     bool ContextSettled() const;
     bool StreamSettled() const;
+    bool Unanswered() const;
     void Fill(std::size_t bytes);
     void Sleep();
     void Resume();
@@ -126,6 +133,7 @@ private:
     std::atomic<bool> m_sleeping{false};
     std::uint64_t m_wakesSeen = 0;
 
+    std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_realtime{false};
     std::atomic<int> m_underruns{0};

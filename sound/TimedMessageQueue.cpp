@@ -24,3 +24,14 @@ void CTimedMessageQueue::Pop()
     const std::size_t head = m_head.load(std::memory_order_relaxed);
     m_head.store((head + 1) % SLOTS, std::memory_order_release);
 }
+
+std::size_t CTimedMessageQueue::Size() const
+{
+    const std::size_t head = m_head.load(std::memory_order_relaxed);
+    return (m_tail.load(std::memory_order_acquire) + SLOTS - head) % SLOTS;
+}
+
+const CTimedMessageQueue::Entry& CTimedMessageQueue::Peek(std::size_t index) const
+{
+    return m_entries[(m_head.load(std::memory_order_relaxed) + index) % SLOTS];
+}

@@ -28,6 +28,10 @@ public:
     const Entry* Front() const;
     // Audio thread: drops the oldest entry (there must be one).
     void Pop();
+    // Audio thread: the entries queued now, and the one `index` places after the oldest (index
+    // below Size()).
+    std::size_t Size() const;
+    const Entry& Peek(std::size_t index) const;
 
 private:
     static constexpr std::size_t SLOTS = CAPACITY + 1;

@@ -442,6 +442,102 @@ INSTANTIATE_TEST_SUITE_P(
                     AnnouncedCase{"NoteOffEarly", 40960, 43000, 43008}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- An output that stands still: nothing old replays, no note sounds on after its note-off ---
+
+constexpr std::int32_t CHURCH_ORGAN = 19;
+constexpr std::uint8_t C4 = 60;
+constexpr std::uint8_t E4 = 64;
+
+struct StallCase {
+    const char* name;
+    int presses;   // C4 and E4 in turn, sent while nothing renders, each held 20 ms, 20 ms apart
+    bool endsHeld;  // E4 is pressed last and held through the stall, released 0.5 s after it
+};
+
+class StalledOutput : public testing::TestWithParam<StallCase> {};
+
+// Renders 0.1 s of the church organ's channel, then (nothing rendering) sends the presses, the held
+// E4 if any, and lets a second pass; then renders 0.5 s, releases E4 and renders 2 s more. Returns
+// the left channel rendered after the stall, or nothing when the soundfont did not load.
+std::vector<double> RenderAfterStall(const StallCase& c, int presses)
+{
+    constexpr std::int64_t PRESS_NS = 20'000'000;
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    if (out.WaitForSoundfont(20s) != State::Ready)
+        return {};
+    CRecorder rec(out);
+    out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
+    rec.Render(0.1);
+    for (int i = 0; i < presses; ++i) {
+        const std::uint8_t key = i % 2 ? E4 : C4;
+        out.ShortMsg(MidiMessage::NoteOn(key));
+        g_clockNs += PRESS_NS;
+        out.ShortMsg(MidiMessage::NoteOff(key));
+        g_clockNs += PRESS_NS;
+    }
+    if (c.endsHeld)
+        out.ShortMsg(MidiMessage::NoteOn(E4));
+    g_clockNs += 1'000'000'000;
+    const std::size_t resumed = rec.left.size();
+    rec.Render(0.5);
+    if (c.endsHeld)
+        out.ShortMsg(MidiMessage::NoteOff(E4));
+    rec.Render(2.0);
+    out.Close();
+    return {rec.left.begin() + static_cast<std::ptrdiff_t>(resumed), rec.left.end()};
+}
+
+// Once the output moves again it sounds exactly as if the presses made during the stall had never
+// been: silent from the first block, or only the key still held, ending at its note-off.
+TEST_P(StalledOutput, SoundsOnlyWhatIsStillHeld)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    const StallCase c = GetParam();
+    const std::vector<double> stalled = RenderAfterStall(c, c.presses);
+    const std::vector<double> untouched = RenderAfterStall(c, 0);
+    ASSERT_FALSE(stalled.empty());
+    ASSERT_EQ(stalled.size(), untouched.size());
+    // The same but for the synthesizer's noise floor (far below -100 dBFS).
+    std::size_t differs = 0;
+    while (differs < stalled.size() && std::abs(stalled[differs] - untouched[differs]) < 1e-5)
+        ++differs;
+    EXPECT_EQ(differs, stalled.size()) << "first difference " << differs << " frames after the stall";
+    if (c.endsHeld)
+        EXPECT_GT(audio::RmsDb(untouched, At(0.1), At(0.4)), -30.0) << "the held key sounds";
+    else
+        EXPECT_LT(audio::PeakDb(untouched, 0, untouched.size()), -120.0) << "silent from the first block";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StalledOutput,
+    testing::Values(StallCase{"FewPresses", 60, false}, StallCase{"FewPressesOneHeld", 60, true},
+                    // More messages than the queue to the audio thread holds.
+                    StallCase{"MorePressesThanTheQueueHolds", 150, false},
+                    StallCase{"MorePressesThanTheQueueHoldsOneHeld", 150, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A note-on taking the queue's last place, its note-off sent before anything renders: the note-off
+// still comes after it, and no note is left sounding.
+TEST_F(FluidSynthOutput, NoteOffAfterAFullQueueStillEndsItsNote)
+{
+    CFluidSynthOutput out(Offline());
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    CRecorder rec(out);
+    out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
+    rec.Render(0.1);
+    // Note-offs of a key not sounding change nothing but take their places.
+    for (std::size_t i = 0; i + 1 < CTimedMessageQueue::CAPACITY; ++i)
+        out.ShortMsg(MidiMessage::NoteOff(C4));
+    out.ShortMsg(MidiMessage::NoteOn(E4));
+    out.ShortMsg(MidiMessage::NoteOff(E4));
+    rec.Render(2.0);
+    out.Close();
+    EXPECT_LT(audio::MaxShortTermDb(rec.left, At(1.5), rec.left.size()), -60.0);
+}
+
 // --- Faults: the layer opens, sends do nothing, one line on stderr ---
 
 struct FaultCase {
