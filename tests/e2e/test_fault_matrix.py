@@ -3,10 +3,13 @@ command, never crashes or hangs, leaves no note sounding, says what is wrong in 
 line per fault, and ends with status 0 on Esc."""
 
 import os
+import signal
+import time
 import unittest
 
 from harness import audio, layout
 from harness.desktop import CDesktop
+from harness.processes import wait_until
 from harness.settings import ARTIFACTS, BINARY
 
 SYSTEM_SOUNDFONT = "/usr/share/sounds/sf2/default-GM.sf2"
@@ -16,6 +19,13 @@ TRUNCATED_BYTES = 4 << 20
 SOUNDFONTS = ("fine", "missing", "corrupt")
 SERVERS = ("up", "absent", "killed")
 PREFIX = "velmora: "
+# Short presses made while the sound server is gone or stands still: more than the game's queue to
+# its audio thread holds.
+FLOOD_PRESSES = 150
+# The key pressed once a stalled server goes on (G4).
+PROBE_KEY = 7
+# How soon the game must be gone after Esc, whatever the sound server does.
+EXIT_SECONDS = 0.5
 
 
 class CFaultMatrixTest(unittest.TestCase):
@@ -35,6 +45,10 @@ class CFaultMatrixTest(unittest.TestCase):
         game.click(layout.PLAY)
         game.hold(layout.key_point(0), 0.3)
         game.hold(layout.key_point(3), 0.6, during=lambda: self.kill_server(desktop, soundfont, server))
+        if server == "killed":
+            # Nothing renders any more: the presses must neither pile up in the synthesizer nor
+            # add lines.
+            game.flood((0, 4), FLOOD_PRESSES, seconds=0.01)
         game.press((22, 74))
         game.choose_entry(layout.KEYBOARD_LIST, 5)
         game.choose_entry(layout.QUESTION_LIST, 3)
@@ -90,6 +104,83 @@ class CFaultMatrixTest(unittest.TestCase):
             for server in SERVERS:
                 with self.subTest(soundfont=soundfont, server=server):
                     self.check_cell(soundfont, server)
+
+
+class StalledServerTest(unittest.TestCase):
+    """The sound server stopped (SIGSTOP) before the game starts or while it plays: the exit never
+    waits for it, and once it goes on nothing pressed meanwhile is replayed."""
+
+    def assert_quick_exit(self, game):
+        game.escape()
+        start = time.monotonic()
+        status = game.wait_for_exit(EXIT_SECONDS)
+        print(f"    gone {time.monotonic() - start:.3f} s after Esc")
+        self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s of Esc; "
+                                    f"stderr: {game.stderr_text()!r}")
+
+    def test_frozen_at_start(self):
+        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", "server-frozen-at-start")) as desktop:
+            server = desktop.sound.process
+            server.kill(signal.SIGSTOP)
+            try:
+                game = desktop.start_game(BINARY)
+                wait_until(game.stderr_lines, timeout=20, what="the game's line on stderr")
+                game.flood((0, 4), 10)
+                self.assert_quick_exit(game)
+            finally:
+                server.kill(signal.SIGCONT)
+            lines = game.stderr_lines()
+            print(f"    {lines}")
+            self.assertEqual(len(lines), 1, lines)
+            self.assertTrue(lines[0].startswith(PREFIX + "the sound server did not answer"), lines)
+
+    def test_frozen_while_playing(self):
+        for resumed in (True, False):
+            with self.subTest(resumed=resumed):
+                self.check_frozen_while_playing(resumed)
+
+    def check_frozen_while_playing(self, resumed):
+        """Short presses on C4 and E4 in turn while the server stands still; then either the server
+        goes on, and nothing of them sounds, or Esc ends the game at once."""
+        name = f"server-frozen-while-playing-{'resumed' if resumed else 'exit'}"
+        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
+            game = desktop.start_game(BINARY)
+            recorder = desktop.recorder
+
+            def key_sounds():
+                """Presses C4; whether it sounds (not before the soundfont is ready)."""
+                mark = recorder.mark()
+                game.hold(layout.key_point(0), 0.2)
+                try:
+                    recorder.wait_for_sound(mark, timeout=2)
+                    return mark
+                except TimeoutError:
+                    return None
+            recorder.wait_for_silence(wait_until(key_sounds, timeout=30, what="a key to sound"),
+                                      timeout=10, quiet_seconds=0.5)
+            server = desktop.sound.process
+            server.kill(signal.SIGSTOP)
+            try:
+                # The server stands still a while longer than the presses last.
+                game.flood((0, 4), FLOOD_PRESSES, after=0.3)
+                if not resumed:
+                    self.assert_quick_exit(game)
+                    return
+            finally:
+                server.kill(signal.SIGCONT)
+            # The first thing heard once the server goes on is a key pressed after that: G4, not
+            # C4 or E4 replayed, nor either left sounding.
+            after = recorder.mark()
+            game.hold(layout.key_point(PROBE_KEY), 0.3)
+            onset = recorder.wait_for_sound(after, timeout=20)
+            recorder.wait_for_frames(onset + audio.RATE // 10, timeout=10)
+            heard, _ = audio.pitch(recorder.mono(onset, onset + audio.RATE // 10))
+            print(f"    first heard after the stall: note {heard}")
+            self.assertEqual(heard, layout.LOWEST_NOTE + PROBE_KEY, "presses made during the stall replayed")
+            recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.5)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0)
+            self.assertEqual(game.stderr_lines(), [])
 
 
 if __name__ == "__main__":

@@ -100,6 +100,18 @@ class CGame:
         finally:
             self.xdotool("mouseup", "1")
 
+    def flood(self, keys, presses, seconds=0.02, after=0.0):
+        """`presses` short presses on the keys `keys` (indices) in turn, each held `seconds` and
+        `seconds` apart, then `after` seconds with nothing pressed, all in one xdotool run (timed
+        there, not by this process)."""
+        self.check_running()
+        args = []
+        for i in range(presses):
+            args += ["mousemove", "--window", self.window, *layout.key_point(keys[i % len(keys)]),
+                     "mousedown", "1", "sleep", f"{seconds:.3f}", "mouseup", "1",
+                     "sleep", f"{seconds:.3f}"]
+        self.xdotool(*args, "sleep", f"{after:.3f}", timeout=60 + presses * seconds * 2)
+
     def click(self, control):
         self.press(layout.centre(control))
 
