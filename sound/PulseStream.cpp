@@ -123,7 +123,7 @@ bool CPulseStream::Connect()
     if (!timeout)
         m_error = "libpulse could not set a timer";
     else if (!ready)
-        m_error = Unanswered() ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
+        m_error = WaitError();
     else
         ready = CreateStream();
     if (timeout)
@@ -164,7 +164,7 @@ bool CPulseStream::CreateStream()
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
         !WaitFor(&CPulseStream::StreamSettled) || !m_ready) {
-        m_error = Unanswered() ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
+        m_error = WaitError();
         return false;
     }
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(m_stream);
@@ -187,6 +187,13 @@ bool CPulseStream::WaitFor(bool (CPulseStream::*done)() const)
 bool CPulseStream::Unanswered() const
 {
     return m_timedOut || m_cancelled.load();
+}
+
+std::string CPulseStream::WaitError() const
+{
+    if (m_cancelled.load())
+        return "given up";
+    return m_timedOut ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
 }
 
 bool CPulseStream::ContextSettled() const

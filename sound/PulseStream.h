@@ -97,6 +97,7 @@ private:
     bool ContextSettled() const;
     bool StreamSettled() const;
     bool Unanswered() const;
+    std::string WaitError() const;
     void Fill(std::size_t bytes);
     void Sleep();
     void Resume();

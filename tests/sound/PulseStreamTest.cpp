@@ -183,29 +183,76 @@ TEST(PulseStreamNoServer, FailsWithAReasonAndSaysNothing)
 }
 
 // A socket that takes the connection but never answers: Start() gives up after its timeout.
+// A socket where PULSE_SERVER points that takes connections and never answers, as a stopped or
+// hung server does.
+class MuteServer {
+public:
+    MuteServer()
+        : m_path((std::filesystem::temp_directory_path() / ("velmora-mute-" + std::to_string(getpid()))).string())
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        m_path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const bool listening = m_listener >= 0 &&
+                               bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                               listen(m_listener, 4) == 0;
+        EXPECT_TRUE(listening);
+        setenv("PULSE_SERVER", ("unix:" + m_path).c_str(), 1);
+    }
+    ~MuteServer()
+    {
+        unsetenv("PULSE_SERVER");
+        close(m_listener);
+        unlink(m_path.c_str());
+    }
+    MuteServer(const MuteServer&) = delete;
+    MuteServer& operator=(const MuteServer&) = delete;
+
+    // Waits for a client to connect; returns its socket.
+    int Accept() const { return accept(m_listener, nullptr, nullptr); }
+
+private:
+    std::string m_path;
+    int m_listener = socket(AF_UNIX, SOCK_STREAM, 0);
+};
+
 TEST(PulseStreamNoServer, MuteServerTimesOut)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("velmora-mute-" + std::to_string(getpid()))).string();
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
-
+    const MuteServer mute;
     CTone tone;
     CPulseStream stream;
     CPulseStream::Config config;
     config.connectTimeoutMs = 300;
     EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
     EXPECT_EQ(stream.Error(), "the sound server did not answer");
+    EXPECT_TRUE(stream.TimedOut());
     stream.Stop();
-    close(listener);
-    unlink(path.c_str());
-    unsetenv("PULSE_SERVER");
+}
+
+// Closing the game while the stream waits for a mute server: the wait ends at once, and no later
+// start waits either until starting is allowed again.
+TEST(PulseStreamNoServer, CancelledStartGivesUpAtOnce)
+{
+    const MuteServer mute;
+    CTone tone;
+    CPulseStream stream;
+    CPulseStream::Config config;
+    config.connectTimeoutMs = 10'000;
+    bool started = true;
+    std::thread starting([&] { started = stream.Start(config, &CTone::Render, &tone); });
+    const int client = mute.Accept();  // the stream waits for the server's answer now
+    stream.CancelStart();
+    starting.join();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(stream.Error(), "given up");
+    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_EQ(stream.Error(), "given up");
+    stream.AllowStart();
+    config.connectTimeoutMs = 300;
+    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_TRUE(stream.TimedOut());
+    stream.Stop();
+    close(client);
 }
 
 TEST(PulseStreamNoServer, UnstartedStreamIgnoresEverything)
