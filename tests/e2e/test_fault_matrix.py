@@ -118,17 +118,43 @@ class StalledServerTest(unittest.TestCase):
         self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s of Esc; "
                                     f"stderr: {game.stderr_text()!r}")
 
+    def key_sounds(self, desktop, game):
+        """Presses C4 until it sounds (not before the soundfont is ready); returns the frame where
+        it does."""
+        def pressed_and_heard():
+            mark = desktop.recorder.mark()
+            game.hold(layout.key_point(0), 0.2)
+            try:
+                return desktop.recorder.wait_for_sound(mark, timeout=2)
+            except TimeoutError:
+                return None
+        return wait_until(pressed_and_heard, timeout=30, what="a key to sound")
+
     def test_frozen_at_start(self):
-        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", "server-frozen-at-start")) as desktop:
+        for resumed in (False, True):
+            with self.subTest(resumed=resumed):
+                self.check_frozen_at_start(resumed)
+
+    def check_frozen_at_start(self, resumed):
+        """The server stopped before the game starts: one line; then Esc ends the game at once,
+        or the server goes on and the keys sound through the game's own stream."""
+        name = f"server-frozen-at-start-{'resumed' if resumed else 'exit'}"
+        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             server = desktop.sound.process
             server.kill(signal.SIGSTOP)
             try:
                 game = desktop.start_game(BINARY)
                 wait_until(game.stderr_lines, timeout=20, what="the game's line on stderr")
                 game.flood((0, 4), 10)
-                self.assert_quick_exit(game)
+                if not resumed:
+                    self.assert_quick_exit(game)
             finally:
                 server.kill(signal.SIGCONT)
+            if resumed:
+                self.key_sounds(desktop, game)
+                self.assertEqual(desktop.sound.playback_streams(), ["Velmora"])
+                game.escape()
+                self.assertEqual(game.wait_for_exit(20), 0)
             lines = game.stderr_lines()
             print(f"    {lines}")
             self.assertEqual(len(lines), 1, lines)
@@ -146,18 +172,7 @@ class StalledServerTest(unittest.TestCase):
         with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             game = desktop.start_game(BINARY)
             recorder = desktop.recorder
-
-            def key_sounds():
-                """Presses C4; whether it sounds (not before the soundfont is ready)."""
-                mark = recorder.mark()
-                game.hold(layout.key_point(0), 0.2)
-                try:
-                    recorder.wait_for_sound(mark, timeout=2)
-                    return mark
-                except TimeoutError:
-                    return None
-            recorder.wait_for_silence(wait_until(key_sounds, timeout=30, what="a key to sound"),
-                                      timeout=10, quiet_seconds=0.5)
+            recorder.wait_for_silence(self.key_sounds(desktop, game), timeout=10, quiet_seconds=0.5)
             server = desktop.sound.process
             server.kill(signal.SIGSTOP)
             try:
