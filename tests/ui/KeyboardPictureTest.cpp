@@ -87,13 +87,14 @@ private:
         };
 
         CWatchedSoundOutput sound;
+        std::vector<Snapshot> snapshots;
+        int paints = 0;
+        // Declared after what it reports to: a dialog destroyed during a hold still stops the note.
         std::unique_ptr<CVelmoraDlg> dlg;
         CKeyboardPicture* keyboard = nullptr;
         QPushButton* judge = nullptr;
         QPushButton* change = nullptr;
         QComboBox* instruments = nullptr;
-        std::vector<Snapshot> snapshots;
-        int paints = 0;
 
         const CQuizState& Quiz() const { return dlg->Quiz(); }
         QPoint WindowPoint(QPoint picturePoint) const { return keyboard->mapTo(dlg.get(), picturePoint); }
