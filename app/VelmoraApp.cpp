@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "FluidSynthOutput.h"
+#include "NoDisplayGuard.h"
 #include "VelmoraDlg.h"
+#include "WindowLossWatcher.h"
 
 namespace {
 const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
@@ -19,6 +21,26 @@ const QString kHelpText = QStringLiteral(
     "「変更」で新しい問題になります。\n\n"
     "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
     "「ランダム」にすると、問題ごとに楽器が変わります。");
+
+// The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
+// the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
+// U+FFFD, and so would a file name that is not.
+std::string RawOptionValue(int argc, char** argv, const std::string& name)
+{
+    std::string value;
+    const std::string joined = name + "=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument == name && i + 1 < argc)
+            value = argv[++i];
+        else if (argument.rfind(joined, 0) == 0)
+            value = argument.substr(joined.size());
+    }
+    return value;
+}
+
 }  // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
@@ -56,13 +78,17 @@ bool CVelmoraApp::ParseCommandLine()
         }
     }
     // The window system's own options are taken out of the arguments once it is opened.
-    m_app.emplace(m_argc, m_argv);
+    {
+        const NoDisplayGuard guard;
+        m_app.emplace(m_argc, m_argv);
+    }
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "velmora: %s\n", qPrintable(parser.errorText()));
         m_exitCode = 2;
         return false;
     }
-    m_soundfont = parser.value(soundfont);
+    if (parser.isSet(soundfont))
+        m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;
 }
 
@@ -73,10 +99,12 @@ bool CVelmoraApp::InitInstance()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
     CFluidSynthOutput::Options options;
-    options.soundfont = m_soundfont.toStdString();
+    options.soundfont = m_soundfont;
     CFluidSynthOutput sound(options);
 
     CVelmoraDlg dlg(sound);
+    // A window destroyed by another client ends the game as its close box would.
+    const WindowLossWatcher lossWatcher(dlg, [&dlg] { dlg.reject(); });
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();

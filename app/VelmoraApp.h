@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -27,6 +28,6 @@ private:
     int& m_argc;
     char** m_argv;
     std::optional<QApplication> m_app;
-    QString m_soundfont;
+    std::string m_soundfont;  // bytes, as the system names the file
     int m_exitCode = 0;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -13,12 +12,12 @@
 #include "FluidLog.h"
 #include "GlibWarningsMuted.h"
 #include "ShortMessage.h"
+#include "SoundfontChoice.h"
 
 namespace {
 
 constexpr const char* DEBIAN_SF2 = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr const char* DEBIAN_SF3 = "/usr/share/sounds/sf3/default-GM.sf3";
-constexpr const char* FIX_HINT = "install fluid-soundfont-gm or start with --soundfont FILE";
 // Output quieter than this (about -94 dBFS) counts as silence.
 constexpr float SILENCE = 2e-5f;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
@@ -51,12 +50,6 @@ std::int64_t NearestStep(std::int64_t frame)
 std::int64_t NextStep(std::int64_t frame)
 {
     return (frame + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
-}
-
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 bool SetInt(fluid_settings_t* settings, const char* name, int value)
@@ -237,47 +230,29 @@ void CFluidSynthOutput::RetryServer()
 
 void CFluidSynthOutput::LoadSoundfont()
 {
-    std::vector<std::string> candidates;
+    std::vector<std::string> defaults;
     if (m_options.systemSoundfonts) {
-        candidates = {DEBIAN_SF2, DEBIAN_SF3};
+        defaults = {DEBIAN_SF2, DEBIAN_SF3};
         char* fluidDefault = nullptr;
         if (fluid_settings_dupstr(m_settings, "synth.default-soundfont", &fluidDefault) == FLUID_OK && fluidDefault) {
-            candidates.emplace_back(fluidDefault);
+            defaults.emplace_back(fluidDefault);
             fluid_free(fluidDefault);
         }
     }
-    const auto found = std::find_if(candidates.begin(), candidates.end(), IsFile);
-    const std::string& given = m_options.soundfont;
-    std::string path;
-    if (IsFile(given)) {
-        path = given;
-    } else if (!given.empty() && found != candidates.end()) {
-        Report("soundfont " + given + " not found, using " + *found);
-        path = *found;
-    } else if (!given.empty()) {
-        Report("soundfont " + given + " not found and no General MIDI soundfont installed, notes are silent: " +
-               FIX_HINT);
-    } else if (found != candidates.end()) {
-        path = *found;
-    } else {
-        Report(std::string("no General MIDI soundfont found, notes are silent: ") + FIX_HINT);
-    }
-    if (path.empty()) {
-        SetState(SoundfontState::Missing);
-        return;
-    }
-    int loaded = FLUID_FAILED;
-    {
+    bool loadFailed = false;
+    const SoundfontChoice choice = ChooseSoundfont(m_options.soundfont, defaults, [&](const std::string& path) {
         const CGlibWarningsMuted muted;
         // No channel takes an instrument at loading: each gets one with its first program change, so
         // the samples of presets the game never plays (the drum kit on channel 10 above all) are
         // never loaded.
-        loaded = fluid_synth_sfload(m_synth, path.c_str(), 0);
-    }
-    if (loaded == FLUID_FAILED) {
-        Report("soundfont " + path + " could not be loaded (damaged or not a SoundFont), notes are silent: " +
-               FIX_HINT);
-        SetState(SoundfontState::Failed);
+        const bool loaded = fluid_synth_sfload(m_synth, path.c_str(), 0) != FLUID_FAILED;
+        loadFailed = loadFailed || !loaded;
+        return loaded;
+    });
+    if (!choice.report.empty())
+        Report(choice.report);
+    if (choice.path.empty()) {
+        SetState(loadFailed ? SoundfontState::Failed : SoundfontState::Missing);
         return;
     }
     // Parsing the soundfont leaves megabytes of freed heap behind; give them back to the system.

@@ -5,8 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,11 +63,39 @@ CLatencyProbe::~CLatencyProbe()
 {
     if (m_path.empty())
         return;
-    std::ofstream file(m_path);
-    Write(file);
-    file.flush();
-    if (!file)
-        std::fprintf(stderr, "velmora: could not write the latency log %s\n", m_path.c_str());
+    // Only a regular file: opening a FIFO for writing would wait for a reader, holding up the exit.
+    struct stat info {};
+    const bool exists = ::stat(m_path.c_str(), &info) == 0;
+    const int fd = exists && !S_ISREG(info.st_mode)
+                       ? -1
+                       : ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    const int error = errno;
+    if ((exists && !S_ISREG(info.st_mode)) || (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))) {
+        std::fprintf(stderr, "velmora: the latency log %s is not a regular file, nothing written: set %s to the name of a regular file\n",
+                     m_path.c_str(), ENVIRONMENT);
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    if (fd < 0) {
+        std::fprintf(stderr, "velmora: could not write the latency log %s: %s\n", m_path.c_str(), std::strerror(error));
+        return;
+    }
+    std::ostringstream text;
+    Write(text);
+    const std::string bytes = text.str();
+    int failure = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            failure = n == 0 ? EIO : errno;
+    }
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        std::fprintf(stderr, "velmora: could not write the latency log %s: %s\n", m_path.c_str(), std::strerror(failure));
 }
 
 CLatencyProbe& CLatencyProbe::Game()

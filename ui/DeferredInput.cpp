@@ -99,6 +99,13 @@ bool CDeferredInput::eventFilter(QObject* receiver, QEvent* event)
     const bool close = event->type() == QEvent::Close && IsWindow(receiver);
     if (!input && !close)
         return false;
-    m_held.push_back({receiver, Replay(event)});
+    // The press that completes a double-click reaches no widget: Qt's window hands on only the
+    // double-click event that follows it. A press built anew would lose that mark and be taken for
+    // a click of its own, so it is not handed on at all.
+    const bool doubleClickPress =
+        event->type() == QEvent::MouseButtonPress &&
+        static_cast<const QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    if (!doubleClickPress)
+        m_held.push_back({receiver, Replay(event)});
     return true;
 }

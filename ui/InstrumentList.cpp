@@ -15,6 +15,9 @@ CInstrumentList::CInstrumentList(QWidget* parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A plain edit field: what is typed stays as typed, so a name that is not in the list keeps the
+    // program in force instead of being completed to an entry.
+    setCompleter(nullptr);
 }
 
 void CInstrumentList::showPopup()

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 
-// An instrument list: a drop-down box with an edit field that never adds what is typed. Its popup
-// is widened to the widest entry the first time it opens, not when the entries are added, so the
-// window comes up without measuring every name.
+// An instrument list: a drop-down box with a plain edit field that neither completes nor adds what
+// is typed. Its popup is widened to the widest entry the first time it opens, not when the entries
+// are added, so the window comes up without measuring every name.
 class CInstrumentList : public QComboBox {
     Q_OBJECT
 

@@ -41,7 +41,7 @@ class CFaultMatrixTest(unittest.TestCase):
 
     def run_commands(self, desktop, game, soundfont, server):
         """Every command of the game, as a player gives them. With `server` "killed" the sound
-        server is killed while a key is held, its note sounding where the soundfont allows."""
+        server is killed while a key is held, its note sounding."""
         game.click(layout.PLAY)
         game.hold(layout.key_point(0), 0.3)
         game.hold(layout.key_point(3), 0.6, during=lambda: self.kill_server(desktop, soundfont, server))
@@ -67,8 +67,8 @@ class CFaultMatrixTest(unittest.TestCase):
     def kill_server(self, desktop, soundfont, server):
         if server != "killed":
             return
-        if soundfont != "corrupt":
-            desktop.recorder.wait_for_sound(desktop.recorder.mark() - audio.RATE // 10, timeout=5)
+        # Every soundfont case sounds: a damaged or missing file gives way to the installed one.
+        desktop.recorder.wait_for_sound(desktop.recorder.mark() - audio.RATE // 10, timeout=5)
         desktop.sound.kill()
 
     def check_cell(self, soundfont, server):

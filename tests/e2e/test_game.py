@@ -255,6 +255,14 @@ class CGameTest(unittest.TestCase):
         time.sleep(0.3)  # nothing to wait for: silence is what should follow
         self.assertLess(audio.peak_db(self.recorder.mono(exited)), audio.SILENCE_DB)
 
+    def test_window_destroyed_from_outside_ends_the_game(self):
+        """Another client destroying the window (xdotool windowclose) ends the game as the close
+        box does: no process is left without a window, and nothing on stderr."""
+        self.game.xdotool("windowclose", self.game.window)
+        self.assertEqual(self.game.wait_for_exit(20), 0, f"stderr: {self.game.stderr_text()!r}")
+        self.assertEqual(self.desktop.x.top_level_windows(), 0)
+        self.assertEqual(self.game.stderr_lines(), [])
+
 
 if __name__ == "__main__":
     unittest.main()

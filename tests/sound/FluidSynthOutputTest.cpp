@@ -554,7 +554,9 @@ std::string MakeCorruptSoundfont()
 {
     const auto path = std::filesystem::temp_directory_path() / ("velmora-corrupt-" + std::to_string(::getpid()) + ".sf2");
     std::ofstream file(path, std::ios::binary);
-    file << "RIFF\x10\0\0\0sfbkLIST garbage, not a soundfont at all";
+    // A SoundFont's header (RIFF "sfbk") over a body FluidSynth cannot read.
+    const char bytes[] = "RIFF\x10\0\0\0sfbkLIST garbage, not a soundfont at all";
+    file.write(bytes, sizeof bytes - 1);
     return path.string();
 }
 
@@ -597,8 +599,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {"/nonexistent/gm.sf2", "not found", "fluid-soundfont-gm", "--soundfont"}},
                     FaultCase{"NoneAtAll", "", false, State::Missing, {"no General MIDI soundfont", "fluid-soundfont-gm"}},
                     FaultCase{"Corrupt", "<corrupt>", false, State::Failed, {"could not be loaded", "--soundfont"}},
-                    // The given file comes first even when a good one is installed.
-                    FaultCase{"CorruptBeforeInstalled", "<corrupt>", true, State::Failed, {"could not be loaded"}},
+                    // A damaged file falls back to the installed soundfont as a missing one does.
+                    FaultCase{"CorruptFallsBackToInstalled", "<corrupt>", true, State::Ready,
+                              {"could not be loaded", "using /usr/share/sounds/sf2/default-GM.sf2"}},
                     FaultCase{"MissingFallsBackToInstalled", "/nonexistent/gm.sf2", true, State::Ready,
                               {"/nonexistent/gm.sf2", "not found", "using /usr/share/sounds/sf2/default-GM.sf2"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "LatencyProbe.h"
@@ -308,7 +309,28 @@ TEST(LatencyProbeGame, UnwritableFileIsOneLineOnStderr)
             CLatencyProbe::Game().NoteOnSending(60);
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "^velmora: could not write the latency log /nonexistent/dir/latency.log\n$");
+        testing::ExitedWithCode(0),
+        "^velmora: could not write the latency log /nonexistent/dir/latency.log: No such file or directory\n$");
+}
+
+// A FIFO with no reader would block the exit in open(): it is refused at once, in one line. The
+// alarm ends a child that hangs.
+TEST(LatencyProbeGame, FifoIsRefusedWithoutWaiting)
+{
+    const std::string path = TempPath("latency-fifo");
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            setenv(CLatencyProbe::ENVIRONMENT, path.c_str(), 1);
+            CLatencyProbe::Game().NoteOnSending(60);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^velmora: the latency log " + path +
+            " is not a regular file, nothing written: set VELMORA_LATENCY_LOG to the name of a regular file\n$");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,23 +1,29 @@
-// The keyboard picture control, wired as the dialog wires it, driven by mouse and key events
-// through the window system layer (so Qt's implicit mouse grab and double-click detection apply).
+// The keyboard picture control in the game's dialog, driven by mouse and key events through the
+// window system layer (so Qt's implicit mouse grab and double-click detection apply).
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
 
-#include "KeyboardHarness.h"
 #include "KeyboardHitTest.h"
+#include "KeyboardPicture.h"
 #include "MidiNotes.h"
+#include "ResourceModule.h"
+#include "VelmoraDlg.h"
+#include "WatchedSoundOutput.h"
 
 namespace {
 
 using Messages = std::vector<std::uint32_t>;
 
-constexpr std::int32_t PROGRAM = 73;
+// The keyboard list's first entry, selected at start.
+constexpr std::int32_t PROGRAM = 0;
 
 std::uint8_t NoteOf(int key)
 {
@@ -37,7 +43,7 @@ Messages HeldAndReleased(int key)
 }
 
 enum class ReleasePlace { OnThePress, OverJudge, OutsideTheWindow };
-enum class OtherInput { SpaceOnPlay, ArrowDownOnList, WheelOnList };
+enum class OtherInput { SpaceOnChange, ArrowDownOnList, WheelOnList };
 enum class HoldEnd { ControlHidden, WindowHidden, WindowDeactivated, ReleaseNeverDelivered };
 
 }  // namespace
@@ -72,26 +78,63 @@ private slots:
     void destroyingTheControlEndsTheHold();
 
 private:
-    QWindow* Window() const { return m_harness->windowHandle(); }
+    // The dialog's controls and what the sound output saw.
+    struct Harness {
+        // What the picture showed, and how many times it had been painted, when a message went out.
+        struct Snapshot {
+            QImage picture;
+            int paints;
+        };
+
+        CWatchedSoundOutput sound;
+        std::vector<Snapshot> snapshots;
+        int paints = 0;
+        // Declared after what it reports to: a dialog destroyed during a hold still stops the note.
+        std::unique_ptr<CVelmoraDlg> dlg;
+        CKeyboardPicture* keyboard = nullptr;
+        QPushButton* judge = nullptr;
+        QPushButton* change = nullptr;
+        QComboBox* instruments = nullptr;
+
+        const CQuizState& Quiz() const { return dlg->Quiz(); }
+        QPoint WindowPoint(QPoint picturePoint) const { return keyboard->mapTo(dlg.get(), picturePoint); }
+    };
+
+    QWindow* Window() const { return m_harness->dlg->windowHandle(); }
     void Press(QPoint picturePoint);
     void Release(QPoint picturePoint);
     QImage Bitmap(int number) const;
     void Perform(OtherInput input);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    std::unique_ptr<CKeyboardHarness> m_harness;
+    std::unique_ptr<Harness> m_harness;
 };
 
 void KeyboardPictureTest::init()
 {
-    m_harness = std::make_unique<CKeyboardHarness>();
-    m_harness->quiz.m_nKeyboardProgram = PROGRAM;
-    m_harness->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_harness.get()));
+    m_harness = std::make_unique<Harness>();
+    auto& h = *m_harness;
+    h.dlg = std::make_unique<CVelmoraDlg>(h.sound);
+    h.keyboard = qobject_cast<CKeyboardPicture*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+    h.judge = qobject_cast<QPushButton*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE));
+    h.change = qobject_cast<QPushButton*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_CHANGE));
+    h.instruments = qobject_cast<QComboBox*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT));
+    h.keyboard->installEventFilter(this);
+    h.sound.beforeMessage = [&h] { h.snapshots.push_back({h.keyboard->Picture().toImage(), h.paints}); };
+    h.dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.dlg.get()));
 }
 
 void KeyboardPictureTest::cleanup()
 {
     m_harness.reset();
+}
+
+bool KeyboardPictureTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_harness && watched == m_harness->keyboard && event->type() == QEvent::Paint)
+        ++m_harness->paints;
+    return QObject::eventFilter(watched, event);
 }
 
 void KeyboardPictureTest::Press(QPoint picturePoint)
@@ -106,7 +149,7 @@ void KeyboardPictureTest::Release(QPoint picturePoint)
 
 QImage KeyboardPictureTest::Bitmap(int number) const
 {
-    const QImage image = m_harness->resources.LoadBitmap(number).toImage();
+    const QImage image = CResourceModule().LoadBitmap(number).toImage();
     Q_ASSERT(!image.isNull());
     return image;
 }
@@ -127,15 +170,15 @@ void KeyboardPictureTest::controlTakesThePicturesSize()
 
 void KeyboardPictureTest::holdWithTheButtonUpEndsAtOnce()
 {
-    QSignalSpy released(&m_harness->keyboard, &CKeyboardPicture::HoldReleased);
-    m_harness->keyboard.HoldUntilRelease();
+    QSignalSpy released(m_harness->keyboard, &CKeyboardPicture::HoldReleased);
+    m_harness->keyboard->HoldUntilRelease();
     QCOMPARE(released.count(), 1);
-    QVERIFY(!m_harness->keyboard.IsHolding());
+    QVERIFY(!m_harness->keyboard->IsHolding());
 }
 
 void KeyboardPictureTest::rightButtonReportsNothing()
 {
-    QSignalSpy clicked(&m_harness->keyboard, &CKeyboardPicture::Clicked);
+    QSignalSpy clicked(m_harness->keyboard, &CKeyboardPicture::Clicked);
     QTest::mouseClick(Window(), Qt::RightButton, {}, m_harness->WindowPoint({60, 100}));
     QCOMPARE(clicked.count(), 0);
     QVERIFY(m_harness->sound.messages.empty());
@@ -171,66 +214,69 @@ void KeyboardPictureTest::pressOnAKeyShowsItThenSoundsUntilRelease()
     QFETCH(int, key);
     QFETCH(ReleasePlace, releasePlace);
     auto& h = *m_harness;
-    QSignalSpy judged(&h.judge, &QPushButton::clicked);
+    QSignalSpy judged(h.judge, &QPushButton::clicked);
     const int paintsBefore = h.paints;
 
     Press(point);
-    QCOMPARE(h.keyboard.PressPosition(), point);
-    QCOMPARE(h.quiz.m_nSelectedNote, NoteOf(key));
+    QCOMPARE(h.keyboard->PressPosition(), point);
+    QCOMPARE(h.Quiz().m_nSelectedNote, NoteOf(key));
     QCOMPARE(h.sound.Values(), Held(key));
     QVERIFY(h.snapshots.front().picture == Bitmap(200 + key));
     QVERIFY2(h.snapshots.front().paints > paintsBefore, "the pressed picture must be painted before the note starts");
-    QVERIFY(h.keyboard.IsHolding());
-    QVERIFY(!h.judge.isEnabled());
+    QVERIFY(h.keyboard->IsHolding());
+    QVERIFY(!h.judge->isEnabled());
 
     switch (releasePlace) {
     case ReleasePlace::OnThePress: Release(point); break;
     case ReleasePlace::OverJudge:
-        QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.judge.geometry().center());
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.judge->geometry().center());
         break;
     case ReleasePlace::OutsideTheWindow:
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(-30, -30));
         break;
     }
     QCOMPARE(h.sound.Values(), HeldAndReleased(key));
-    QVERIFY(h.judge.isEnabled());
+    QVERIFY(h.judge->isEnabled());
     QCOMPARE(judged.count(), 0);
-    QVERIFY(!h.keyboard.IsHolding());
-    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(200 + key));
+    QVERIFY(!h.keyboard->IsHolding());
+    QVERIFY(h.keyboard->Picture().toImage() == Bitmap(200 + key));
 }
 
 void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing_data()
 {
     QTest::addColumn<QPoint>("point");
-    QTest::addColumn<bool>("judgeEnabled");
+    QTest::addColumn<bool>("afterAHit");
 
-    QTest::newRow("(27, 64): left of C sharp") << QPoint(27, 64) << true;
-    QTest::newRow("(53, 10): right of C sharp") << QPoint(53, 10) << false;
-    QTest::newRow("(10, 30): top of C") << QPoint(10, 30) << true;
-    QTest::newRow("(130, 50): top of F") << QPoint(130, 50) << false;
-    QTest::newRow("(315, 30): cut-off key") << QPoint(315, 30) << true;
-    QTest::newRow("(120, 10): line in the black band") << QPoint(120, 10) << false;
+    QTest::newRow("(27, 64): left of C sharp, after a hit") << QPoint(27, 64) << true;
+    QTest::newRow("(53, 10): right of C sharp, fresh question") << QPoint(53, 10) << false;
+    QTest::newRow("(10, 30): top of C, after a hit") << QPoint(10, 30) << true;
+    QTest::newRow("(130, 50): top of F, fresh question") << QPoint(130, 50) << false;
+    QTest::newRow("(315, 30): cut-off key, after a hit") << QPoint(315, 30) << true;
+    QTest::newRow("(120, 10): line in the black band, fresh question") << QPoint(120, 10) << false;
 }
 
+// A miss leaves Judge as it was: enabled after a hit, still disabled on a fresh question.
 void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing()
 {
     QFETCH(QPoint, point);
-    QFETCH(bool, judgeEnabled);
+    QFETCH(bool, afterAHit);
     auto& h = *m_harness;
-    Press({100, 100});
-    Release({100, 100});
-    h.judge.setEnabled(judgeEnabled);
+    if (afterAHit) {
+        Press({100, 100});
+        Release({100, 100});
+    }
+    QCOMPARE(h.judge->isEnabled(), afterAHit);
     h.sound.Clear();
-    QSignalSpy released(&h.keyboard, &CKeyboardPicture::HoldReleased);
+    QSignalSpy released(h.keyboard, &CKeyboardPicture::HoldReleased);
 
     Press(point);
-    QCOMPARE(h.quiz.m_nSelectedNote, NO_NOTE);
-    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(101));
-    QVERIFY(!h.keyboard.IsHolding());
+    QCOMPARE(h.Quiz().m_nSelectedNote, NO_NOTE);
+    QVERIFY(h.keyboard->Picture().toImage() == Bitmap(101));
+    QVERIFY(!h.keyboard->IsHolding());
     Release(point);
     QVERIFY(h.sound.messages.empty());
     QCOMPARE(released.count(), 0);
-    QCOMPARE(h.judge.isEnabled(), judgeEnabled);
+    QCOMPARE(h.judge->isEnabled(), afterAHit);
 }
 
 void KeyboardPictureTest::everyHitSendsItsProgramChange()
@@ -248,12 +294,12 @@ void KeyboardPictureTest::everyHitSendsItsProgramChange()
 void KeyboardPictureTest::secondPressOfADoubleClickDoesNothing()
 {
     auto& h = *m_harness;
-    QSignalSpy clicked(&h.keyboard, &CKeyboardPicture::Clicked);
+    QSignalSpy clicked(h.keyboard, &CKeyboardPicture::Clicked);
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, h.WindowPoint({180, 100}));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(h.sound.Values(), HeldAndReleased(7));
-    QVERIFY(!h.keyboard.IsHolding());
-    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(207));
+    QVERIFY(!h.keyboard->IsHolding());
+    QVERIFY(h.keyboard->Picture().toImage() == Bitmap(207));
 }
 
 void KeyboardPictureTest::draggingToAnotherKeyChangesNothing()
@@ -263,19 +309,19 @@ void KeyboardPictureTest::draggingToAnotherKeyChangesNothing()
     for (const QPoint p : {QPoint(220, 100), QPoint(240, 30), QPoint(380, 150)})
         QTest::mouseMove(Window(), h.WindowPoint(p));
     QCOMPARE(h.sound.Values(), Held(2));
-    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(202));
+    QVERIFY(h.keyboard->Picture().toImage() == Bitmap(202));
     Release({220, 100});
     QCOMPARE(h.sound.Values(), HeldAndReleased(2));
-    QCOMPARE(h.quiz.m_nSelectedNote, NoteOf(2));
-    QVERIFY(h.keyboard.Picture().toImage() == Bitmap(202));
+    QCOMPARE(h.Quiz().m_nSelectedNote, NoteOf(2));
+    QVERIFY(h.keyboard->Picture().toImage() == Bitmap(202));
 }
 
 void KeyboardPictureTest::pressPositionFollowsTheControlsPlace()
 {
     auto& h = *m_harness;
-    h.keyboard.move(30, 70);
+    h.keyboard->move(30, 70);
     Press({41, 65});
-    QCOMPARE(h.keyboard.PressPosition(), QPoint(41, 65));
+    QCOMPARE(h.keyboard->PressPosition(), QPoint(41, 65));
     Release({41, 65});
     QCOMPARE(h.sound.Values(), HeldAndReleased(2));
 }
@@ -284,19 +330,19 @@ void KeyboardPictureTest::Perform(OtherInput input)
 {
     auto& h = *m_harness;
     switch (input) {
-    case OtherInput::SpaceOnPlay:
-        h.play.setFocus();
-        QTest::keyClick(&h.play, Qt::Key_Space);
+    case OtherInput::SpaceOnChange:
+        h.change->setFocus();
+        QTest::keyClick(h.change, Qt::Key_Space);
         break;
     case OtherInput::ArrowDownOnList:
-        h.instruments.setFocus();
-        QTest::keyClick(&h.instruments, Qt::Key_Down);
+        h.instruments->setFocus();
+        QTest::keyClick(h.instruments, Qt::Key_Down);
         break;
     case OtherInput::WheelOnList: {
-        const QPointF at = h.instruments.rect().center();
-        QWheelEvent wheel(at, h.instruments.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+        const QPointF at = h.instruments->rect().center();
+        QWheelEvent wheel(at, h.instruments->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&h.instruments, &wheel);
+        QApplication::sendEvent(h.instruments, &wheel);
         break;
     }
     }
@@ -305,7 +351,7 @@ void KeyboardPictureTest::Perform(OtherInput input)
 void KeyboardPictureTest::otherInputDuringAHoldIsIgnored_data()
 {
     QTest::addColumn<OtherInput>("input");
-    QTest::newRow("space on Play") << OtherInput::SpaceOnPlay;
+    QTest::newRow("space on Change") << OtherInput::SpaceOnChange;
     QTest::newRow("arrow down in the list") << OtherInput::ArrowDownOnList;
     QTest::newRow("wheel over the list") << OtherInput::WheelOnList;
 }
@@ -316,17 +362,18 @@ void KeyboardPictureTest::otherInputDuringAHoldIsIgnored()
 {
     QFETCH(OtherInput, input);
     auto& h = *m_harness;
+    // What Change or a list step did: the pick cleared, the next entry chosen.
+    const auto effects = [&h] { return int(h.Quiz().m_nSelectedNote == NO_NOTE) + h.instruments->currentIndex(); };
     Press({20, 100});
     Perform(input);
-    QCOMPARE(h.plays, 0);
-    QCOMPARE(h.instruments.currentIndex(), 0);
-    QVERIFY(h.keyboard.IsHolding());
+    QCOMPARE(effects(), 0);
+    QVERIFY(h.keyboard->IsHolding());
     QCOMPARE(h.sound.Values(), Held(0));
 
     Release({20, 100});
     QCOMPARE(h.sound.Values(), HeldAndReleased(0));
     Perform(input);
-    QCOMPARE(h.plays + h.instruments.currentIndex(), 1);
+    QCOMPARE(effects(), 1);
 }
 
 void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive_data()
@@ -344,15 +391,15 @@ void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive()
     auto& h = *m_harness;
     QWidget other;
     if (end == HoldEnd::WindowDeactivated) {
-        h.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.dlg.get()));
     }
     Press({100, 100});
-    QVERIFY(h.keyboard.IsHolding());
+    QVERIFY(h.keyboard->IsHolding());
 
     switch (end) {
-    case HoldEnd::ControlHidden: h.keyboard.hide(); break;
-    case HoldEnd::WindowHidden: h.hide(); break;
+    case HoldEnd::ControlHidden: h.keyboard->hide(); break;
+    case HoldEnd::WindowHidden: h.dlg->hide(); break;
     case HoldEnd::WindowDeactivated:
         other.show();
         other.activateWindow();
@@ -364,9 +411,9 @@ void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive()
         break;
     }
     }
-    QTRY_VERIFY(!h.keyboard.IsHolding());
+    QTRY_VERIFY(!h.keyboard->IsHolding());
     QCOMPARE(h.sound.Values(), HeldAndReleased(4));
-    QVERIFY(h.judge.isEnabled());
+    QVERIFY(h.judge->isEnabled());
 
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.WindowPoint({100, 100}));
     QCOMPARE(h.sound.Values(), HeldAndReleased(4));

@@ -231,6 +231,25 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nSelectedNote, NO_NOTE);
     }
 
+    // Held back during Play, the two presses of a double-click still sound the key once.
+    void doubleClickDuringPlaySoundsTheKeyOnce()
+    {
+        const QPoint at = Keyboard()->mapTo(m_dlg.get(), KeyPoint(7));
+        QTimer::singleShot(300, this, [&] { QTest::mouseDClick(m_dlg->windowHandle(), Qt::LeftButton, {}, at); });
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        QCOMPARE(m_sound.messages.size(), 3u);
+        QTRY_VERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(!Keyboard()->IsHolding());
+        const auto& q = m_dlg->Quiz();
+        const std::vector<std::uint32_t> expected = {
+            MidiMessage::ProgramChange(q.m_nQuestionProgram), MidiMessage::NoteOn(q.m_nQuestionNote),
+            MidiMessage::NoteOff(q.m_nQuestionNote),          MidiMessage::ProgramChange(0),
+            MidiMessage::NoteOn(67),                          MidiMessage::NoteOff(67)};
+        QCOMPARE(m_sound.Values(), expected);
+        QCOMPARE(q.m_nSelectedNote, 67);
+    }
+
     void changeDrawsANewHiddenQuestion()
     {
         ClickKey(3);
@@ -271,14 +290,27 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nQuestionNote, note);
     }
 
+    void typedTextThatNamesNoEntryKeepsTheProgram_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such name") << QStringLiteral("zzz");
+        // "シンセ・ベース", the start of "シンセ・ベース１" (program 38): not completed to it.
+        QTest::newRow("start of an entry") << QStringLiteral("シンセ・ベース");
+    }
     void typedTextThatNamesNoEntryKeepsTheProgram()
     {
+        QFETCH(QString, typed);
         auto* list = List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        QCOMPARE(list->findText(typed), -1);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 1);
-        list->lineEdit()->setText(QStringLiteral("zzz"));
+        list->lineEdit()->selectAll();
+        // Key by key, as typing or an input method's commit sends them (keyClicks knows only ASCII).
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, list->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(list->lineEdit()->text(), typed);
         QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
         QCOMPARE(m_dlg->Quiz().m_nQuestionProgram, 1);
         QCOMPARE(list->count(), 129);
