@@ -1,12 +1,20 @@
 #include "VelmoraApp.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "FluidSynthOutput.h"
+#include "DeferredSoundOutput.h"
+#include "FirstFrameWatcher.h"
+#include "LatencyProbe.h"
+#include "SoundEngineLoader.h"
 #include "VelmoraDlg.h"
 
 namespace {
@@ -19,6 +27,25 @@ const QString kHelpText = QStringLiteral(
     "「変更」で新しい問題になります。\n\n"
     "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
     "「ランダム」にすると、問題ごとに楽器が変わります。");
+
+// Where the engine module is looked for: beside the executable (the build tree), then where an
+// installation puts it.
+std::vector<std::string> EngineFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {QFile::encodeName(here).toStdString(),
+            QFile::encodeName(QDir::cleanPath(here + QStringLiteral("/" VELMORA_ENGINE_RELATIVE_DIR))).toStdString()};
+}
+
+std::unique_ptr<CSoundOutput> MakeEngine(const std::vector<std::string>& folders, const SoundEngineConfig& config)
+{
+    const SoundEngineLoad load = LoadSoundEngine(folders);
+    if (!load.factory) {
+        std::fprintf(stderr, "velmora: %s\n", load.error.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<CSoundOutput>(load.factory(config));
+}
 }  // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
@@ -72,11 +99,14 @@ bool CVelmoraApp::InitInstance()
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
-    CFluidSynthOutput::Options options;
-    options.soundfont = m_soundfont.toStdString();
-    CFluidSynthOutput sound(options);
+    SoundEngineConfig config;
+    config.soundfont = m_soundfont.toStdString();
+    config.probe = &CLatencyProbe::Game();
+    // The engine and its libraries load once the window is on the screen.
+    DeferredSoundOutput sound([folders = EngineFolders(), config] { return MakeEngine(folders, config); });
 
     CVelmoraDlg dlg(sound);
+    new FirstFrameWatcher(&dlg, [&sound] { sound.StartLoading(); });
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();

@@ -37,6 +37,11 @@ fi
 
 if [ "$expect_binary" = 1 ]; then
   [ -x "$prefix/bin/velmora" ] || fail "no executable bin/velmora for Exec=velmora"
+  engine=$(find "$prefix" -path '*/velmora/velmora-engine.so')
+  case "$engine" in
+    "$prefix"/lib*/velmora/velmora-engine.so) ;;
+    *) fail "no sound engine module under lib/velmora/ (found: ${engine:-nothing})" ;;
+  esac
 else
   echo "note: no velmora target in this build, the binary is not checked"
 fi
