@@ -1,13 +1,21 @@
 #include "VelmoraApp.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "FluidSynthOutput.h"
+#include "DeferredSoundOutput.h"
+#include "FirstFrameWatcher.h"
+#include "LatencyProbe.h"
 #include "NoDisplayGuard.h"
+#include "SoundEngineLoader.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
 
@@ -41,6 +49,25 @@ std::string RawOptionValue(int argc, char** argv, const std::string& name)
     return value;
 }
 
+
+// Where the engine module is looked for: beside the executable (the build tree), then where an
+// installation puts it.
+std::vector<std::string> EngineFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {QFile::encodeName(here).toStdString(),
+            QFile::encodeName(QDir::cleanPath(here + QStringLiteral("/" VELMORA_ENGINE_RELATIVE_DIR))).toStdString()};
+}
+
+std::unique_ptr<CSoundOutput> MakeEngine(const std::vector<std::string>& folders, const SoundEngineConfig& config)
+{
+    const SoundEngineLoad load = LoadSoundEngine(folders);
+    if (!load.factory) {
+        std::fprintf(stderr, "velmora: %s\n", load.error.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<CSoundOutput>(load.factory(config));
+}
 }  // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
@@ -98,11 +125,14 @@ bool CVelmoraApp::InitInstance()
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
-    CFluidSynthOutput::Options options;
-    options.soundfont = m_soundfont;
-    CFluidSynthOutput sound(options);
+    SoundEngineConfig config;
+    config.soundfont = m_soundfont;
+    config.probe = &CLatencyProbe::Game();
+    // The engine and its libraries load once the window is on the screen.
+    DeferredSoundOutput sound([folders = EngineFolders(), config] { return MakeEngine(folders, config); });
 
     CVelmoraDlg dlg(sound);
+    new FirstFrameWatcher(&dlg, [&sound] { sound.StartLoading(); });
     // A window destroyed by another client ends the game as its close box would.
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { dlg.reject(); });
     QShortcut help(QKeySequence::HelpContents, &dlg);

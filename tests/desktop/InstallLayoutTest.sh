@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that the menu entry, the metainfo and the icons
 # land where desktops look for them, and that they name one another consistently.
-#   InstallLayoutTest.sh CMAKE BUILD_DIR SOURCE_DIR PROJECT_VERSION EXPECT_BINARY(0|1)
+#   InstallLayoutTest.sh CMAKE BUILD_DIR SOURCE_DIR PROJECT_VERSION EXPECT_BINARY(0|1) EXPECT_ENGINE(0|1)
 set -euo pipefail
-cmake=$1 build=$2 source=$3 version=$4 expect_binary=$5
+cmake=$1 build=$2 source=$3 version=$4 expect_binary=$5 expect_engine=$6
 app_id=org.velmora.Velmora
 
 prefix=$(mktemp -d)
@@ -39,6 +39,13 @@ if [ "$expect_binary" = 1 ]; then
   [ -x "$prefix/bin/velmora" ] || fail "no executable bin/velmora for Exec=velmora"
 else
   echo "note: no velmora target in this build, the binary is not checked"
+fi
+if [ "$expect_engine" = 1 ]; then
+  engine=$(find "$prefix" -path '*/velmora/velmora-engine.so')
+  case "$engine" in
+    "$prefix"/lib*/velmora/velmora-engine.so) ;;
+    *) fail "no sound engine module under lib/velmora/ (found: ${engine:-nothing})" ;;
+  esac
 fi
 
 if [ -f "$metainfo" ]; then

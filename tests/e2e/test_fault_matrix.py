@@ -3,6 +3,7 @@ command, never crashes or hangs, leaves no note sounding, says what is wrong in 
 line per fault, and ends with status 0 on Esc."""
 
 import os
+import shutil
 import signal
 import time
 import unittest
@@ -104,6 +105,28 @@ class CFaultMatrixTest(unittest.TestCase):
             for server in SERVERS:
                 with self.subTest(soundfont=soundfont, server=server):
                     self.check_cell(soundfont, server)
+
+    def test_engine_missing(self):
+        """The game's executable without its sound engine module: silent, one line, a clean end."""
+        artifacts = os.path.join(ARTIFACTS, "fault_matrix", "engine-missing")
+        with CDesktop(artifacts) as desktop:
+            alone = os.path.join(desktop.runtime, "bin", "velmora")
+            os.makedirs(os.path.dirname(alone))
+            shutil.copy2(BINARY, alone)
+            mark = desktop.recorder.mark()
+            game = desktop.start_game(alone, [])
+            game.click(layout.PLAY)
+            game.hold(layout.key_point(4), 0.3)
+            game.wait_until_enabled("判定", True)
+            game.click(layout.JUDGE)
+            game.dismiss_box(game.wait_for_box())
+            self.assertLess(audio.peak_db(desktop.recorder.mono(mark)), audio.SILENCE_DB)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            lines = game.stderr_lines()
+            self.assertEqual(len(lines), 1, lines)
+            self.assertTrue(lines[0].startswith(PREFIX + "the sound engine velmora-engine.so is not in "), lines)
+            self.assertIn("reinstall velmora", lines[0])
 
 
 class StalledServerTest(unittest.TestCase):

@@ -79,6 +79,10 @@ std::string Joined(const std::vector<std::string>& names)
 
 CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
 {
+    // A probe that is off answers every hook with one test of a flag.
+    static CLatencyProbe off;
+    if (!m_options.probe)
+        m_options.probe = &off;
     m_pendingProgram.fill(NO_PROGRAM);
     m_onWarmChannel.fill(NO_PROGRAM);
 }

@@ -1,0 +1,117 @@
+#include "DeferredSoundOutput.h"
+
+#include <algorithm>
+
+DeferredSoundOutput::DeferredSoundOutput(EngineMaker maker) : m_maker(std::move(maker))
+{
+    m_pendingProgram.fill(NO_PROGRAM);
+}
+
+DeferredSoundOutput::~DeferredSoundOutput()
+{
+    Close();
+}
+
+void DeferredSoundOutput::StartLoading()
+{
+    if (m_loader.joinable() || !m_maker)
+        return;
+    m_loader = std::thread([this] { Adopt(m_maker()); });
+}
+
+bool DeferredSoundOutput::WaitUntilLoaded()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    std::lock_guard lock(m_mutex);
+    return m_engine != nullptr;
+}
+
+// Runs on the loading thread; the dialog's calls wait on the lock meanwhile, so the engine takes
+// every call from one thread at a time, in order.
+void DeferredSoundOutput::Adopt(std::unique_ptr<CSoundOutput> engine)
+{
+    if (!engine)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_engine = std::move(engine);
+    if (!m_opened)
+        return;
+    m_engine->Open();
+    for (std::int32_t program : m_preload)
+        m_engine->PreloadProgram(program);
+    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
+        if (m_pendingProgram[channel] != NO_PROGRAM)
+            m_engine->ShortMsg(0xC0u + static_cast<std::uint32_t>(channel) +
+                               static_cast<std::uint32_t>(m_pendingProgram[channel]) * 256u);
+    }
+    m_pendingProgram.fill(NO_PROGRAM);
+    m_preload.clear();
+}
+
+void DeferredSoundOutput::Open()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (m_engine)
+        m_engine->Open();
+}
+
+void DeferredSoundOutput::ShortMsg(std::uint32_t message)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_opened)
+        return;
+    if (m_engine) {
+        m_engine->ShortMsg(message);
+        return;
+    }
+    if ((message & 0xF0u) == 0xC0u)
+        m_pendingProgram[message & 0x0Fu] = static_cast<int>((message >> 8) & 0x7Fu);
+}
+
+void DeferredSoundOutput::Close()
+{
+    // Making the engine is bounded (loading a library, making an object that opens nothing yet).
+    if (m_loader.joinable())
+        m_loader.join();
+    std::lock_guard lock(m_mutex);
+    if (!m_opened)
+        return;
+    m_opened = false;
+    if (m_engine)
+        m_engine->Close();
+    m_pendingProgram.fill(NO_PROGRAM);
+    m_preload.clear();
+}
+
+void DeferredSoundOutput::PlayFeedback(int soundId)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_opened && m_engine)
+        m_engine->PlayFeedback(soundId);
+}
+
+void DeferredSoundOutput::PreloadProgram(std::int32_t program)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_opened)
+        return;
+    if (m_engine) {
+        m_engine->PreloadProgram(program);
+        return;
+    }
+    std::erase(m_preload, program);
+    m_preload.push_back(program);
+    if (m_preload.size() > PRELOAD_KEPT)
+        m_preload.erase(m_preload.begin());
+}
+
+void DeferredSoundOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_opened && m_engine)
+        m_engine->NoteLength(note, milliseconds);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "SoundOutput.h"
+
+// The game's sound output while the engine is made on a thread of its own, and after: until the
+// engine is there, each channel's last program change and the programs to keep ready are kept for
+// it and notes and feedback sounds are dropped (nothing could sound them yet); then every call goes
+// straight to the engine. The dialog's thread never waits for the engine's libraries to load.
+class DeferredSoundOutput final : public CSoundOutput {
+public:
+    // Makes the engine, on the loading thread; returns none when there is no engine to be had
+    // (it reports why itself).
+    using EngineMaker = std::function<std::unique_ptr<CSoundOutput>()>;
+
+    explicit DeferredSoundOutput(EngineMaker maker);
+    ~DeferredSoundOutput() override;
+    DeferredSoundOutput(const DeferredSoundOutput&) = delete;
+    DeferredSoundOutput& operator=(const DeferredSoundOutput&) = delete;
+
+    // Starts making the engine; only the first call does anything.
+    void StartLoading();
+    // Waits until the engine has been made or found missing; whether there is one.
+    bool WaitUntilLoaded();
+
+    void Open() override;
+    void ShortMsg(std::uint32_t message) override;
+    void Close() override;
+    void PlayFeedback(int soundId) override;
+    void PreloadProgram(std::int32_t program) override;
+    void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
+
+private:
+    static constexpr int NO_PROGRAM = -1;
+    // The engine keeps this many programs ready; older hints would be pushed out at once.
+    static constexpr std::size_t PRELOAD_KEPT = 3;
+
+    void Adopt(std::unique_ptr<CSoundOutput> engine);
+
+    EngineMaker m_maker;
+    std::thread m_loader;
+    std::mutex m_mutex;
+    std::unique_ptr<CSoundOutput> m_engine;
+    bool m_opened = false;
+    std::array<int, 16> m_pendingProgram{};
+    std::vector<std::int32_t> m_preload;  // oldest first
+};

@@ -1,0 +1,18 @@
+// A stand-in engine module for the loader's tests: with VELMORA_TEST_CURRENT_FACTORY it exports the
+// factory the game looks for, without it only an older version's.
+#include "RecordingSoundOutput.h"
+#include "SoundEngine.h"
+
+#ifdef VELMORA_TEST_CURRENT_FACTORY
+extern "C" __attribute__((visibility("default"))) CSoundOutput* velmora_create_sound_engine_v1(
+    const SoundEngineConfig& config)
+#else
+extern "C" __attribute__((visibility("default"))) CSoundOutput* velmora_create_sound_engine_v0(
+    const SoundEngineConfig& config)
+#endif
+{
+    auto* output = new CRecordingSoundOutput;
+    // The soundfont it was given comes back as the first preload hint's count of bytes.
+    output->preloads.push_back(static_cast<std::int32_t>(config.soundfont.size()));
+    return output;
+}
