@@ -27,7 +27,11 @@ MIRROR = "http://deb.debian.org/debian"
 # own records (which do remember that the package was there).
 VOLATILE = ("proc", "dev", "sys", "tmp", "run", "var/tmp", "var/cache", "var/log", "var/lib/apt",
             "var/lib/dpkg", "etc/ld.so.cache")
-SKIP = 77
+# Left by the dependencies' own maintainer scripts, which purging does not undo: systemd (brought in
+# by the session bus's recommendations) writes the machine id and its state directories and creates
+# /root/.ssh from its tmpfiles; adding system users leaves the backups of the user databases.
+LEFT_BY_DEPENDENCIES = {"/etc/machine-id", "/etc/mtab", "/etc/shadow-", "/etc/gshadow-", "/etc/passwd-",
+                        "/etc/group-", "/root/.ssh", "/var/lib/private", "/var/lib/systemd"}
 
 
 def run(argv, log, **kwargs):
@@ -183,13 +187,14 @@ class CInstalledPackageTest(unittest.TestCase):
         self.play_installed_game()
 
         self.chroot.run("apt-get purge -y -q --autoremove velmora")
-        self.assertEqual(self.chroot.output("dpkg-query -W -f='${db:Status-Status}' velmora 2>/dev/null || true"),
-                         "not-installed")
+        self.assertEqual(self.chroot.output("dpkg-query -W velmora >/dev/null 2>&1 || echo purged"), "purged\n")
         after = self.chroot.tree()
         left = sorted(p for p in installed if p not in before and os.path.lexists(self.chroot.root + p))
         self.assertEqual(left, [], "files of the package left after the purge")
-        self.assertEqual(sorted(set(after) - set(before)), [],
-                         "paths added by installing and purging the package with its dependencies")
+        added = sorted(p for p in set(after) - set(before)
+                       if not any(p == kept or p.startswith(kept + "/") for kept in LEFT_BY_DEPENDENCIES))
+        self.assertEqual(added, [], "paths added by installing and purging the package with its dependencies")
+        self.assertEqual([p for p in after if "velmora" in p.lower()], [], "paths named after the game")
         self.assertEqual(sorted(set(before) - set(after)), [], "paths removed by installing and purging")
 
 
