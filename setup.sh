@@ -34,7 +34,8 @@ if [ "$mode" = play ]; then
 fi
 if [ "$mode" = package ]; then
   (cd "$build" && cpack -G DEB)
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "$(realpath "$build"/velmora_*.deb)"
+  deb=$(realpath "$(ls -t "$build"/velmora_*.deb | head -n 1)")
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "$deb"
   exit
 fi
 cd "$build"
