@@ -4,6 +4,10 @@
 # CPack rather than a debian/ folder: the package's contents are exactly what `cmake --install`
 # installs, whatever later install rules add, without a second list of files to keep in step, and
 # the package builds from the build folder the tests already use.
+#
+# lintian (tests/package/LintianTest.sh) finds no error and no warning. Its remaining infos, left:
+# hardening-no-bindnow and hardening-no-fortify-functions (the project builds with its own flags,
+# not dpkg-buildflags), binary-has-unneeded-section .comment (CPack strips only debug sections).
 include(GNUInstallDirs)
 set(velmora_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/velmora)
 
