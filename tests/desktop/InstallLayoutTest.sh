@@ -36,7 +36,7 @@ if [ -f "$desktop" ]; then
 fi
 
 if [ "$expect_binary" = 1 ]; then
-  [ -x "$prefix/bin/velmora" ] || fail "no executable bin/velmora for Exec=velmora"
+  [ -x "$prefix/games/velmora" ] || fail "no executable games/velmora for Exec=velmora"
 else
   echo "note: no velmora target in this build, the binary is not checked"
 fi

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Makes the README's picture of the game, docs/screenshot.png: the real game on an X server and a
+sound server of its own (the end-to-end tests' harness), a key pressed, Judge clicked, and the
+screen captured with the dialog and its verdict box. Run again whenever the dialog changes:
+
+    /usr/bin/python3 tools/readme_screenshot.py [--binary build/app/velmora] [--output docs/screenshot.png]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+from harness import layout  # noqa: E402
+from harness.desktop import CDesktop  # noqa: E402
+
+# E4: a white key in the middle of the picture.
+KEY = 4
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", default=os.path.join(SOURCE_DIR, "build", "app", "velmora"))
+    parser.add_argument("--output", default=os.path.join(SOURCE_DIR, "docs", "screenshot.png"))
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="velmora-screenshot-") as artifacts, \
+            CDesktop(artifacts) as desktop:
+        game = desktop.start_game(os.path.abspath(args.binary))
+        game.press(layout.key_point(KEY))
+        game.click(layout.JUDGE)
+        box = game.wait_for_box()
+        # Both windows, on the screen as they are (there is no window manager, so no frames).
+        rects = [game.geometry(), game.geometry(box["window"])]
+        left = min(x for x, _, _, _ in rects)
+        top = min(y for _, y, _, _ in rects)
+        right = max(x + w for x, _, w, _ in rects)
+        bottom = max(y + h for _, y, _, h in rects)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                        "-strip", args.output], env=desktop.env, check=True, timeout=30)
+        game.dismiss_box(box)
+        game.escape()
+        game.wait_for_exit()
+    print(args.output)
+
+
+if __name__ == "__main__":
+    main()
