@@ -22,6 +22,8 @@ add_custom_command(OUTPUT ${velmora_changelog_gz}
 add_custom_target(velmora_package_files ALL DEPENDS ${velmora_changelog_gz})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${velmora_changelog_gz}
   DESTINATION ${velmora_doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides RENAME velmora
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
