@@ -133,12 +133,16 @@ class StalledServerTest(unittest.TestCase):
     """The sound server stopped (SIGSTOP) before the game starts or while it plays: the exit never
     waits for it, and once it goes on nothing pressed meanwhile is replayed."""
 
-    def assert_quick_exit(self, game):
-        game.escape()
+    def assert_quick_exit(self, game, exit_button=False):
+        """Ends the game with Esc (or its Exit button): gone at once, with status 0."""
+        if exit_button:
+            game.click(layout.EXIT)
+        else:
+            game.escape()
         start = time.monotonic()
         status = game.wait_for_exit(EXIT_SECONDS)
-        print(f"    gone {time.monotonic() - start:.3f} s after Esc")
-        self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s of Esc; "
+        print(f"    gone {time.monotonic() - start:.3f} s after {'Exit' if exit_button else 'Esc'}")
+        self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s; "
                                     f"stderr: {game.stderr_text()!r}")
 
     def key_sounds(self, desktop, game):
@@ -190,7 +194,7 @@ class StalledServerTest(unittest.TestCase):
 
     def check_frozen_while_playing(self, resumed):
         """Short presses on C4 and E4 in turn while the server stands still; then either the server
-        goes on, and nothing of them sounds, or Esc ends the game at once."""
+        goes on, and nothing of them sounds, or Exit ends the game at once."""
         name = f"server-frozen-while-playing-{'resumed' if resumed else 'exit'}"
         with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             game = desktop.start_game(BINARY)
@@ -202,7 +206,7 @@ class StalledServerTest(unittest.TestCase):
                 # The server stands still a while longer than the presses last.
                 game.flood((0, 4), FLOOD_PRESSES, after=0.3)
                 if not resumed:
-                    self.assert_quick_exit(game)
+                    self.assert_quick_exit(game, exit_button=True)
                     return
             finally:
                 server.kill(signal.SIGCONT)
