@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "FluidSynthOutput.h"
+#include "LatencyLog.h"
 #include "VelmoraDlg.h"
 
 namespace {
@@ -72,8 +73,10 @@ bool CVelmoraApp::InitInstance()
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
+    const std::unique_ptr<LatencyLog> latencyLog = LatencyLog::FromEnvironment();
     CFluidSynthOutput::Options options;
     options.soundfont = m_soundfont.toStdString();
+    options.probe = latencyLog ? &latencyLog->Probe() : nullptr;
     CFluidSynthOutput sound(options);
 
     CVelmoraDlg dlg(sound);

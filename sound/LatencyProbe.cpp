@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
 
 namespace {
@@ -14,12 +11,6 @@ namespace {
 constexpr float SILENT = 2e-5f;
 // -60 dBFS: a note whose whole output stays below this has ended.
 constexpr float QUIET = 1e-3f;
-
-std::string GamePath()
-{
-    const char* path = std::getenv(CLatencyProbe::ENVIRONMENT);
-    return path ? path : "";
-}
 
 void WriteTime(std::ostream& out, std::int64_t value)
 {
@@ -37,37 +28,9 @@ long Microseconds(int frames, int rate)
 
 }  // namespace
 
-CLatencyProbe::CLatencyProbe() : m_on(false), m_clock(&SteadyNanoseconds), m_capacity(0) {}
-
 CLatencyProbe::CLatencyProbe(std::size_t capacity, ClockFunction clock)
-    : m_on(true), m_clock(clock), m_slots(std::make_unique<Slot[]>(capacity)), m_capacity(capacity)
+    : m_clock(clock), m_slots(std::make_unique<Slot[]>(capacity)), m_capacity(capacity)
 {
-}
-
-CLatencyProbe::CLatencyProbe(std::string path)
-    : m_on(!path.empty()),
-      m_clock(&SteadyNanoseconds),
-      m_slots(m_on ? std::make_unique<Slot[]>(GAME_CAPACITY) : nullptr),
-      m_capacity(m_on ? GAME_CAPACITY : 0),
-      m_path(std::move(path))
-{
-}
-
-CLatencyProbe::~CLatencyProbe()
-{
-    if (m_path.empty())
-        return;
-    std::ofstream file(m_path);
-    Write(file);
-    file.flush();
-    if (!file)
-        std::fprintf(stderr, "velmora: could not write the latency log %s\n", m_path.c_str());
-}
-
-CLatencyProbe& CLatencyProbe::Game()
-{
-    static CLatencyProbe probe(GamePath());
-    return probe;
 }
 
 std::int64_t CLatencyProbe::SteadyNanoseconds()
@@ -76,7 +39,7 @@ std::int64_t CLatencyProbe::SteadyNanoseconds()
         .count();
 }
 
-void CLatencyProbe::RecordNoteOn(int key)
+void CLatencyProbe::NoteOnSending(int key)
 {
     m_noteHeld = false;
     m_onPending = false;
@@ -97,7 +60,7 @@ void CLatencyProbe::RecordNoteOn(int key)
     m_notesOn.store(m_count, std::memory_order_release);
 }
 
-void CLatencyProbe::RecordNoteOff(int key)
+void CLatencyProbe::NoteOffSending(int key)
 {
     if (!m_noteHeld || m_slots[m_sounding].key != key)
         return;
@@ -108,7 +71,7 @@ void CLatencyProbe::RecordNoteOff(int key)
     slot.offSent = m_clock();
 }
 
-void CLatencyProbe::Publish()
+void CLatencyProbe::SynthesizerTook()
 {
     if (m_onPending)
         m_notesStarted.store(m_sounding + 1, std::memory_order_release);
@@ -120,8 +83,6 @@ void CLatencyProbe::Publish()
 
 void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames)
 {
-    if (!m_on)
-        return;
     const std::string line = "output " + driver + ' ' + std::to_string(rate) + ' ' + std::to_string(bufferFrames) + ' ' +
                              std::to_string(Microseconds(bufferFrames, rate)) + ' ' + std::to_string(requestFrames) +
                              ' ' + std::to_string(Microseconds(requestFrames, rate));
@@ -129,13 +90,13 @@ void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int buffe
     m_outputs.push_back(line);
 }
 
-void CLatencyProbe::BeforeBlock()
+void CLatencyProbe::BlockStarting()
 {
     m_startedNow = m_notesStarted.load(std::memory_order_acquire);
     m_offNow = m_noteOff.load(std::memory_order_acquire);
 }
 
-void CLatencyProbe::AfterBlock(const float* left, const float* right, int frames, std::int64_t reportedUs)
+void CLatencyProbe::BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs)
 {
     const std::int64_t now = m_clock();
     float peak = 0.0f;
