@@ -13,7 +13,7 @@
 
 #include "DeferredSoundOutput.h"
 #include "FirstFrameWatcher.h"
-#include "LatencyProbe.h"
+#include "LatencyLog.h"
 #include "NoDisplayGuard.h"
 #include "SoundEngineLoader.h"
 #include "VelmoraDlg.h"
@@ -125,9 +125,10 @@ bool CVelmoraApp::InitInstance()
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
 
+    const std::unique_ptr<LatencyLog> latencyLog = LatencyLog::FromEnvironment();
     SoundEngineConfig config;
     config.soundfont = m_soundfont;
-    config.probe = &CLatencyProbe::Game();
+    config.probe = latencyLog ? &latencyLog->Probe() : nullptr;
     // The engine and its libraries load once the window is on the screen.
     DeferredSoundOutput sound([folders = EngineFolders(), config] { return MakeEngine(folders, config); });
 

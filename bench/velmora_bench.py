@@ -1,6 +1,7 @@
 """Velmora's benchmark: start-up, memory, key-to-sound latency, question length and idle cost of the real
 game on an X server and a sound server of the benchmark's own, next to a bare Qt dialog and GNU Solfege.
-Prints a table of medians and spreads with the goals. Started by bench/run.sh after the Release build."""
+Prints a table of medians and spreads with the goals. Started by bench/run.sh after the Release build, with
+the source tree on PYTHONPATH for the harness package it shares with the end-to-end tests."""
 
 import argparse
 import json
@@ -9,14 +10,14 @@ import subprocess
 import sys
 import time
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The end-to-end suite's harness: its X server, sound server, processes and recorder.
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+from harness import layout
+from harness.recorder import CRecorder
 
-from benchkit import idle, keysound, memory, question, startup  # noqa: E402
-from benchkit.report import CGoal, CTable  # noqa: E402
-from benchkit.session import CSession  # noqa: E402
-from harness.recorder import CRecorder  # noqa: E402
+from benchkit import idle, keysound, memory, question, startup
+from benchkit.report import CGoal, CTable
+from benchkit.session import CSession
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 MIB = 1024.0
 
@@ -142,6 +143,7 @@ def load_average():
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
+    os.environ[layout.ENVIRONMENT] = layout.build_file(build)
     logs = os.path.join(build, "bench-logs")
     os.makedirs(logs, exist_ok=True)
     table = CTable()

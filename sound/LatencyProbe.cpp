@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,12 +11,6 @@ namespace {
 constexpr float SILENT = 2e-5f;
 // -60 dBFS: a note whose whole output stays below this has ended.
 constexpr float QUIET = 1e-3f;
-
-std::string GamePath()
-{
-    const char* path = std::getenv(CLatencyProbe::ENVIRONMENT);
-    return path ? path : "";
-}
 
 void WriteTime(std::ostream& out, std::int64_t value)
 {
@@ -43,65 +28,9 @@ long Microseconds(int frames, int rate)
 
 }  // namespace
 
-CLatencyProbe::CLatencyProbe() : m_on(false), m_clock(&SteadyNanoseconds), m_capacity(0) {}
-
 CLatencyProbe::CLatencyProbe(std::size_t capacity, ClockFunction clock)
-    : m_on(true), m_clock(clock), m_slots(std::make_unique<Slot[]>(capacity)), m_capacity(capacity)
+    : m_clock(clock), m_slots(std::make_unique<Slot[]>(capacity)), m_capacity(capacity)
 {
-}
-
-CLatencyProbe::CLatencyProbe(std::string path)
-    : m_on(!path.empty()),
-      m_clock(&SteadyNanoseconds),
-      m_slots(m_on ? std::make_unique<Slot[]>(GAME_CAPACITY) : nullptr),
-      m_capacity(m_on ? GAME_CAPACITY : 0),
-      m_path(std::move(path))
-{
-}
-
-CLatencyProbe::~CLatencyProbe()
-{
-    if (m_path.empty())
-        return;
-    // Only a regular file: opening a FIFO for writing would wait for a reader, holding up the exit.
-    struct stat info {};
-    const bool exists = ::stat(m_path.c_str(), &info) == 0;
-    const int fd = exists && !S_ISREG(info.st_mode)
-                       ? -1
-                       : ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    const int error = errno;
-    if ((exists && !S_ISREG(info.st_mode)) || (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))) {
-        std::fprintf(stderr, "velmora: the latency log %s is not a regular file, nothing written: set %s to the name of a regular file\n",
-                     m_path.c_str(), ENVIRONMENT);
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    if (fd < 0) {
-        std::fprintf(stderr, "velmora: could not write the latency log %s: %s\n", m_path.c_str(), std::strerror(error));
-        return;
-    }
-    std::ostringstream text;
-    Write(text);
-    const std::string bytes = text.str();
-    int failure = ::ftruncate(fd, 0) == 0 ? 0 : errno;
-    for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            failure = n == 0 ? EIO : errno;
-    }
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0)
-        std::fprintf(stderr, "velmora: could not write the latency log %s: %s\n", m_path.c_str(), std::strerror(failure));
-}
-
-CLatencyProbe& CLatencyProbe::Game()
-{
-    static CLatencyProbe probe(GamePath());
-    return probe;
 }
 
 std::int64_t CLatencyProbe::SteadyNanoseconds()
@@ -110,7 +39,7 @@ std::int64_t CLatencyProbe::SteadyNanoseconds()
         .count();
 }
 
-void CLatencyProbe::RecordNoteOn(int key)
+void CLatencyProbe::NoteOnSending(int key)
 {
     m_noteHeld = false;
     m_onPending = false;
@@ -131,7 +60,7 @@ void CLatencyProbe::RecordNoteOn(int key)
     m_notesOn.store(m_count, std::memory_order_release);
 }
 
-void CLatencyProbe::RecordNoteOff(int key)
+void CLatencyProbe::NoteOffSending(int key)
 {
     if (!m_noteHeld || m_slots[m_sounding].key != key)
         return;
@@ -142,7 +71,7 @@ void CLatencyProbe::RecordNoteOff(int key)
     slot.offSent = m_clock();
 }
 
-void CLatencyProbe::Publish()
+void CLatencyProbe::SynthesizerTook()
 {
     if (m_onPending)
         m_notesStarted.store(m_sounding + 1, std::memory_order_release);
@@ -154,8 +83,6 @@ void CLatencyProbe::Publish()
 
 void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames)
 {
-    if (!m_on)
-        return;
     const std::string line = "output " + driver + ' ' + std::to_string(rate) + ' ' + std::to_string(bufferFrames) + ' ' +
                              std::to_string(Microseconds(bufferFrames, rate)) + ' ' + std::to_string(requestFrames) +
                              ' ' + std::to_string(Microseconds(requestFrames, rate));
@@ -163,13 +90,13 @@ void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int buffe
     m_outputs.push_back(line);
 }
 
-void CLatencyProbe::BeforeBlock()
+void CLatencyProbe::BlockStarting()
 {
     m_startedNow = m_notesStarted.load(std::memory_order_acquire);
     m_offNow = m_noteOff.load(std::memory_order_acquire);
 }
 
-void CLatencyProbe::AfterBlock(const float* left, const float* right, int frames, std::int64_t reportedUs)
+void CLatencyProbe::BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs)
 {
     const std::int64_t now = m_clock();
     float peak = 0.0f;

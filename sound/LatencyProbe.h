@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-// Timing of every note from the player's hand to the audio output, for the benchmark.
-//
-// The game's own probe, Game(), is on only when the environment variable VELMORA_LATENCY_LOG names a
-// file at start; it then records every note the synthesizer plays and writes the records to that
-// file when the process exits normally (close the window; a killed process writes nothing). When
-// off, every hook is one test of a flag that never changes, and nothing is allocated.
+// Timing of every note from the player's hand to the audio output, for the benchmark: an observer
+// the application hands to the sound output when the latency log is asked for (app/LatencyLog.h).
+// Without one the output calls nothing.
 //
 // Threads: the pointer, note and program hooks come from the one control (UI) thread, BlockDone()
 // from the one audio thread, OutputStarted() from any thread but the audio thread's callback. The
@@ -36,8 +33,9 @@
 // note: one line per note-on handed to the synthesizer, in order; n counts from 0.
 //   key        MIDI note number.
 //   program    the last program change sent before it, "-" when none was.
-//   press      the pointer press reached the keyboard control (entry of its mouse press handler);
-//              "-" for a note not started by a press (the question's timed note).
+//   press      the pointer press reached the keyboard control (the application's event filter saw it
+//              addressed to the control); "-" for a note not started by a press (the question's
+//              timed note).
 //   on         the note-on was handed to the synthesizer.
 //   start      the first audio block rendered after the synthesizer took the note-on left the
 //              audio callback (rendering of the block ended): the block holds the note's first
@@ -48,8 +46,9 @@
 //              rendered before `start`, so the ringing tail of an earlier note is not taken for the
 //              new one (with such a tail a slowly rising note is found later than it starts). "-"
 //              when never found (the output was already near full scale).
-//   release    the pointer release reached the program while the key was held; "-" when the hold
-//              ended otherwise (window deactivated) or the note was not a held key.
+//   release    the left button's release reached the program (the application's event filter saw it
+//              first) and ended the key's hold; "-" when the hold ended otherwise (window
+//              deactivated) or the note was not a held key.
 //   off-sent   the note-off was handed to the synthesizer.
 //   off        the first block rendered after the synthesizer took the note-off left the callback:
 //              from there on the note is in its release.
@@ -63,8 +62,6 @@
 // dropped: notes not recorded because the records were full.
 class CLatencyProbe {
 public:
-    static constexpr const char* ENVIRONMENT = "VELMORA_LATENCY_LOG";
-    static constexpr std::size_t GAME_CAPACITY = 8192;
     static constexpr std::int64_t NONE = -1;
 
     using ClockFunction = std::int64_t (*)();
@@ -83,81 +80,37 @@ public:
         std::int64_t reportedUs = NONE;
     };
 
-    // Marks a pointer event for the notes sent while it is alive.
-    class Scope {
-    public:
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-        ~Scope()
-        {
-            if (m_slot)
-                *m_slot = NONE;
-        }
-
-    private:
-        friend class CLatencyProbe;
-        explicit Scope(std::int64_t* slot) : m_slot(slot) {}
-        std::int64_t* m_slot;
-    };
-
-    // An off probe.
-    CLatencyProbe();
-    // An on probe keeping up to `capacity` records; `clock` gives the time in nanoseconds.
+    // A probe keeping up to `capacity` records; `clock` gives the time in nanoseconds.
     explicit CLatencyProbe(std::size_t capacity, ClockFunction clock = &SteadyNanoseconds);
-    ~CLatencyProbe();
     CLatencyProbe(const CLatencyProbe&) = delete;
     CLatencyProbe& operator=(const CLatencyProbe&) = delete;
 
-    // The game's probe: on when VELMORA_LATENCY_LOG is set; writes the file at exit.
-    static CLatencyProbe& Game();
     static std::int64_t SteadyNanoseconds();
 
-    bool On() const { return m_on; }
-
-    // Control thread: the pointer press reached the keyboard control; covers the notes started while
-    // the returned scope lives.
-    [[nodiscard]] Scope PointerPressed() { return Scope(m_on ? Stamp(m_press) : nullptr); }
-    // Control thread: the pointer release reached the program during a hold.
-    [[nodiscard]] Scope PointerReleased() { return Scope(m_on ? Stamp(m_release) : nullptr); }
+    // Control thread: a pointer press reached the keyboard control, or the left button's release
+    // reached the program; the notes started or stopped until PointerEventHandled() carry its time.
+    void PointerPressed() { m_press = m_clock(); }
+    void PointerReleased() { m_release = m_clock(); }
+    void PointerEventHandled()
+    {
+        m_press = NONE;
+        m_release = NONE;
+    }
     // Control thread: a program change was handed to the synthesizer.
-    void ProgramSent(int program)
-    {
-        if (m_on)
-            m_program = program;
-    }
+    void ProgramSent(int program) { m_program = program; }
     // Control thread: a note-on or note-off is about to be handed to the synthesizer.
-    void NoteOnSending(int key)
-    {
-        if (m_on)
-            RecordNoteOn(key);
-    }
-    void NoteOffSending(int key)
-    {
-        if (m_on)
-            RecordNoteOff(key);
-    }
+    void NoteOnSending(int key);
+    void NoteOffSending(int key);
     // Control thread: the synthesizer has taken the note-on or note-off announced before, and the
     // next block the audio thread begins will render it.
-    void SynthesizerTook()
-    {
-        if (m_on)
-            Publish();
-    }
+    void SynthesizerTook();
     // An audio output started (not from the audio callback).
     void OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames);
     // Audio thread: rendering of a block begins.
-    void BlockStarting()
-    {
-        if (m_on)
-            BeforeBlock();
-    }
+    void BlockStarting();
     // Audio thread: the block of `frames` frames is about to leave the audio callback; `reportedUs`
     // is the output latency the server last reported, or NONE.
-    void BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs)
-    {
-        if (m_on)
-            AfterBlock(left, right, frames, reportedUs);
-    }
+    void BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs);
 
     // Once the threads that feed the probe have stopped: the records and the file's text.
     std::vector<Record> Records() const;
@@ -181,24 +134,9 @@ private:
         std::atomic<std::int64_t> reportedUs{NONE};
     };
 
-    explicit CLatencyProbe(std::string path);
-
-    std::int64_t* Stamp(std::int64_t& slot)
-    {
-        slot = m_clock();
-        return &slot;
-    }
-    void RecordNoteOn(int key);
-    void RecordNoteOff(int key);
-    void Publish();
-    void BeforeBlock();
-    void AfterBlock(const float* left, const float* right, int frames, std::int64_t reportedUs);
-
-    const bool m_on;
     const ClockFunction m_clock;
     std::unique_ptr<Slot[]> m_slots;
     const std::size_t m_capacity;
-    std::string m_path;  // the game's probe: the file to write at exit
 
     // Control thread only.
     std::int64_t m_press = NONE;

@@ -3,19 +3,18 @@
 sound server of its own (the end-to-end tests' harness), a key pressed, Judge clicked, and the
 screen captured with the dialog and its verdict box. Run again whenever the dialog changes:
 
-    /usr/bin/python3 tools/readme_screenshot.py [--binary build/app/velmora] [--output docs/screenshot.png]
+    PYTHONPATH=. VELMORA_KEYBOARD_LAYOUT=build/keyboard-layout.json \
+        /usr/bin/python3 tools/readme_screenshot.py [--binary build/app/velmora] [--output docs/screenshot.png]
 """
 
 import argparse
 import os
 import subprocess
-import sys
 import tempfile
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
-from harness import layout  # noqa: E402
-from harness.desktop import CDesktop  # noqa: E402
+from harness import layout
+from harness.desktop import CDesktop
 
 # E4: a white key in the middle of the picture.
 KEY = 4

@@ -39,6 +39,13 @@ constexpr std::array<BlackKey, 5> BLACK_KEYS{{
 // The next octave's C sharp, cut off by the right frame: drawn, but no key.
 constexpr std::int32_t CUT_OFF_KEY_LEFT = 308;
 
+struct Point {
+    std::int32_t x;
+    std::int32_t y;
+};
+// The middle of key `key` (0 to 12): of its columns, and of its band's rows.
+Point KeyCentre(int key);
+
 }  // namespace KeyboardGeometry
 
 // Bitmap numbers of the keyboard pictures.

@@ -6,7 +6,6 @@
 #include <QtMath>
 
 #include "KeyboardHitTest.h"
-#include "LatencyProbe.h"
 
 CKeyboardPicture::CKeyboardPicture(QWidget* parent)
     : QWidget(parent)
@@ -72,7 +71,6 @@ bool CKeyboardPicture::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            const CLatencyProbe::Scope released = CLatencyProbe::Game().PointerReleased();
             EndHold();
             return false;
         }
@@ -122,7 +120,6 @@ void CKeyboardPicture::paintEvent(QPaintEvent*)
 
 void CKeyboardPicture::mousePressEvent(QMouseEvent* event)
 {
-    const CLatencyProbe::Scope pressed = CLatencyProbe::Game().PointerPressed();
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;

@@ -4,7 +4,8 @@ with the sound server's CPU over the same time and, for comparison, with no game
 import os
 import time
 
-from . import layout
+from harness import layout
+
 from .program import CProbedProgram, cpu_seconds
 
 # A released key's note dies away within this time.

@@ -5,7 +5,8 @@ import os
 import subprocess
 import time
 
-from . import layout
+from harness import layout
+
 from .latency_log import CLatencyLog
 from .program import CProbedProgram
 from .report import CGoal
@@ -23,13 +24,14 @@ def drive(program, presses, progress):
     """`presses` key presses, each after one step through the keyboard list, down to its end and back
     up, so that every press plays another program than the one before."""
     w = program.window
-    keys = sorted(layout.WHITE_KEYS)
+    keys = layout.white_keys()
+    keyboard_list = layout.edit_field(layout.KEYBOARD_LIST)
     entry, step = 0, 1
     for i in range(presses):
         if not 0 <= entry + step < layout.PROGRAMS:
             step = -step
         entry += step
-        program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *layout.KEYBOARD_LIST, "click", "1",
+        program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *keyboard_list, "click", "1",
                         "key", "Down" if step > 0 else "Up")
         time.sleep(CHOOSE_SECONDS)
         program.actions("mousemove", "--window", w, *layout.key_point(keys[i % len(keys)]), "mousedown", "1",

@@ -4,7 +4,8 @@ as a player would."""
 import os
 import time
 
-from . import layout
+from harness import layout
+
 from .program import CProbedProgram
 
 PROGRAMS_PLAYED = 10
@@ -20,9 +21,11 @@ def measure(session, probe, subject, runs, logs, settle, progress):
         try:
             time.sleep(settle)
             w = program.window
+            keys = layout.white_keys()
+            keyboard_list = layout.edit_field(layout.KEYBOARD_LIST)
             for i in range(PROGRAMS_PLAYED):
-                key = sorted(layout.WHITE_KEYS)[i % len(layout.WHITE_KEYS)]
-                program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *layout.KEYBOARD_LIST,
+                key = keys[i % len(keys)]
+                program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *keyboard_list,
                                 "click", "1", "key", "Down", "mousemove", "--window", w, *layout.key_point(key),
                                 "mousedown", "1", "sleep", str(HOLD_SECONDS), "mouseup", "1")
                 time.sleep(0.2)

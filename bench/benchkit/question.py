@@ -8,7 +8,9 @@ import time
 
 import numpy as np
 
-from . import audio, layout
+from harness import layout
+
+from . import audio
 from .program import CProbedProgram
 from .session import RATE
 
@@ -60,11 +62,12 @@ def measure(session, recorder, probe, subject, plays, references, logs, settle):
     try:
         time.sleep(settle)
         program.actions("windowfocus", "--sync", program.window, "mousemove", "--window", program.window,
-                        *layout.QUESTION_LIST, "click", "1", "key", "--delay", "5", *["Down"] * CLARINET_ENTRY)
+                        *layout.edit_field(layout.QUESTION_LIST), "click", "1", "key", "--delay", "5",
+                        *["Down"] * CLARINET_ENTRY)
         time.sleep(0.5)
         for _ in range(plays):
             mark = recorder.mark()
-            program.actions("mousemove", "--window", program.window, *layout.PLAY, "click", "1")
+            program.actions("mousemove", "--window", program.window, *layout.centre(layout.PLAY), "click", "1")
             recorder.wait_for_frames(mark + int(PLAY_SECONDS * RATE), timeout=30)
             x = recorder.mono(mark)
             bounds = audio.note_bounds(x)

@@ -4,7 +4,8 @@ interleaved rounds so that the machine's ups and downs fall on all three alike."
 import os
 import time
 
-from . import layout
+from harness import layout
+
 from .program import CProbedProgram, sleep_until
 
 # Memory "after start" is read this long after the window is drawn: the game loads its soundfont in

@@ -37,7 +37,7 @@ constexpr int WARM_UP_NOTES = 3;
 
 struct Context {
     fluid_synth_t* synth = nullptr;
-    // The probe the audio thread reports to: an off one while warming up.
+    // The probe the audio thread reports to: one whose records are dropped while warming up.
     std::atomic<CLatencyProbe*> probe{nullptr};
 };
 
@@ -77,29 +77,27 @@ bool PlayNote(fluid_synth_t* synth, CLatencyProbe& probe, int program, int key)
 {
     bool ok = fluid_synth_program_change(synth, SPARE_CHANNEL, program) == FLUID_OK;
     std::this_thread::sleep_for(CHOOSE);
-    {
-        const auto press = probe.PointerPressed();
-        probe.ProgramSent(program);
-        ok = fluid_synth_program_change(synth, PLAY_CHANNEL, program) == FLUID_OK && ok;
-        probe.NoteOnSending(key);
-        ok = fluid_synth_noteon(synth, PLAY_CHANNEL, key, 127) == FLUID_OK && ok;
-        probe.SynthesizerTook();
-    }
+    probe.PointerPressed();
+    probe.ProgramSent(program);
+    ok = fluid_synth_program_change(synth, PLAY_CHANNEL, program) == FLUID_OK && ok;
+    probe.NoteOnSending(key);
+    ok = fluid_synth_noteon(synth, PLAY_CHANNEL, key, 127) == FLUID_OK && ok;
+    probe.SynthesizerTook();
+    probe.PointerEventHandled();
     std::this_thread::sleep_for(HOLD);
-    {
-        const auto release = probe.PointerReleased();
-        probe.NoteOffSending(key);
-        // Fails for a note that has already died away (a short percussive sound): no fault.
-        fluid_synth_noteoff(synth, PLAY_CHANNEL, key);
-        probe.SynthesizerTook();
-    }
+    probe.PointerReleased();
+    probe.NoteOffSending(key);
+    // Fails for a note that has already died away (a short percussive sound): no fault.
+    fluid_synth_noteoff(synth, PLAY_CHANNEL, key);
+    probe.SynthesizerTook();
+    probe.PointerEventHandled();
     std::this_thread::sleep_for(GAP);
     return ok;
 }
 
 bool Run(const char* soundfont, int periodFrames, int notes, CLatencyProbe& probe)
 {
-    CLatencyProbe untimed;
+    CLatencyProbe untimed(WARM_UP_NOTES);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings)
         return Fail("no FluidSynth settings");

@@ -79,10 +79,6 @@ std::string Joined(const std::vector<std::string>& names)
 
 CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
 {
-    // A probe that is off answers every hook with one test of a flag.
-    static CLatencyProbe off;
-    if (!m_options.probe)
-        m_options.probe = &off;
     m_pendingProgram.fill(NO_PROGRAM);
     m_onWarmChannel.fill(NO_PROGRAM);
 }
@@ -182,7 +178,7 @@ bool CFluidSynthOutput::StartPulseStream()
     config.rate = SAMPLE_RATE;
     config.bufferFrames = PULSE_BUFFER_FRAMES;
     config.requestFrames = PULSE_REQUEST_FRAMES;
-    config.measureLatency = m_options.probe->On();
+    config.measureLatency = m_options.probe != nullptr;
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
     // Running before Start() returns: the stream may render as soon as it exists.
     m_driverRunning = true;
@@ -191,7 +187,8 @@ bool CFluidSynthOutput::StartPulseStream()
         return false;
     }
     const CPulseStream::Granted granted = m_pulse.Buffer();
-    m_options.probe->OutputStarted("pulseaudio", SAMPLE_RATE, granted.bufferFrames, granted.requestFrames);
+    if (m_options.probe)
+        m_options.probe->OutputStarted("pulseaudio", SAMPLE_RATE, granted.bufferFrames, granted.requestFrames);
     return true;
 }
 
@@ -213,7 +210,8 @@ bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
         std::lock_guard lock(m_mutex);
         m_driver = driver;
     }
-    m_options.probe->OutputStarted(name, SAMPLE_RATE, ALSA_PERIODS * ALSA_PERIOD_FRAMES, ALSA_PERIOD_FRAMES);
+    if (m_options.probe)
+        m_options.probe->OutputStarted(name, SAMPLE_RATE, ALSA_PERIODS * ALSA_PERIOD_FRAMES, ALSA_PERIOD_FRAMES);
     return true;
 }
 
@@ -376,14 +374,17 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
-        m_options.probe->ProgramSent(m.data1);
+        if (m_options.probe)
+            m_options.probe->ProgramSent(m.data1);
         Remember(m.data1);
         break;
     case ShortMessage::Kind::NoteOn:
-        m_options.probe->NoteOnSending(m.data1);
+        if (m_options.probe)
+            m_options.probe->NoteOnSending(m.data1);
         break;
     case ShortMessage::Kind::NoteOff:
-        m_options.probe->NoteOffSending(m.data1);
+        if (m_options.probe)
+            m_options.probe->NoteOffSending(m.data1);
         break;
     case ShortMessage::Kind::Other:
         return;
@@ -392,7 +393,8 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
     if (m_queueing)
         Queue(m, stampNs);
     m_activity = true;
-    m_options.probe->SynthesizerTook();
+    if (m_options.probe)
+        m_options.probe->SynthesizerTook();
     // Only a note wakes the stream: woken by the program change sent just before it, the stream could
     // fill its buffer with silence ahead of the note.
     if (m.kind == ShortMessage::Kind::NoteOn)
@@ -530,7 +532,8 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
-    m_options.probe->BlockStarting();
+    if (m_options.probe)
+        m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     // Until the worker has made the synthesizer only the feedback sound plays.
@@ -574,7 +577,8 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
     // A note-off still queued or planned keeps the output awake until it is due.
     m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
-    m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
+    if (m_options.probe)
+        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
 }
 

@@ -61,7 +61,7 @@ public:
         // any other name a FluidSynth audio driver. With none, nothing plays and Render() makes the
         // sound instead (tests, benchmarks).
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
-        // Where the notes' timing is recorded; none: not recorded.
+        // Where the notes' timing is recorded, when the latency log is asked for.
         CLatencyProbe* probe = nullptr;
         // The clock messages are stamped with, in nanoseconds.
         CLatencyProbe::ClockFunction clock = &CLatencyProbe::SteadyNanoseconds;

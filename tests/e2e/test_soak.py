@@ -25,8 +25,9 @@ test_sanitizers in the sanitizer build and test_memory in the normal one, and ru
 memory run may take another binary (--memory-binary, VELMORA_SOAK_MEMORY_BINARY).
 
 VELMORA_SOAK_ACTIONS sets the number of actions per run (CI's count is the default),
-VELMORA_SOAK_SEED the seed; every run prints both. Run directly for the full soak:
-    /usr/bin/python3 tests/e2e/test_soak.py --binary build-asan/app/velmora \
+VELMORA_SOAK_SEED the seed; every run prints both. Run directly from the source tree for the full
+soak (the keyboard's layout is read from the --binary's build):
+    PYTHONPATH=. /usr/bin/python3 tests/e2e/test_soak.py --binary build-asan/app/velmora \
         --memory-binary build/app/velmora --actions 2000 [--seed N]
 """
 
@@ -37,7 +38,7 @@ import sys
 import unittest
 from unittest import mock
 
-from harness import soak_process
+from harness import layout, soak_process
 from harness.desktop import CDesktop
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 from harness.soak_player import CSoakPlayer
@@ -178,6 +179,7 @@ def main():
     if not args.binary:
         parser.error("--binary is needed (or VELMORA_BINARY)")
     BINARY, ACTIONS, SEED = os.path.abspath(args.binary), args.actions, args.seed
+    os.environ.setdefault(layout.ENVIRONMENT, layout.build_file(os.path.dirname(os.path.dirname(BINARY))))
     MEMORY_BINARY = os.path.abspath(args.memory_binary or os.environ.get("VELMORA_SOAK_MEMORY_BINARY")
                                     or BINARY)
     unittest.main(argv=[sys.argv[0], "-v", *rest])

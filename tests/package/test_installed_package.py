@@ -11,13 +11,11 @@ import glob
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import layout  # noqa: E402
-from harness.desktop import CDesktop  # noqa: E402
+from harness import layout
+from harness.desktop import CDesktop
 
 PACKAGE_DIR = os.environ.get("VELMORA_PACKAGE_DIR", "")
 ARTIFACTS = os.environ.get("VELMORA_PACKAGE_ARTIFACTS", os.path.join(os.getcwd(), "package-artifacts"))

@@ -1,18 +1,12 @@
-// The latency probe: records driven by hand-made blocks and a hand-set clock, the file format, the
-// game's probe switched by the environment, and the record limit.
+// The latency probe: records driven by hand-made blocks and a hand-set clock, the file format and the
+// record limit.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "LatencyProbe.h"
 
@@ -39,26 +33,28 @@ void Block(CLatencyProbe& probe, std::int64_t at, float peak, std::int64_t repor
     probe.BlockDone(left.data(), right.data(), 64, reportedUs);
 }
 
-// The control thread's side of a held key, as the keyboard control and the output send it.
+// The control thread's side of a held key, as the pointer's event filter and the output send it.
 void Press(CLatencyProbe& probe, std::int64_t at, int program, int key)
 {
     g_now = at;
-    const CLatencyProbe::Scope press = probe.PointerPressed();
+    probe.PointerPressed();
     g_now = at + 5;
     probe.ProgramSent(program);
     probe.SynthesizerTook();
     g_now = at + 10;
     probe.NoteOnSending(key);
     probe.SynthesizerTook();
+    probe.PointerEventHandled();
 }
 
 void Release(CLatencyProbe& probe, std::int64_t at, int key)
 {
     g_now = at;
-    const CLatencyProbe::Scope release = probe.PointerReleased();
+    probe.PointerReleased();
     g_now = at + 10;
     probe.NoteOffSending(key);
     probe.SynthesizerTook();
+    probe.PointerEventHandled();
 }
 
 std::string Text(const CLatencyProbe& probe)
@@ -66,27 +62,6 @@ std::string Text(const CLatencyProbe& probe)
     std::ostringstream out;
     probe.Write(out);
     return out.str();
-}
-
-std::string TempPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() /
-            (std::string("velmora-") + name + "-" + std::to_string(::getpid()) + ".log"))
-        .string();
-}
-
-TEST(LatencyProbe, OffProbeRecordsNothing)
-{
-    CLatencyProbe probe;
-    EXPECT_FALSE(probe.On());
-    probe.OutputStarted("pulseaudio", 44100, 384, 64);
-    Press(probe, 100, 40, 64);
-    Block(probe, 200, 0.5f);
-    Release(probe, 300, 64);
-    Block(probe, 400, 0.0f);
-    EXPECT_TRUE(probe.Records().empty());
-    EXPECT_EQ(probe.Dropped(), 0u);
-    EXPECT_EQ(Text(probe), "velmora-latency 2\ndropped 0\n");
 }
 
 TEST(LatencyProbe, HeldKeyFromPressToQuiet)
@@ -266,71 +241,6 @@ TEST(LatencyProbe, AudioThreadNeverNamesAnEarlierBlock)
         }
     }
     EXPECT_GT(started, 0);
-}
-
-TEST(LatencyProbeGame, OffWithoutTheVariable)
-{
-    EXPECT_EXIT(
-        {
-            unsetenv(CLatencyProbe::ENVIRONMENT);
-            std::exit(CLatencyProbe::Game().On() ? 1 : 0);
-        },
-        testing::ExitedWithCode(0), "");
-}
-
-TEST(LatencyProbeGame, WritesTheNamedFileAtExit)
-{
-    const std::string path = TempPath("latency");
-    std::filesystem::remove(path);
-    EXPECT_EXIT(
-        {
-            setenv(CLatencyProbe::ENVIRONMENT, path.c_str(), 1);
-            CLatencyProbe& probe = CLatencyProbe::Game();
-            if (!probe.On())
-                std::exit(3);
-            probe.NoteOnSending(64);
-            probe.SynthesizerTook();
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::filesystem::remove(path);
-    EXPECT_EQ(text.str().rfind("velmora-latency 2\nnote 0 64 - - ", 0), 0u) << text.str();
-    EXPECT_NE(text.str().find(" - - - - - - -\ndropped 0\n"), std::string::npos) << text.str();
-}
-
-TEST(LatencyProbeGame, UnwritableFileIsOneLineOnStderr)
-{
-    EXPECT_EXIT(
-        {
-            setenv(CLatencyProbe::ENVIRONMENT, "/nonexistent/dir/latency.log", 1);
-            CLatencyProbe::Game().NoteOnSending(60);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0),
-        "^velmora: could not write the latency log /nonexistent/dir/latency.log: No such file or directory\n$");
-}
-
-// A FIFO with no reader would block the exit in open(): it is refused at once, in one line. The
-// alarm ends a child that hangs.
-TEST(LatencyProbeGame, FifoIsRefusedWithoutWaiting)
-{
-    const std::string path = TempPath("latency-fifo");
-    std::filesystem::remove(path);
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    EXPECT_EXIT(
-        {
-            ::alarm(10);
-            setenv(CLatencyProbe::ENVIRONMENT, path.c_str(), 1);
-            CLatencyProbe::Game().NoteOnSending(60);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0),
-        "^velmora: the latency log " + path +
-            " is not a regular file, nothing written: set VELMORA_LATENCY_LOG to the name of a regular file\n$");
-    std::filesystem::remove(path);
 }
 
 }  // namespace

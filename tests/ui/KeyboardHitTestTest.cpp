@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "KeyboardHitTest.h"
 
@@ -70,6 +71,20 @@ INSTANTIATE_TEST_SUITE_P(Int32Extremes, HitTestKeyboardTest,
                     Point{MIN, 65, 0}, Point{MAX, 65, {}}, Point{MIN, 64, {}}, Point{MAX, 64, {}},
                     Point{40, MIN, 1}, Point{250, MIN, 10}, Point{40, MAX, 0}, Point{300, MAX, 12},
                     Point{0, MIN, {}}, Point{320, MIN, {}}));
+
+// Each key's centre, as the tests and the Python harness press it, lies on that key, at least
+// 10 pixels away from the hit test's changing to another key or to none.
+class KeyCentreTest : public testing::TestWithParam<int> {};
+
+TEST_P(KeyCentreTest, LiesWellInsideItsKey)
+{
+    const int key = GetParam();
+    const KeyboardGeometry::Point c = KeyboardGeometry::KeyCentre(key);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {-10, 0}, {10, 0}, {0, -10}, {0, 10}})
+        EXPECT_EQ(HitTestKeyboard(c.x + dx, c.y + dy), KeyHit::Key(key)) << "(" << c.x + dx << ", " << c.y + dy << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKeys, KeyCentreTest, testing::Range(0, 13));
 
 struct PictureCase {
     KeyHit hit;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "KeyboardHitTest.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"
@@ -19,10 +20,8 @@ namespace {
 // A point inside each key, in picture coordinates.
 QPoint KeyPoint(int key)
 {
-    static const int x[] = {20, 40, 60, 80, 100, 140, 160, 180, 200, 220, 240, 260, 300};
-    static const bool black[] = {false, true, false, true, false, false, true,
-                                 false, true, false, true, false, false};
-    return {x[key], black[key] ? 30 : 100};
+    const KeyboardGeometry::Point centre = KeyboardGeometry::KeyCentre(key);
+    return {centre.x, centre.y};
 }
 
 struct Box {

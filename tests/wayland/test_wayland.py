@@ -7,12 +7,10 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness.processes import CProcess, wait_until  # noqa: E402
+from harness.processes import CProcess, wait_until
 
 BINARY = os.environ.get("VELMORA_BINARY", "")
 PLUGIN_DIR = os.environ.get("VELMORA_PLAYER_PLUGIN_DIR", "")

@@ -3,6 +3,9 @@ list choices and Judges, drawn from a seeded generator so that a run can be repl
 action. It keeps its own account of what the game must do next (whether Judge opens a verdict
 box, where each list stands), which depends on the actions alone, never on timing."""
 
+import functools
+import types
+
 from . import layout
 from .processes import wait_until
 
@@ -11,19 +14,6 @@ from .processes import wait_until
 WEIGHTS = {"press": 30, "hold": 22, "double": 3, "judge": 17, "change": 8, "play": 3,
            "keyboard list": 9, "question list": 8}
 
-PICTURE_WIDTH, PICTURE_HEIGHT = layout.PICTURE_SIZE
-BLACK_BAND_BOTTOM = 64
-WHITE_KEYS = ((40, 0), (80, 2), (120, 4), (160, 5), (200, 7), (240, 9), (280, 11), (320, 12))
-BLACK_KEYS = ((28, 52, 1), (68, 92, 3), (148, 172, 6), (188, 212, 8), (228, 252, 10))
-# The upper parts of the white keys between the black keys, and the cut-off key at the right edge
-# (none of them is a key), as (left, right) columns of the black-key band.
-GAPS = ((1, 27), (53, 67), (93, 147), (173, 187), (213, 227), (253, 307))
-CUT_OFF_KEY = (308, 320)
-# Columns and rows where one key ends and the next begins (or no key does).
-EDGE_COLUMNS = (27, 28, 40, 41, 52, 53, 67, 68, 80, 81, 92, 93, 120, 121, 147, 148, 160, 161, 172,
-                173, 187, 188, 200, 201, 212, 213, 227, 228, 240, 241, 252, 253, 280, 281, 307,
-                308, 320)
-EDGE_ROWS = (64, 65)
 # A press this close to the one before (in pixels, on both axes) could be taken for the second
 # click of a double-click, which picks nothing; only the "double" action asks for one.
 DOUBLE_CLICK_DISTANCE = 8
@@ -34,11 +24,25 @@ RANDOM_ENTRY = 0
 JUDGE_TIMEOUT = 30
 
 
-def key_at(x, y):
-    """The key index under picture point (x, y), or None: the keyboard's hit regions."""
-    if y > BLACK_BAND_BOTTOM:
-        return next((key for edge, key in WHITE_KEYS if x <= edge), None)
-    return next((key for left, right, key in BLACK_KEYS if left <= x <= right), None)
+@functools.cache
+def regions():
+    """The keyboard picture's parts, from the game's layout: its size, the upper parts of the white
+    keys between the black keys and the cut-off key at the right edge (none of them is a key) as
+    (left, right) columns of the black-key band, and the columns and rows where one key ends and the
+    next begins (or no key does)."""
+    width, height = layout.PICTURE_SIZE
+    band = layout.BLACK_BAND_LAST_ROW
+    cut_off = layout.CUT_OFF_KEY_LEFT
+    black = [(left, right) for left, right, _ in layout.BLACK_KEYS]
+    gaps = tuple(zip([1] + [right + 1 for _, right in black], [left - 1 for left, _ in black] + [cut_off - 1]))
+    edges = {cut_off - 1, cut_off}
+    for left, right in black:
+        edges.update((left - 1, left, right, right + 1))
+    for edge, _ in layout.WHITE_KEYS:
+        edges.update(c for c in (edge, edge + 1) if c < width)
+    return types.SimpleNamespace(width=width, height=height, band=band, gaps=gaps,
+                                 cut_off=(cut_off, width - 1), edge_columns=tuple(sorted(edges)),
+                                 edge_rows=(band, band + 1))
 
 
 class CSoakPlayer:
@@ -86,20 +90,21 @@ class CSoakPlayer:
         not within double-click distance of the last press."""
         while True:
             where = self.rng.choices(("anywhere", "gap", "cut-off", "edge"), weights=(6, 2, 1, 2))[0]
+            picture = regions()
             if where == "anywhere":
-                x, y = self.rng.randint(0, PICTURE_WIDTH - 1), self.rng.randint(0, PICTURE_HEIGHT - 1)
+                x, y = self.rng.randint(0, picture.width - 1), self.rng.randint(0, picture.height - 1)
             elif where in ("gap", "cut-off"):
-                left, right = self.rng.choice(GAPS) if where == "gap" else CUT_OFF_KEY
-                x, y = self.rng.randint(left, right), self.rng.randint(0, BLACK_BAND_BOTTOM)
+                left, right = self.rng.choice(picture.gaps) if where == "gap" else picture.cut_off
+                x, y = self.rng.randint(left, right), self.rng.randint(0, picture.band)
             else:
-                x = self.rng.choice(EDGE_COLUMNS)
-                y = self.rng.choice(EDGE_ROWS + (self.rng.randint(0, PICTURE_HEIGHT - 1),))
+                x = self.rng.choice(picture.edge_columns)
+                y = self.rng.choice(picture.edge_rows + (self.rng.randint(0, picture.height - 1),))
             if not self.near_last_press(self.client(x, y)):
                 return x, y
 
     @staticmethod
     def client(x, y):
-        return layout.PICTURE_ORIGIN[0] + x, layout.PICTURE_ORIGIN[1] + y
+        return layout.picture_point(x, y)
 
     def near_last_press(self, point):
         if self.last_press is None:
@@ -109,7 +114,7 @@ class CSoakPlayer:
     def picked_at(self, x, y):
         """Records the pick of a press at picture point (x, y): every press on the picture
         replaces the last pick, a miss with none."""
-        key = key_at(x, y)
+        key = layout.key_at(x, y)
         self.picked = key is not None
         if self.picked:
             self.hits += 1
@@ -193,8 +198,7 @@ class CSoakPlayer:
         """Moves a list from `entry` to `target` with the arrow keys, every step a choice."""
         label = "ランダム" if name == "question" and target == RANDOM_ENTRY else f"entry {target}"
         self.note(f"{name} list: {label} ({target - entry:+d} steps)")
-        x, y, _, height = control
-        self.last_press = (x + 20, y + height // 2)
+        self.last_press = layout.edit_field(control)
         self.game.choose_entry(control, target - entry)
         return target
 
@@ -209,9 +213,10 @@ class CSoakPlayer:
             self.begin("hold")
             self.hold_at(x, y, 0.05)
             self.run("judge")
-        for x, y in ((60, 30), (314, 30)):
+        picture = regions()
+        for left, right in (picture.gaps[1], picture.cut_off):
             self.begin("press")
-            self.press_at(x, y)
+            self.press_at((left + right) // 2, picture.band // 2)
         self.run("double")
         self.run("play")
         for target in (KEYBOARD_ENTRIES - 1, 0):
@@ -236,4 +241,4 @@ class CSoakPlayer:
         self.question_entry = self.choose(layout.QUESTION_LIST, "question", self.question_entry, 1)
         self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 6)
         self.keyboard_entry = self.choose(layout.KEYBOARD_LIST, "keyboard", self.keyboard_entry, 0)
-        self.hold_at(20, 100, 0.1)
+        self.hold_at(*layout.KEY_POINTS[0], 0.1)

@@ -125,8 +125,7 @@ class CGame:
     def choose_entry(self, control, steps):
         """Moves a list's selection by `steps` entries (down when positive) with the arrow keys,
         after a click into its edit field; every step is a choice, as with a player's arrows."""
-        x, y, _, height = control
-        self.press((x + 20, y + height // 2))
+        self.press(layout.edit_field(control))
         if steps:
             self.keys(*(["Down"] * steps if steps > 0 else ["Up"] * -steps))
 

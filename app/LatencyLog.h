@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "LatencyProbe.h"
+#include "PointerStampFilter.h"
+
+// The benchmark's latency log, asked for by naming a file in VELMORA_LATENCY_LOG: a probe for the
+// sound output and the pointer events' times, written to the file when the log is destroyed (once
+// the sound output is closed; a killed game writes nothing). The format: docs in LatencyProbe.h.
+class LatencyLog {
+public:
+    static constexpr const char* ENVIRONMENT = "VELMORA_LATENCY_LOG";
+    static constexpr std::size_t CAPACITY = 8192;
+
+    // The log the environment asks for, or none. Needs the application object.
+    static std::unique_ptr<LatencyLog> FromEnvironment();
+
+    explicit LatencyLog(std::string path);
+    ~LatencyLog();
+    LatencyLog(const LatencyLog&) = delete;
+    LatencyLog& operator=(const LatencyLog&) = delete;
+
+    CLatencyProbe& Probe() { return m_probe; }
+
+private:
+    std::string m_path;
+    CLatencyProbe m_probe{CAPACITY};
+    PointerStampFilter m_stamps{m_probe};
+};
