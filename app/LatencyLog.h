@@ -8,7 +8,7 @@
 
 // The benchmark's latency log, asked for by naming a file in VELMORA_LATENCY_LOG: a probe for the
 // sound output and the pointer events' times, written to the file when the log is destroyed (once
-// the sound output is closed; a killed game writes nothing). The format: docs in LatencyProbe.h.
+// the sound output is closed; a killed game writes nothing). The format: docs/latency-log.md.
 class LatencyLog {
 public:
     static constexpr const char* ENVIRONMENT = "VELMORA_LATENCY_LOG";

@@ -17,49 +17,7 @@
 // audio side writes into records allocated up front, through atomics, without locks or I/O. Records
 // past the capacity are dropped and counted.
 //
-// Times are nanoseconds of CLOCK_MONOTONIC (std::chrono::steady_clock), the clock other processes
-// on the machine read as well. The file is text, one record a line, fields separated by a space,
-// "-" for a time that did not happen:
-//
-//   velmora-latency 2
-//   output <driver> <rate> <buffer-frames> <buffer-us> <request-frames> <request-us>
-//   note <n> <key> <program> <press> <on> <start> <first> <release> <off-sent> <off> <quiet> <reported-us>
-//   dropped <count>
-//
-// output: one line per audio output started, in order: the driver ("pulseaudio", "alsa"), the
-//   sample rate, the output buffer as granted (for PulseAudio the stream's target length, without
-//   the sink's own latency, which reported-us includes) and the block the output asks for at a time
-//   (PulseAudio's minimum request, ALSA's period).
-// note: one line per note-on handed to the synthesizer, in order; n counts from 0.
-//   key        MIDI note number.
-//   program    the last program change sent before it, "-" when none was.
-//   press      the pointer press reached the keyboard control (the application's event filter saw it
-//              addressed to the control); "-" for a note not started by a press (the question's
-//              timed note).
-//   on         the note-on was handed to the synthesizer.
-//   start      the first audio block rendered after the synthesizer took the note-on left the
-//              audio callback (rendering of the block ended): the block holds the note's first
-//              rendered samples, or, when the output renders several blocks at one request and the
-//              note's time falls in a later one, precedes it by microseconds.
-//   first      the block holding the note's first non-silent sample left the callback. A sample is
-//              non-silent when its magnitude is above -94 dBFS and above twice the peak of the block
-//              rendered before `start`, so the ringing tail of an earlier note is not taken for the
-//              new one (with such a tail a slowly rising note is found later than it starts). "-"
-//              when never found (the output was already near full scale).
-//   release    the left button's release reached the program (the application's event filter saw it
-//              first) and ended the key's hold; "-" when the hold ended otherwise (window
-//              deactivated) or the note was not a held key.
-//   off-sent   the note-off was handed to the synthesizer.
-//   off        the first block rendered after the synthesizer took the note-off left the callback:
-//              from there on the note is in its release.
-//   quiet      the first block from `off` on whose peak is below -60 dBFS left the callback (the
-//              whole output, reverb included); "-" when another note started first.
-//   reported-us  the output latency the sound server last reported when `start` left (time from
-//              leaving the callback to being played), microseconds; "-" when unknown.
-//   A block counts as rendered after a message when the message had been taken before the block's
-//   rendering began; should the control thread be held up between handing a message over and
-//   marking it, the block after is named (never an earlier one).
-// dropped: notes not recorded because the records were full.
+// The log's format, line by line: docs/latency-log.md.
 class CLatencyProbe {
 public:
     static constexpr std::int64_t NONE = -1;
