@@ -23,13 +23,8 @@ constexpr float SILENCE = 2e-5f;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
 // next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
-constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
 // Allocations from this size on are mapped on their own (glibc's initial threshold, kept fixed).
 constexpr int SAMPLE_MMAP_THRESHOLD = 128 * 1024;
-// FluidSynth renders, and takes messages, in steps of this many frames.
-constexpr std::int64_t FLUID_STEP = 64;
-// A message taken this long after it was sent means the output stood still meanwhile.
-constexpr std::int64_t STALL_NS = 50'000'000;
 // How long to wait between tries to reach a sound server that did not answer.
 constexpr std::chrono::seconds SERVER_RETRY{1};
 // FluidSynth's ALSA driver plays on the card's own default device: ALSA's "default" may be a plug-in
@@ -39,17 +34,6 @@ constexpr const char* ALSA_DEVICE = "sysdefault";
 void Report(const std::string& line)
 {
     std::fprintf(stderr, "velmora: %s\n", line.c_str());
-}
-
-// The step boundary nearest `frame`, and the first at or after it.
-std::int64_t NearestStep(std::int64_t frame)
-{
-    return (frame + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
-}
-
-std::int64_t NextStep(std::int64_t frame)
-{
-    return (frame + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
 }
 
 bool SetInt(fluid_settings_t* settings, const char* name, int value)
@@ -349,7 +333,7 @@ void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
     if (!m_opened || !m_ready || !m_queueing || m_leaving || milliseconds < 0)
         return;
     const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
-    (void)m_queue.Push({end, m_options.clock(), std::int64_t{milliseconds} * SAMPLE_RATE / 1000});
+    (void)m_queue.Push({end, m_options.clock(), m_timing.FramesInMs(milliseconds)});
 }
 
 void CFluidSynthOutput::ShortMsg(std::uint32_t message)
@@ -471,9 +455,7 @@ void CFluidSynthOutput::Close()
         m_queue.Pop();
     m_latest.Take([](const ShortMessage&) {});
     m_leaving = false;
-    for (auto& channel : m_started)
-        channel.fill(SoundingNote{});
-    m_plannedEnd = {};
+    m_timing.Clear();
     m_opened = false;
 }
 
@@ -550,8 +532,9 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
                 m_latest.Take([this, nowNs](const ShortMessage& m) { ApplyQueued({m, nowNs}, nowNs); });
                 continue;
             }
-            const std::int64_t entryAt = entry ? std::max(m_synthFrames, DueFrame(*entry)) : NEVER;
-            const std::int64_t plannedAt = m_plannedEnd.frame >= 0 ? std::max(m_synthFrames, m_plannedEnd.frame) : NEVER;
+            const std::int64_t entryAt = entry ? DueFrame(*entry) : NEVER;
+            const std::int64_t planned = m_timing.Planned().frame;
+            const std::int64_t plannedAt = planned >= 0 ? std::max(m_synthFrames, planned) : NEVER;
             // A queued note-off due in a later block holds back the messages after it.
             const std::int64_t at = std::min(entryAt, plannedAt);
             if (at >= end)
@@ -579,23 +562,18 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 }
 
 // The frame at which a queued message takes effect: a note-off that ends a note started here falls
-// as long after that note's first frame as it arrived after the note-on, to the nearest of
-// FluidSynth's 64-frame steps; everything else takes effect at once.
+// by the notes' timing; everything else takes effect at once.
 std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
         return m_synthFrames;
-    const SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
-    if (started.frame < 0)
-        return m_synthFrames;
-    const std::int64_t held = (entry.stampNs - started.stampNs) * SAMPLE_RATE / NS_PER_SECOND;
-    return NearestStep(started.frame + held);
+    return m_timing.NoteOffFrame(m.channel, m.data1, entry.stampNs, m_synthFrames);
 }
 
 bool CFluidSynthOutput::EndsPending() const
 {
-    return m_queue.Front() || m_plannedEnd.frame >= 0 || m_latest.Waiting();
+    return m_queue.Front() || m_timing.Planned().frame >= 0 || m_latest.Waiting();
 }
 
 // Whether a queued note-on waited so long that the output must have stood still, and its note-off
@@ -604,7 +582,7 @@ bool CFluidSynthOutput::EndsPending() const
 bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const
 {
     const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOn || nowNs - entry.stampNs <= STALL_NS)
+    if (m.kind != ShortMessage::Kind::NoteOn || !m_timing.Stalled(entry.stampNs, nowNs))
         return false;
     const std::size_t size = m_queue.Size();
     for (std::size_t i = 1; i < size; ++i) {
@@ -617,36 +595,25 @@ bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std:
     return m_latest.Waiting(m.channel, m.data1);
 }
 
-// Runs on the audio thread: applies a queued message, keeping where each note started and when the
-// note with an announced length ends. A note started late (the output stood still) ends as soon as
-// its note-off comes, not as long after its late start as the key was held.
+// Runs on the audio thread: applies a queued message, keeping the notes' timing.
 void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs)
 {
     const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOn && m.kind != ShortMessage::Kind::NoteOff) {
+    if (entry.lengthFrames >= 0)
+        m_timing.AnnounceLength(m.channel, m.data1, entry.lengthFrames);
+    else if (m.kind == ShortMessage::Kind::NoteOn)
+        m_timing.NoteOn(m.channel, m.data1, m_synthFrames, entry.stampNs, nowNs);
+    else if (m.kind == ShortMessage::Kind::NoteOff)
+        m_timing.NoteOff(m.channel, m.data1);
+    if (entry.lengthFrames < 0)
         Apply(m);
-        return;
-    }
-    SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
-    if (entry.lengthFrames >= 0) {
-        if (started.frame >= 0)
-            m_plannedEnd = {NearestStep(started.frame + entry.lengthFrames), m.channel, m.data1};
-        return;
-    }
-    if (m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1)
-        m_plannedEnd = {};
-    // FluidSynth starts a note at the beginning of its next step.
-    const std::int64_t stampNs = nowNs - entry.stampNs > STALL_NS ? nowNs : entry.stampNs;
-    started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{NextStep(m_synthFrames), stampNs} : SoundingNote{};
-    Apply(m);
 }
 
 // Runs on the audio thread: the note with an announced length has sounded that long.
 void CFluidSynthOutput::EndPlannedNote()
 {
-    fluid_synth_noteoff(m_synth, m_plannedEnd.channel, m_plannedEnd.key);
-    m_started[static_cast<std::size_t>(m_plannedEnd.channel)][static_cast<std::size_t>(m_plannedEnd.key)] = {};
-    m_plannedEnd = {};
+    const NoteTiming::PlannedEnd end = m_timing.EndPlanned();
+    fluid_synth_noteoff(m_synth, end.channel, end.key);
 }
 
 void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)

@@ -13,6 +13,7 @@
 #include "FeedbackPlayer.h"
 #include "LatencyProbe.h"
 #include "LatestNoteStates.h"
+#include "NoteTiming.h"
 #include "PeakLimiter.h"
 #include "PulseStream.h"
 #include "ShortMessage.h"
@@ -112,6 +113,8 @@ public:
 private:
     static constexpr std::array<int, 3> WARM_CHANNELS{13, 14, 15};
     static constexpr int NO_PROGRAM = -1;
+    // A message taken this long after it was sent means the output stood still meanwhile.
+    static constexpr std::int64_t STALL_NS = 50'000'000;
 
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
     static bool PulseCallback(void* data, int frames, float* left, float* right);
@@ -183,21 +186,9 @@ private:
     std::atomic<bool> m_driverRunning{false};
     // Set by every send; wakes the audio callback from its idle state.
     std::atomic<bool> m_activity{false};
-    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and for
-    // each channel and key the frame its sounding note started at and the stamp of its note-on
-    // (frame -1 when none sounds).
-    struct SoundingNote {
-        std::int64_t frame = -1;
-        std::int64_t stampNs = 0;
-    };
-    // The note to end at a given frame, by its announced length (frame -1 when none).
-    struct PlannedEnd {
-        std::int64_t frame = -1;
-        int channel = 0;
-        int key = 0;
-    };
+    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and where
+    // the sounding notes started and when they end.
     int m_silentFrames = 0;
     std::int64_t m_synthFrames = 0;
-    std::array<std::array<SoundingNote, 128>, 16> m_started{};
-    PlannedEnd m_plannedEnd;
+    NoteTiming m_timing{SAMPLE_RATE, STALL_NS};
 };
