@@ -68,7 +68,6 @@ CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(opti
     if (!m_options.probe)
         m_options.probe = &off;
     m_pendingProgram.fill(NO_PROGRAM);
-    m_onWarmChannel.fill(NO_PROGRAM);
 }
 
 CFluidSynthOutput::~CFluidSynthOutput()
@@ -258,21 +257,13 @@ void CFluidSynthOutput::SetState(SoundfontState state)
     m_changed.notify_all();
 }
 
-bool CFluidSynthOutput::AllWarm() const
-{
-    return std::all_of(m_warm.begin(), m_warm.end(), [this](int program) {
-        return std::find(m_onWarmChannel.begin(), m_onWarmChannel.end(), program) != m_onWarmChannel.end();
-    });
-}
-
 void CFluidSynthOutput::KeepProgramsWarm()
 {
     for (;;) {
-        std::vector<int> wanted;
-        std::array<int, WARM_CHANNELS.size()> onChannel;
+        std::vector<ReadyPrograms::Load> loads;
         {
             std::unique_lock lock(m_mutex);
-            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !AllWarm()); };
+            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !m_warm.AllLoaded()); };
             if (!m_awaitingServer) {
                 m_changed.wait(lock, due);
             } else if (!m_changed.wait_for(lock, SERVER_RETRY, due)) {
@@ -282,24 +273,15 @@ void CFluidSynthOutput::KeepProgramsWarm()
             }
             if (m_stop)
                 return;
-            wanted = m_warm;
-            onChannel = m_onWarmChannel;
+            loads = m_warm.Plan();
         }
-        for (int program : wanted) {
-            if (std::find(onChannel.begin(), onChannel.end(), program) != onChannel.end())
-                continue;
-            for (std::size_t i = 0; i < onChannel.size(); ++i) {
-                if (std::find(wanted.begin(), wanted.end(), onChannel[i]) != wanted.end())
-                    continue;
-                // A program missing from the soundfont just stays cold; its notes report it.
-                fluid_synth_program_change(m_synth, WARM_CHANNELS[i], program);
-                onChannel[i] = program;
-                break;
-            }
-        }
+        // A program missing from the soundfont just stays cold; its notes report it.
+        for (const ReadyPrograms::Load& load : loads)
+            fluid_synth_program_change(m_synth, WARM_CHANNELS[load.slot], load.program);
         {
             std::lock_guard lock(m_mutex);
-            m_onWarmChannel = onChannel;
+            for (const ReadyPrograms::Load& load : loads)
+                m_warm.Loaded(load);
         }
         m_changed.notify_all();
     }
@@ -307,18 +289,13 @@ void CFluidSynthOutput::KeepProgramsWarm()
 
 void CFluidSynthOutput::Remember(int program)
 {
+    bool changed = false;
     {
         std::lock_guard lock(m_mutex);
-        auto at = std::find(m_warm.begin(), m_warm.end(), program);
-        if (!m_warm.empty() && at == m_warm.begin())
-            return;
-        if (at != m_warm.end())
-            m_warm.erase(at);
-        m_warm.insert(m_warm.begin(), program);
-        if (m_warm.size() > WARM_CHANNELS.size())
-            m_warm.pop_back();
+        changed = m_warm.Use(program);
     }
-    m_changed.notify_all();
+    if (changed)
+        m_changed.notify_all();
 }
 
 void CFluidSynthOutput::PreloadProgram(std::int32_t program)
@@ -469,13 +446,8 @@ CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chron
 std::vector<int> CFluidSynthOutput::WaitForWarmPrograms(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && AllWarm(); });
-    std::vector<int> programs;
-    for (int program : m_onWarmChannel)
-        if (program != NO_PROGRAM)
-            programs.push_back(program);
-    std::sort(programs.begin(), programs.end());
-    return programs;
+    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && m_warm.AllLoaded(); });
+    return m_warm.LoadedPrograms();
 }
 
 std::string CFluidSynthOutput::AudioDriver()

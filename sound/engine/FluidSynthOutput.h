@@ -16,6 +16,7 @@
 #include "NoteTiming.h"
 #include "PeakLimiter.h"
 #include "PulseStream.h"
+#include "ReadyPrograms.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
 #include "TimedMessageQueue.h"
@@ -139,7 +140,6 @@ private:
     void LoadSoundfont();
     void KeepProgramsWarm();
     void Remember(int program);
-    bool AllWarm() const;
     void SetState(SoundfontState state);
     void Send(const ShortMessage& m, std::int64_t stampNs);
     void Queue(const ShortMessage& m, std::int64_t stampNs);
@@ -159,8 +159,7 @@ private:
     std::condition_variable m_changed;
     SoundfontState m_state = SoundfontState::Loading;
     std::string m_driverName;
-    std::vector<int> m_warm;  // programs to keep loaded, most recent first
-    std::array<int, WARM_CHANNELS.size()> m_onWarmChannel{};
+    ReadyPrograms m_warm{WARM_CHANNELS.size()};  // a slot is a spare channel
     bool m_stop = false;
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
