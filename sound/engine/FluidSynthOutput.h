@@ -117,6 +117,8 @@ private:
     // A message taken this long after it was sent means the output stood still meanwhile.
     static constexpr std::int64_t STALL_NS = 50'000'000;
 
+    // One line on stderr.
+    static void Report(const std::string& line);
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
     static bool PulseCallback(void* data, int frames, float* left, float* right);
     // Renders one block for the audio output, applying the queued messages that are due in it;
