@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,8 +66,8 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded; none: not recorded.
         CLatencyProbe* probe = nullptr;
-        // The clock messages are stamped with, in nanoseconds.
-        CLatencyProbe::ClockFunction clock = &CLatencyProbe::SteadyNanoseconds;
+        // The clock messages are stamped with, in nanoseconds; called on the control and audio threads.
+        std::function<std::int64_t()> clock = &CLatencyProbe::SteadyNanoseconds;
     };
 
     enum class SoundfontState { Loading, Ready, Missing, Failed };
