@@ -100,7 +100,21 @@ bool CFluidSynthOutput::CreateSynth()
     if (!set)
         return false;
     m_synth = new_fluid_synth(m_settings);
-    return m_synth != nullptr;
+    if (!m_synth)
+        return false;
+    const Options::FileCallbacks& file = m_options.soundfontFile;
+    if (!file.open)
+        return true;
+    fluid_sfloader_t* loader = new_fluid_defsfloader(m_settings);
+    if (!loader)
+        return false;
+    if (fluid_sfloader_set_callbacks(loader, file.open, file.read, file.seek, file.tell, file.close) != FLUID_OK) {
+        delete_fluid_sfloader(loader);
+        return false;
+    }
+    // Tried before FluidSynth's own loader, which it then owns.
+    fluid_synth_add_sfloader(m_synth, loader);
+    return true;
 }
 
 void CFluidSynthOutput::WorkerMain()
@@ -223,8 +237,11 @@ void CFluidSynthOutput::LoadSoundfont()
         // No channel takes an instrument at loading: each gets one with its first program change, so
         // the samples of presets the game never plays (the drum kit on channel 10 above all) are
         // never loaded.
-        const bool loaded = fluid_synth_sfload(m_synth, path.c_str(), 0) != FLUID_FAILED;
+        const int id = fluid_synth_sfload(m_synth, path.c_str(), 0);
+        const bool loaded = id != FLUID_FAILED;
         loadFailed = loadFailed || !loaded;
+        if (loaded)
+            m_soundfontId = id;
         return loaded;
     });
     if (!choice.report.empty())
@@ -266,9 +283,14 @@ void CFluidSynthOutput::KeepProgramsWarm()
                 return;
             loads = m_warm.Plan();
         }
-        // A program missing from the soundfont just stays cold; its notes report it.
-        for (const ReadyPrograms::Load& load : loads)
-            fluid_synth_program_change(m_synth, WARM_CHANNELS[load.slot], load.program);
+        // Pinned, a program's samples stay loaded while no channel plays it, and a program change
+        // to it on the audio thread loads nothing. A program missing from the soundfont just stays
+        // cold; its notes report it.
+        for (const ReadyPrograms::Load& load : loads) {
+            if (load.replaced != ReadyPrograms::NONE)
+                (void)fluid_synth_unpin_preset(m_synth, m_soundfontId, 0, load.replaced);
+            (void)fluid_synth_pin_preset(m_synth, m_soundfontId, 0, load.program);
+        }
         {
             std::lock_guard lock(m_mutex);
             for (const ReadyPrograms::Load& load : loads)

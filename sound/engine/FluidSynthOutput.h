@@ -35,8 +35,9 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // every note-on or feedback sound wakes it at once.
 //
 // Open() returns at once: a worker thread makes the synthesizer, starts the audio output and loads
-// the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs
-// loaded on spare channels so a key press never waits for sample loading. Messages sent before the
+// the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs'
+// samples loaded (pinned in FluidSynth), so a program change for one of them loads nothing and a key
+// press never waits for sample loading. Messages sent before the
 // soundfont is ready are dropped, except that the last program change is kept for the first note
 // after it.
 //
@@ -66,6 +67,14 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded; none: not recorded.
         CLatencyProbe* probe = nullptr;
+        // How the soundfont's file is read; all null: FluidSynth's own way (the C library's files).
+        struct FileCallbacks {
+            void* (*open)(const char* path) = nullptr;
+            int (*read)(void* buffer, long long count, void* handle) = nullptr;
+            int (*seek)(void* handle, long long offset, int origin) = nullptr;
+            long long (*tell)(void* handle) = nullptr;
+            int (*close)(void* handle) = nullptr;
+        } soundfontFile;
         // The clock messages are stamped with, in nanoseconds; called on the control and audio threads.
         std::function<std::int64_t()> clock = &CLatencyProbe::SteadyNanoseconds;
     };
@@ -101,7 +110,7 @@ public:
 
     // Waits until the soundfont has loaded or failed to; returns Loading when `timeout` ran out first.
     SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout);
-    // Waits until the programs to keep ready are loaded on the spare channels (or `timeout` ran out)
+    // Waits until the programs to keep ready are loaded (or `timeout` ran out)
     // and returns the programs loaded there, in ascending order.
     std::vector<int> WaitForWarmPrograms(std::chrono::milliseconds timeout);
     // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
@@ -113,7 +122,8 @@ public:
     void Render(int frames, float* left, float* right);
 
 private:
-    static constexpr std::array<int, 3> WARM_CHANNELS{13, 14, 15};
+    // How many of the most recently used programs are kept loaded.
+    static constexpr std::size_t WARM_PROGRAMS = 3;
     static constexpr int NO_PROGRAM = -1;
     // A message taken this long after it was sent means the output stood still meanwhile.
     static constexpr std::int64_t STALL_NS = 50'000'000;
@@ -162,7 +172,8 @@ private:
     std::condition_variable m_changed;
     SoundfontState m_state = SoundfontState::Loading;
     std::string m_driverName;
-    ReadyPrograms m_warm{WARM_CHANNELS.size()};  // a slot is a spare channel
+    ReadyPrograms m_warm{WARM_PROGRAMS};
+    int m_soundfontId = -1;  // worker only
     bool m_stop = false;
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.

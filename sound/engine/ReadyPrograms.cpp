@@ -30,8 +30,8 @@ std::vector<ReadyPrograms::Load> ReadyPrograms::Plan() const
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (std::find(m_wanted.begin(), m_wanted.end(), slots[i]) != m_wanted.end())
                 continue;
+            loads.push_back({i, program, slots[i]});
             slots[i] = program;
-            loads.push_back({i, program});
             break;
         }
     }

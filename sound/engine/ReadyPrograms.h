@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-// The programs kept ready to play: the most recently used ones, up to a number of slots (spare
-// channels) that each hold one. Says which program to load into which slot so every wanted program
+// The programs kept ready to play: the most recently used ones, up to a number of slots that each
+// hold one. Says which program to load into which slot so every wanted program
 // holds one, replacing only programs no longer wanted. Not thread-safe: its owner locks.
 class ReadyPrograms {
 public:
@@ -13,6 +13,7 @@ public:
     struct Load {
         std::size_t slot;
         int program;
+        int replaced = NONE;  // the program the slot held
     };
 
     explicit ReadyPrograms(std::size_t slots);

@@ -40,6 +40,7 @@ TEST_P(ThreeSlots, KeepTheMostRecentProgramsReplacingOnlyThoseNoLongerWanted)
     for (std::size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].slot, c.plan[i].slot) << "load " << i;
         EXPECT_EQ(plan[i].program, c.plan[i].program) << "load " << i;
+        EXPECT_EQ(plan[i].replaced, c.plan[i].replaced) << "load " << i;
     }
     EXPECT_EQ(ready.AllLoaded(), plan.empty());
     for (const Load& load : plan)
@@ -57,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadyCase{"MostRecentGetsTheFirstFreeSlot", {}, {5, 7}, true, {7, 5}, {{0, 7}, {1, 5}}},
                     ReadyCase{"UsedAgainMovesToTheFront", {}, {1, 2, 1}, true, {1, 2}, {{0, 1}, {1, 2}}},
                     ReadyCase{"LeastRecentDropsOut", {}, {1, 2, 3, 4}, true, {4, 3, 2}, {{0, 4}, {1, 3}, {2, 2}}},
-                    ReadyCase{"ReplacesTheProgramNoLongerWanted", {1, 2, 3}, {4}, true, {4, 3, 2}, {{2, 4}}},
+                    ReadyCase{"ReplacesTheProgramNoLongerWanted", {1, 2, 3}, {4}, true, {4, 3, 2}, {{2, 4, 1}}},
                     ReadyCase{"WantedAndLoadedNothingToLoad", {1, 2, 3}, {2}, true, {2, 3, 1}, {}},
                     ReadyCase{"MostRecentUsedAgainChangesNothing", {1, 2}, {2}, false, {2, 1}, {}},
-                    ReadyCase{"BackAfterDroppingOutLoadsAgain", {1, 2, 3, 4}, {1}, true, {1, 4, 3}, {{2, 1}}}),
+                    ReadyCase{"BackAfterDroppingOutLoadsAgain", {1, 2, 3, 4}, {1}, true, {1, 4, 3}, {{2, 1, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadyPrograms, LoadedProgramsInAscendingOrder)
