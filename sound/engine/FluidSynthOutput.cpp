@@ -1,10 +1,6 @@
 #include "FluidSynthOutput.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
-#include <optional>
 
 #include <fluidsynth.h>
 #include <malloc.h>
@@ -18,39 +14,13 @@ namespace {
 
 constexpr const char* DEBIAN_SF2 = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr const char* DEBIAN_SF3 = "/usr/share/sounds/sf3/default-GM.sf3";
-// Output quieter than this (about -94 dBFS) counts as silence.
-constexpr float SILENCE = 2e-5f;
-// After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
-// next message.
-constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
-constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
 // Allocations from this size on are mapped on their own (glibc's initial threshold, kept fixed).
 constexpr int SAMPLE_MMAP_THRESHOLD = 128 * 1024;
-// FluidSynth renders, and takes messages, in steps of this many frames.
-constexpr std::int64_t FLUID_STEP = 64;
-// A message taken this long after it was sent means the output stood still meanwhile.
-constexpr std::int64_t STALL_NS = 50'000'000;
 // How long to wait between tries to reach a sound server that did not answer.
 constexpr std::chrono::seconds SERVER_RETRY{1};
 // FluidSynth's ALSA driver plays on the card's own default device: ALSA's "default" may be a plug-in
 // leading to the sound server (PulseAudio's, PipeWire's), which waits for it without a time-out.
 constexpr const char* ALSA_DEVICE = "sysdefault";
-
-void Report(const std::string& line)
-{
-    std::fprintf(stderr, "velmora: %s\n", line.c_str());
-}
-
-// The step boundary nearest `frame`, and the first at or after it.
-std::int64_t NearestStep(std::int64_t frame)
-{
-    return (frame + FLUID_STEP / 2) / FLUID_STEP * FLUID_STEP;
-}
-
-std::int64_t NextStep(std::int64_t frame)
-{
-    return (frame + FLUID_STEP - 1) / FLUID_STEP * FLUID_STEP;
-}
 
 bool SetInt(fluid_settings_t* settings, const char* name, int value)
 {
@@ -77,10 +47,14 @@ std::string Joined(const std::vector<std::string>& names)
 
 }  // namespace
 
+void CFluidSynthOutput::Report(const std::string& line)
+{
+    std::fprintf(stderr, "velmora: %s\n", line.c_str());
+}
+
 CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
 {
     m_pendingProgram.fill(NO_PROGRAM);
-    m_onWarmChannel.fill(NO_PROGRAM);
 }
 
 CFluidSynthOutput::~CFluidSynthOutput()
@@ -122,7 +96,21 @@ bool CFluidSynthOutput::CreateSynth()
     if (!set)
         return false;
     m_synth = new_fluid_synth(m_settings);
-    return m_synth != nullptr;
+    if (!m_synth)
+        return false;
+    const Options::FileCallbacks& file = m_options.soundfontFile;
+    if (!file.open)
+        return true;
+    fluid_sfloader_t* loader = new_fluid_defsfloader(m_settings);
+    if (!loader)
+        return false;
+    if (fluid_sfloader_set_callbacks(loader, file.open, file.read, file.seek, file.tell, file.close) != FLUID_OK) {
+        delete_fluid_sfloader(loader);
+        return false;
+    }
+    // Tried before FluidSynth's own loader, which it then owns.
+    fluid_synth_add_sfloader(m_synth, loader);
+    return true;
 }
 
 void CFluidSynthOutput::WorkerMain()
@@ -247,8 +235,11 @@ void CFluidSynthOutput::LoadSoundfont()
         // No channel takes an instrument at loading: each gets one with its first program change, so
         // the samples of presets the game never plays (the drum kit on channel 10 above all) are
         // never loaded.
-        const bool loaded = fluid_synth_sfload(m_synth, path.c_str(), 0) != FLUID_FAILED;
+        const int id = fluid_synth_sfload(m_synth, path.c_str(), 0);
+        const bool loaded = id != FLUID_FAILED;
         loadFailed = loadFailed || !loaded;
+        if (loaded)
+            m_soundfontId = id;
         return loaded;
     });
     if (!choice.report.empty())
@@ -272,21 +263,13 @@ void CFluidSynthOutput::SetState(SoundfontState state)
     m_changed.notify_all();
 }
 
-bool CFluidSynthOutput::AllWarm() const
-{
-    return std::all_of(m_warm.begin(), m_warm.end(), [this](int program) {
-        return std::find(m_onWarmChannel.begin(), m_onWarmChannel.end(), program) != m_onWarmChannel.end();
-    });
-}
-
 void CFluidSynthOutput::KeepProgramsWarm()
 {
     for (;;) {
-        std::vector<int> wanted;
-        std::array<int, WARM_CHANNELS.size()> onChannel;
+        std::vector<ReadyPrograms::Load> loads;
         {
             std::unique_lock lock(m_mutex);
-            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !AllWarm()); };
+            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !m_warm.AllLoaded()); };
             if (!m_awaitingServer) {
                 m_changed.wait(lock, due);
             } else if (!m_changed.wait_for(lock, SERVER_RETRY, due)) {
@@ -296,150 +279,22 @@ void CFluidSynthOutput::KeepProgramsWarm()
             }
             if (m_stop)
                 return;
-            wanted = m_warm;
-            onChannel = m_onWarmChannel;
+            loads = m_warm.Plan();
         }
-        for (int program : wanted) {
-            if (std::find(onChannel.begin(), onChannel.end(), program) != onChannel.end())
-                continue;
-            for (std::size_t i = 0; i < onChannel.size(); ++i) {
-                if (std::find(wanted.begin(), wanted.end(), onChannel[i]) != wanted.end())
-                    continue;
-                // A program missing from the soundfont just stays cold; its notes report it.
-                fluid_synth_program_change(m_synth, WARM_CHANNELS[i], program);
-                onChannel[i] = program;
-                break;
-            }
+        // Pinned, a program's samples stay loaded while no channel plays it, and a program change
+        // to it on the audio thread loads nothing. A program missing from the soundfont just stays
+        // cold; its notes report it.
+        for (const ReadyPrograms::Load& load : loads) {
+            if (load.replaced != ReadyPrograms::NONE)
+                (void)fluid_synth_unpin_preset(m_synth, m_soundfontId, 0, load.replaced);
+            (void)fluid_synth_pin_preset(m_synth, m_soundfontId, 0, load.program);
         }
         {
             std::lock_guard lock(m_mutex);
-            m_onWarmChannel = onChannel;
+            for (const ReadyPrograms::Load& load : loads)
+                m_warm.Loaded(load);
         }
         m_changed.notify_all();
-    }
-}
-
-void CFluidSynthOutput::Remember(int program)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        auto at = std::find(m_warm.begin(), m_warm.end(), program);
-        if (!m_warm.empty() && at == m_warm.begin())
-            return;
-        if (at != m_warm.end())
-            m_warm.erase(at);
-        m_warm.insert(m_warm.begin(), program);
-        if (m_warm.size() > WARM_CHANNELS.size())
-            m_warm.pop_back();
-    }
-    m_changed.notify_all();
-}
-
-void CFluidSynthOutput::PreloadProgram(std::int32_t program)
-{
-    if (m_opened && program >= 0 && program <= 127)
-        Remember(program);
-}
-
-void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
-{
-    // Without an audio thread taking the queue, or while it is full, the note-off ends the note.
-    if (!m_opened || !m_ready || !m_queueing || m_leaving || milliseconds < 0)
-        return;
-    const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
-    (void)m_queue.Push({end, m_options.clock(), std::int64_t{milliseconds} * SAMPLE_RATE / 1000});
-}
-
-void CFluidSynthOutput::ShortMsg(std::uint32_t message)
-{
-    if (!m_opened)
-        return;
-    const ShortMessage m = ShortMessage::Decode(message);
-    if (!m_ready) {
-        if (m.kind == ShortMessage::Kind::ProgramChange)
-            m_pendingProgram[m.channel] = m.data1;
-        return;
-    }
-    const std::int64_t stamp = m_options.clock();
-    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
-        if (m_pendingProgram[channel] != NO_PROGRAM) {
-            Send({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0}, stamp);
-            m_pendingProgram[channel] = NO_PROGRAM;
-        }
-    }
-    Send(m, stamp);
-}
-
-void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
-{
-    switch (m.kind) {
-    case ShortMessage::Kind::ProgramChange:
-        if (m_options.probe)
-            m_options.probe->ProgramSent(m.data1);
-        Remember(m.data1);
-        break;
-    case ShortMessage::Kind::NoteOn:
-        if (m_options.probe)
-            m_options.probe->NoteOnSending(m.data1);
-        break;
-    case ShortMessage::Kind::NoteOff:
-        if (m_options.probe)
-            m_options.probe->NoteOffSending(m.data1);
-        break;
-    case ShortMessage::Kind::Other:
-        return;
-    }
-    // Without an audio output nothing would ever render what the synthesizer is given.
-    if (m_queueing)
-        Queue(m, stampNs);
-    m_activity = true;
-    if (m_options.probe)
-        m_options.probe->SynthesizerTook();
-    // Only a note wakes the stream: woken by the program change sent just before it, the stream could
-    // fill its buffer with silence ahead of the note.
-    if (m.kind == ShortMessage::Kind::NoteOn)
-        m_pulse.Wake();
-}
-
-// Messages reach the audio thread in the order sent: once one had to be left in the table of latest
-// states, the following ones go there too until the audio thread has taken them all.
-void CFluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
-{
-    if (m_leaving && m_latest.AllTaken())
-        m_leaving = false;
-    if (!m_leaving && m_queue.Push({m, stampNs}))
-        return;
-    m_leaving = true;
-    m_latest.Leave(m);
-}
-
-// Runs on the audio thread.
-void CFluidSynthOutput::Apply(const ShortMessage& m)
-{
-    switch (m.kind) {
-    case ShortMessage::Kind::ProgramChange:
-        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed.exchange(true))
-            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
-                   ", such notes are silent");
-        break;
-    case ShortMessage::Kind::NoteOn:
-        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed.exchange(true))
-            Report("the synthesizer could not start note " + std::to_string(m.data1));
-        break;
-    case ShortMessage::Kind::NoteOff:
-        // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
-        fluid_synth_noteoff(m_synth, m.channel, m.data1);
-        break;
-    case ShortMessage::Kind::Other:
-        break;
-    }
-}
-
-void CFluidSynthOutput::PlayFeedback(int soundId)
-{
-    if (m_player.Start(soundId)) {
-        m_activity = true;
-        m_pulse.Wake();
     }
 }
 
@@ -473,9 +328,7 @@ void CFluidSynthOutput::Close()
         m_queue.Pop();
     m_latest.Take([](const ShortMessage&) {});
     m_leaving = false;
-    for (auto& channel : m_started)
-        channel.fill(SoundingNote{});
-    m_plannedEnd = {};
+    m_timing.Clear();
     m_opened = false;
 }
 
@@ -489,177 +342,12 @@ CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chron
 std::vector<int> CFluidSynthOutput::WaitForWarmPrograms(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && AllWarm(); });
-    std::vector<int> programs;
-    for (int program : m_onWarmChannel)
-        if (program != NO_PROGRAM)
-            programs.push_back(program);
-    std::sort(programs.begin(), programs.end());
-    return programs;
+    m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && m_warm.AllLoaded(); });
+    return m_warm.LoadedPrograms();
 }
 
 std::string CFluidSynthOutput::AudioDriver()
 {
     std::lock_guard lock(m_mutex);
     return m_driverName;
-}
-
-void CFluidSynthOutput::Render(int frames, float* left, float* right)
-{
-    if (m_driverRunning || !m_opened) {
-        std::fill(left, left + frames, 0.0f);
-        std::fill(right, right + frames, 0.0f);
-        return;
-    }
-    RenderBlock(frames, left, right);
-}
-
-bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
-{
-    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
-}
-
-int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
-{
-    if (nout < 2)
-        return FLUID_FAILED;
-    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
-    return FLUID_OK;
-}
-
-bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
-{
-    // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
-    std::fill(left, left + frames, 0.0f);
-    std::fill(right, right + frames, 0.0f);
-    if (m_options.probe)
-        m_options.probe->BlockStarting();
-    if (m_activity.exchange(false))
-        m_silentFrames = 0;
-    // Until the worker has made the synthesizer only the feedback sound plays.
-    if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
-        const std::int64_t start = m_synthFrames;
-        const std::int64_t end = start + frames;
-        const std::int64_t nowNs = m_options.clock();
-        constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
-        for (;;) {
-            const CTimedMessageQueue::Entry* entry = m_queue.Front();
-            if (entry && PressIsOver(*entry, nowNs)) {
-                m_queue.Pop();
-                continue;
-            }
-            // What was left while the queue was full follows everything queued before it.
-            if (!entry && m_latest.Waiting()) {
-                m_latest.Take([this, nowNs](const ShortMessage& m) { ApplyQueued({m, nowNs}, nowNs); });
-                continue;
-            }
-            const std::int64_t entryAt = entry ? std::max(m_synthFrames, DueFrame(*entry)) : NEVER;
-            const std::int64_t plannedAt = m_plannedEnd.frame >= 0 ? std::max(m_synthFrames, m_plannedEnd.frame) : NEVER;
-            // A queued note-off due in a later block holds back the messages after it.
-            const std::int64_t at = std::min(entryAt, plannedAt);
-            if (at >= end)
-                break;
-            const auto done = static_cast<int>(m_synthFrames - start);
-            Synthesize(static_cast<int>(at - m_synthFrames), left + done, right + done);
-            if (plannedAt <= entryAt) {
-                EndPlannedNote();
-            } else {
-                ApplyQueued(*entry, nowNs);
-                m_queue.Pop();
-            }
-        }
-        const auto done = static_cast<int>(m_synthFrames - start);
-        Synthesize(frames - done, left + done, right + done);
-        m_limiter.Process(left, right, frames);
-    }
-    bool sounding = m_player.MixInto(left, right, frames);
-    for (int i = 0; i < frames && !sounding; ++i)
-        sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
-    // A note-off still queued or planned keeps the output awake until it is due.
-    m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
-    if (m_options.probe)
-        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
-    return m_silentFrames < IDLE_AFTER_FRAMES;
-}
-
-// The frame at which a queued message takes effect: a note-off that ends a note started here falls
-// as long after that note's first frame as it arrived after the note-on, to the nearest of
-// FluidSynth's 64-frame steps; everything else takes effect at once.
-std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
-{
-    const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
-        return m_synthFrames;
-    const SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
-    if (started.frame < 0)
-        return m_synthFrames;
-    const std::int64_t held = (entry.stampNs - started.stampNs) * SAMPLE_RATE / NS_PER_SECOND;
-    return NearestStep(started.frame + held);
-}
-
-bool CFluidSynthOutput::EndsPending() const
-{
-    return m_queue.Front() || m_plannedEnd.frame >= 0 || m_latest.Waiting();
-}
-
-// Whether a queued note-on waited so long that the output must have stood still, and its note-off
-// already waits behind it (queued, or left while the queue was full): the key was pressed and
-// released meanwhile, and the note is not played late (its note-off then ends nothing).
-bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const
-{
-    const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOn || nowNs - entry.stampNs <= STALL_NS)
-        return false;
-    const std::size_t size = m_queue.Size();
-    for (std::size_t i = 1; i < size; ++i) {
-        const CTimedMessageQueue::Entry& later = m_queue.Peek(i);
-        const ShortMessage& n = later.message;
-        const bool note = n.kind == ShortMessage::Kind::NoteOn || n.kind == ShortMessage::Kind::NoteOff;
-        if (note && later.lengthFrames < 0 && n.channel == m.channel && n.data1 == m.data1)
-            return n.kind == ShortMessage::Kind::NoteOff;
-    }
-    return m_latest.Waiting(m.channel, m.data1);
-}
-
-// Runs on the audio thread: applies a queued message, keeping where each note started and when the
-// note with an announced length ends. A note started late (the output stood still) ends as soon as
-// its note-off comes, not as long after its late start as the key was held.
-void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs)
-{
-    const ShortMessage& m = entry.message;
-    if (m.kind != ShortMessage::Kind::NoteOn && m.kind != ShortMessage::Kind::NoteOff) {
-        Apply(m);
-        return;
-    }
-    SoundingNote& started = m_started[static_cast<std::size_t>(m.channel)][static_cast<std::size_t>(m.data1)];
-    if (entry.lengthFrames >= 0) {
-        if (started.frame >= 0)
-            m_plannedEnd = {NearestStep(started.frame + entry.lengthFrames), m.channel, m.data1};
-        return;
-    }
-    if (m_plannedEnd.channel == m.channel && m_plannedEnd.key == m.data1)
-        m_plannedEnd = {};
-    // FluidSynth starts a note at the beginning of its next step.
-    const std::int64_t stampNs = nowNs - entry.stampNs > STALL_NS ? nowNs : entry.stampNs;
-    started = m.kind == ShortMessage::Kind::NoteOn ? SoundingNote{NextStep(m_synthFrames), stampNs} : SoundingNote{};
-    Apply(m);
-}
-
-// Runs on the audio thread: the note with an announced length has sounded that long.
-void CFluidSynthOutput::EndPlannedNote()
-{
-    fluid_synth_noteoff(m_synth, m_plannedEnd.channel, m_plannedEnd.key);
-    m_started[static_cast<std::size_t>(m_plannedEnd.channel)][static_cast<std::size_t>(m_plannedEnd.key)] = {};
-    m_plannedEnd = {};
-}
-
-void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)
-{
-    if (frames <= 0)
-        return;
-    // Reverb and chorus go into the same two buffers as the dry sound.
-    float* effects[] = {left, right, left, right};
-    float* dry[] = {left, right};
-    fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
-    m_synthFrames += frames;
 }

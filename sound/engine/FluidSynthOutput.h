@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,8 +14,10 @@
 #include "FeedbackPlayer.h"
 #include "LatencyProbe.h"
 #include "LatestNoteStates.h"
+#include "NoteTiming.h"
 #include "PeakLimiter.h"
 #include "PulseStream.h"
+#include "ReadyPrograms.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
 #include "TimedMessageQueue.h"
@@ -32,8 +35,9 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // every note-on or feedback sound wakes it at once.
 //
 // Open() returns at once: a worker thread makes the synthesizer, starts the audio output and loads
-// the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs
-// loaded on spare channels so a key press never waits for sample loading. Messages sent before the
+// the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs'
+// samples loaded (pinned in FluidSynth), so a program change for one of them loads nothing and a key
+// press never waits for sample loading. Messages sent before the
 // soundfont is ready are dropped, except that the last program change is kept for the first note
 // after it.
 //
@@ -63,8 +67,16 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded, when the latency log is asked for.
         CLatencyProbe* probe = nullptr;
-        // The clock messages are stamped with, in nanoseconds.
-        CLatencyProbe::ClockFunction clock = &CLatencyProbe::SteadyNanoseconds;
+        // How the soundfont's file is read; all null: FluidSynth's own way (the C library's files).
+        struct FileCallbacks {
+            void* (*open)(const char* path) = nullptr;
+            int (*read)(void* buffer, long long count, void* handle) = nullptr;
+            int (*seek)(void* handle, long long offset, int origin) = nullptr;
+            long long (*tell)(void* handle) = nullptr;
+            int (*close)(void* handle) = nullptr;
+        } soundfontFile;
+        // The clock messages are stamped with, in nanoseconds; called on the control and audio threads.
+        std::function<std::int64_t()> clock = &CLatencyProbe::SteadyNanoseconds;
     };
 
     enum class SoundfontState { Loading, Ready, Missing, Failed };
@@ -98,7 +110,7 @@ public:
 
     // Waits until the soundfont has loaded or failed to; returns Loading when `timeout` ran out first.
     SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout);
-    // Waits until the programs to keep ready are loaded on the spare channels (or `timeout` ran out)
+    // Waits until the programs to keep ready are loaded (or `timeout` ran out)
     // and returns the programs loaded there, in ascending order.
     std::vector<int> WaitForWarmPrograms(std::chrono::milliseconds timeout);
     // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
@@ -110,9 +122,14 @@ public:
     void Render(int frames, float* left, float* right);
 
 private:
-    static constexpr std::array<int, 3> WARM_CHANNELS{13, 14, 15};
+    // How many of the most recently used programs are kept loaded.
+    static constexpr std::size_t WARM_PROGRAMS = 3;
     static constexpr int NO_PROGRAM = -1;
+    // A message taken this long after it was sent means the output stood still meanwhile.
+    static constexpr std::int64_t STALL_NS = 50'000'000;
 
+    // One line on stderr.
+    static void Report(const std::string& line);
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
     static bool PulseCallback(void* data, int frames, float* left, float* right);
     // Renders one block for the audio output, applying the queued messages that are due in it;
@@ -136,7 +153,6 @@ private:
     void LoadSoundfont();
     void KeepProgramsWarm();
     void Remember(int program);
-    bool AllWarm() const;
     void SetState(SoundfontState state);
     void Send(const ShortMessage& m, std::int64_t stampNs);
     void Queue(const ShortMessage& m, std::int64_t stampNs);
@@ -156,8 +172,8 @@ private:
     std::condition_variable m_changed;
     SoundfontState m_state = SoundfontState::Loading;
     std::string m_driverName;
-    std::vector<int> m_warm;  // programs to keep loaded, most recent first
-    std::array<int, WARM_CHANNELS.size()> m_onWarmChannel{};
+    ReadyPrograms m_warm{WARM_PROGRAMS};
+    int m_soundfontId = -1;  // worker only
     bool m_stop = false;
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
@@ -183,21 +199,9 @@ private:
     std::atomic<bool> m_driverRunning{false};
     // Set by every send; wakes the audio callback from its idle state.
     std::atomic<bool> m_activity{false};
-    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and for
-    // each channel and key the frame its sounding note started at and the stamp of its note-on
-    // (frame -1 when none sounds).
-    struct SoundingNote {
-        std::int64_t frame = -1;
-        std::int64_t stampNs = 0;
-    };
-    // The note to end at a given frame, by its announced length (frame -1 when none).
-    struct PlannedEnd {
-        std::int64_t frame = -1;
-        int channel = 0;
-        int key = 0;
-    };
+    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and where
+    // the sounding notes started and when they end.
     int m_silentFrames = 0;
     std::int64_t m_synthFrames = 0;
-    std::array<std::array<SoundingNote, 128>, 16> m_started{};
-    PlannedEnd m_plannedEnd;
+    NoteTiming m_timing{SAMPLE_RATE, STALL_NS};
 };

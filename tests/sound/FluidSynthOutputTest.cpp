@@ -31,34 +31,27 @@ std::size_t At(double seconds)
     return static_cast<std::size_t>(std::lround(seconds * RATE));
 }
 
-// The clock the offline outputs stamp their messages with: it moves only as the tests render, so
-// a note's length in frames does not depend on how fast this machine renders.
-std::int64_t g_clockNs = 0;
+// The clock an offline output stamps its messages with: it moves only as its test renders, so a
+// note's length in frames does not depend on how fast this machine renders.
+struct TestClock {
+    std::int64_t ns = 0;
+    void Advance(int frames) { ns += frames * 1'000'000'000LL / 44100; }
+};
 
-std::int64_t TestClock()
-{
-    return g_clockNs;
-}
-
-void AdvanceClock(int frames)
-{
-    g_clockNs += frames * 1'000'000'000LL / 44100;
-}
-
-CFluidSynthOutput::Options Offline(std::string soundfont = {}, bool systemSoundfonts = true)
+CFluidSynthOutput::Options Offline(TestClock& clock, std::string soundfont = {}, bool systemSoundfonts = true)
 {
     CFluidSynthOutput::Options options;
     options.soundfont = std::move(soundfont);
     options.systemSoundfonts = systemSoundfonts;
     options.audioDrivers.clear();
-    options.clock = &TestClock;
+    options.clock = [&clock] { return clock.ns; };
     return options;
 }
 
 // Renders the output period by period, as the audio driver would, and keeps both channels.
 class CRecorder {
 public:
-    explicit CRecorder(CFluidSynthOutput& out) : m_out(out) {}
+    CRecorder(CFluidSynthOutput& out, TestClock& clock) : m_out(out), m_clock(clock) {}
 
     void Render(double seconds)
     {
@@ -66,7 +59,7 @@ public:
         std::vector<float> r(PERIOD);
         for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
             m_out.Render(PERIOD, l.data(), r.data());
-            AdvanceClock(PERIOD);
+            m_clock.Advance(PERIOD);
             left.insert(left.end(), l.begin(), l.end());
             right.insert(right.end(), r.begin(), r.end());
         }
@@ -87,6 +80,7 @@ public:
 
 private:
     CFluidSynthOutput& m_out;
+    TestClock& m_clock;
 };
 
 std::size_t CountLines(const std::string& text)
@@ -105,10 +99,11 @@ protected:
 
 TEST_F(FluidSynthOutput, TimedNoteSoundsE4ForOneSecondThenStops)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     rec.Render(0.1);
     const std::size_t on = rec.left.size();
     TimedNote(out, 40, 64, rec.Wait());
@@ -137,10 +132,11 @@ TEST_P(NotePeak, WithinTheLoudnessWindow)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     TimedNote(out, GetParam(), 64, rec.Wait());
     rec.Render(0.5);
     EXPECT_GE(rec.PeakDb(), -12.0);
@@ -152,20 +148,22 @@ INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 
 
 TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder notesOnly(out);
+    CRecorder notesOnly(out, clock);
     NoteStart(out, 0, 60);
     notesOnly.Render(0.5);
     NoteStop(out, 60);
     notesOnly.Render(3.0);
     out.Close();
 
-    CFluidSynthOutput mixed(Offline());
+    TestClock mixedClock;
+    CFluidSynthOutput mixed(Offline(mixedClock));
     mixed.Open();
     ASSERT_EQ(mixed.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(mixed);
+    CRecorder rec(mixed, mixedClock);
     NoteStart(mixed, 0, 60);
     mixed.PlayFeedback(SOUND_WRONG_ANSWER);
     rec.Render(0.5);
@@ -182,10 +180,11 @@ TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
 
 TEST_F(FluidSynthOutput, WakesFromIdleOnTheNextNote)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     rec.Render(2.0);
     NoteStart(out, 0, 67);
     const std::size_t on = rec.left.size();
@@ -209,7 +208,8 @@ std::int64_t FramesRendered()
 TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
 {
     CLatencyProbe probe(8, &FramesRendered);
-    CFluidSynthOutput::Options options = Offline();
+    TestClock clock;
+    CFluidSynthOutput::Options options = Offline(clock);
     options.probe = &probe;
     CFluidSynthOutput out(options);
     out.Open();
@@ -249,14 +249,15 @@ TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
 
 TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     NoteStart(out, 40, 64);  // most likely before the soundfont is ready: dropped
     NoteStop(out, 64);
     NoteStart(out, 40, 65);  // held across the end of loading
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     NoteStop(out, 65);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     rec.Render(3.0);
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(2.0), rec.left.size()), -60.0);
 }
@@ -270,12 +271,13 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
     const auto channel = static_cast<std::uint32_t>(GetParam());
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     testing::internal::CaptureStderr();
     out.ShortMsg(MidiMessage::NoteOn(60) | channel);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(60) | channel);
     testing::internal::GetCapturedStderr();
@@ -290,12 +292,13 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1,
 // first note after loading (without it the channel has no instrument and the note is silent).
 TEST_F(FluidSynthOutput, ProgramChangeSentWhileLoadingIsKept)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     out.ShortMsg(MidiMessage::ProgramChange(73));
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     out.ShortMsg(MidiMessage::NoteOn(72));
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(72));
     EXPECT_GT(audio::RmsDb(rec.left, At(0.1), At(0.4)), -30.0);
@@ -304,13 +307,14 @@ TEST_F(FluidSynthOutput, ProgramChangeSentWhileLoadingIsKept)
 
 TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     for (int program : {40, 0, 73, 56})  // more than are kept warm: 40 drops out
         out.PreloadProgram(program);
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     TimedNote(out, 73, 72, rec.Wait());
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
     // The warm channels themselves stay silent.
@@ -320,7 +324,8 @@ TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
 
 TEST_F(FluidSynthOutput, KeepsTheMostRecentlyUsedProgramsLoaded)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
@@ -354,7 +359,8 @@ class HeldNotes : public testing::TestWithParam<HeldCase> {};
 // is announced after its note-on.
 std::vector<float> RenderHeldNote(int rendered, int held, int total, int announcedMs = -1)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     if (out.WaitForSoundfont(20s) != State::Ready)
         return {};
@@ -369,13 +375,13 @@ std::vector<float> RenderHeldNote(int rendered, int held, int total, int announc
             frames -= block;
         }
     };
-    g_clockNs = 5'000'000'000;
-    const std::int64_t onNs = g_clockNs;
+    clock.ns = 5'000'000'000;
+    const std::int64_t onNs = clock.ns;
     NoteStart(out, 73, 72);
     if (announcedMs >= 0)
         out.NoteLength(72, announcedMs);
     render(rendered);
-    g_clockNs = onNs + held * 1'000'000'000LL / 44100 + 1;
+    clock.ns = onNs + held * 1'000'000'000LL / 44100 + 1;
     NoteStop(out, 72);
     render(total - rendered);
     return all;
@@ -462,23 +468,24 @@ class StalledOutput : public testing::TestWithParam<StallCase> {};
 std::vector<double> RenderAfterStall(const StallCase& c, int presses)
 {
     constexpr std::int64_t PRESS_NS = 20'000'000;
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     if (out.WaitForSoundfont(20s) != State::Ready)
         return {};
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     for (int i = 0; i < presses; ++i) {
         const std::uint8_t key = i % 2 ? E4 : C4;
         out.ShortMsg(MidiMessage::NoteOn(key));
-        g_clockNs += PRESS_NS;
+        clock.ns += PRESS_NS;
         out.ShortMsg(MidiMessage::NoteOff(key));
-        g_clockNs += PRESS_NS;
+        clock.ns += PRESS_NS;
     }
     if (c.endsHeld)
         out.ShortMsg(MidiMessage::NoteOn(E4));
-    g_clockNs += 1'000'000'000;
+    clock.ns += 1'000'000'000;
     const std::size_t resumed = rec.left.size();
     rec.Render(0.5);
     if (c.endsHeld)
@@ -522,10 +529,11 @@ INSTANTIATE_TEST_SUITE_P(
 // still comes after it, and no note is left sounding.
 TEST_F(FluidSynthOutput, NoteOffAfterAFullQueueStillEndsItsNote)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     // Note-offs of a key not sounding change nothing but take their places.
@@ -569,10 +577,11 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
     const std::string soundfont = c.soundfont == "<corrupt>" ? corrupt : c.soundfont;
 
     testing::internal::CaptureStderr();
-    CFluidSynthOutput out(Offline(soundfont, c.systemSoundfonts));
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock, soundfont, c.systemSoundfonts));
     out.Open();
     EXPECT_EQ(out.WaitForSoundfont(20s), c.state);
-    CRecorder rec(out);
+    CRecorder rec(out, clock);
     TimedNote(out, 40, 64, rec.Wait());
     NoteStart(out, 0, 60);
     rec.Render(0.5);
@@ -608,7 +617,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 {
-    CFluidSynthOutput::Options options = Offline({}, false);
+    TestClock clock;
+    CFluidSynthOutput::Options options = Offline(clock, {}, false);
     // The test's environment points PulseAudio at a server that does not exist.
     options.audioDrivers = {"pulseaudio", "no-such-driver"};
     testing::internal::CaptureStderr();
@@ -628,7 +638,8 @@ TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 
 TEST(FluidSynthOutputDriver, UnopenedOrClosedOutputIgnoresEverything)
 {
-    CFluidSynthOutput out(Offline());
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
     NoteStart(out, 0, 60);
     out.PreloadProgram(5);
     out.Close();

@@ -1,0 +1,185 @@
+// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays).
+#include "FluidSynthOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fluidsynth.h>
+
+namespace {
+
+// Output quieter than this (about -94 dBFS) counts as silence.
+constexpr float SILENCE = 2e-5f;
+// After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
+// next message.
+constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
+
+}  // namespace
+
+// Runs on the audio thread.
+void CFluidSynthOutput::Apply(const ShortMessage& m)
+{
+    switch (m.kind) {
+    case ShortMessage::Kind::ProgramChange:
+        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed.exchange(true))
+            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
+                   ", such notes are silent");
+        break;
+    case ShortMessage::Kind::NoteOn:
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed.exchange(true))
+            Report("the synthesizer could not start note " + std::to_string(m.data1));
+        break;
+    case ShortMessage::Kind::NoteOff:
+        // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
+        fluid_synth_noteoff(m_synth, m.channel, m.data1);
+        break;
+    case ShortMessage::Kind::Other:
+        break;
+    }
+}
+
+void CFluidSynthOutput::Render(int frames, float* left, float* right)
+{
+    if (m_driverRunning || !m_opened) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return;
+    }
+    RenderBlock(frames, left, right);
+}
+
+bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
+{
+    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
+}
+
+int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
+{
+    if (nout < 2)
+        return FLUID_FAILED;
+    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
+    return FLUID_OK;
+}
+
+bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+{
+    // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    if (m_options.probe)
+        m_options.probe->BlockStarting();
+    if (m_activity.exchange(false))
+        m_silentFrames = 0;
+    // Until the worker has made the synthesizer only the feedback sound plays.
+    if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
+        const std::int64_t start = m_synthFrames;
+        const std::int64_t end = start + frames;
+        const std::int64_t nowNs = m_options.clock();
+        constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
+        for (;;) {
+            const CTimedMessageQueue::Entry* entry = m_queue.Front();
+            if (entry && PressIsOver(*entry, nowNs)) {
+                m_queue.Pop();
+                continue;
+            }
+            // What was left while the queue was full follows everything queued before it.
+            if (!entry && m_latest.Waiting()) {
+                m_latest.Take([this, nowNs](const ShortMessage& m) { ApplyQueued({m, nowNs}, nowNs); });
+                continue;
+            }
+            const std::int64_t entryAt = entry ? DueFrame(*entry) : NEVER;
+            const std::int64_t planned = m_timing.Planned().frame;
+            const std::int64_t plannedAt = planned >= 0 ? std::max(m_synthFrames, planned) : NEVER;
+            // A queued note-off due in a later block holds back the messages after it.
+            const std::int64_t at = std::min(entryAt, plannedAt);
+            if (at >= end)
+                break;
+            const auto done = static_cast<int>(m_synthFrames - start);
+            Synthesize(static_cast<int>(at - m_synthFrames), left + done, right + done);
+            if (plannedAt <= entryAt) {
+                EndPlannedNote();
+            } else {
+                ApplyQueued(*entry, nowNs);
+                m_queue.Pop();
+            }
+        }
+        const auto done = static_cast<int>(m_synthFrames - start);
+        Synthesize(frames - done, left + done, right + done);
+        m_limiter.Process(left, right, frames);
+    }
+    bool sounding = m_player.MixInto(left, right, frames);
+    for (int i = 0; i < frames && !sounding; ++i)
+        sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
+    // A note-off still queued or planned keeps the output awake until it is due.
+    m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
+    if (m_options.probe)
+        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
+    return m_silentFrames < IDLE_AFTER_FRAMES;
+}
+
+// The frame at which a queued message takes effect: a note-off that ends a note started here falls
+// by the notes' timing; everything else takes effect at once.
+std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
+{
+    const ShortMessage& m = entry.message;
+    if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
+        return m_synthFrames;
+    return m_timing.NoteOffFrame(m.channel, m.data1, entry.stampNs, m_synthFrames);
+}
+
+bool CFluidSynthOutput::EndsPending() const
+{
+    return m_queue.Front() || m_timing.Planned().frame >= 0 || m_latest.Waiting();
+}
+
+// Whether a queued note-on waited so long that the output must have stood still, and its note-off
+// already waits behind it (queued, or left while the queue was full): the key was pressed and
+// released meanwhile, and the note is not played late (its note-off then ends nothing).
+bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const
+{
+    const ShortMessage& m = entry.message;
+    if (m.kind != ShortMessage::Kind::NoteOn || !m_timing.Stalled(entry.stampNs, nowNs))
+        return false;
+    const std::size_t size = m_queue.Size();
+    for (std::size_t i = 1; i < size; ++i) {
+        const CTimedMessageQueue::Entry& later = m_queue.Peek(i);
+        const ShortMessage& n = later.message;
+        const bool note = n.kind == ShortMessage::Kind::NoteOn || n.kind == ShortMessage::Kind::NoteOff;
+        if (note && later.lengthFrames < 0 && n.channel == m.channel && n.data1 == m.data1)
+            return n.kind == ShortMessage::Kind::NoteOff;
+    }
+    return m_latest.Waiting(m.channel, m.data1);
+}
+
+// Runs on the audio thread: applies a queued message, keeping the notes' timing.
+void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs)
+{
+    const ShortMessage& m = entry.message;
+    if (entry.lengthFrames >= 0)
+        m_timing.AnnounceLength(m.channel, m.data1, entry.lengthFrames);
+    else if (m.kind == ShortMessage::Kind::NoteOn)
+        m_timing.NoteOn(m.channel, m.data1, m_synthFrames, entry.stampNs, nowNs);
+    else if (m.kind == ShortMessage::Kind::NoteOff)
+        m_timing.NoteOff(m.channel, m.data1);
+    if (entry.lengthFrames < 0)
+        Apply(m);
+}
+
+// Runs on the audio thread: the note with an announced length has sounded that long.
+void CFluidSynthOutput::EndPlannedNote()
+{
+    const NoteTiming::PlannedEnd end = m_timing.EndPlanned();
+    fluid_synth_noteoff(m_synth, end.channel, end.key);
+}
+
+void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)
+{
+    if (frames <= 0)
+        return;
+    // Reverb and chorus go into the same two buffers as the dry sound.
+    float* effects[] = {left, right, left, right};
+    float* dry[] = {left, right};
+    fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
+    m_synthFrames += frames;
+}

@@ -1,0 +1,101 @@
+// The engine's control side: runs on the thread that calls the sound interface (the UI thread).
+#include "FluidSynthOutput.h"
+
+#include "ShortMessage.h"
+
+void CFluidSynthOutput::Remember(int program)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = m_warm.Use(program);
+    }
+    if (changed)
+        m_changed.notify_all();
+}
+
+void CFluidSynthOutput::PreloadProgram(std::int32_t program)
+{
+    if (m_opened && program >= 0 && program <= 127)
+        Remember(program);
+}
+
+void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
+{
+    // Without an audio thread taking the queue, or while it is full, the note-off ends the note.
+    if (!m_opened || !m_ready || !m_queueing || m_leaving || milliseconds < 0)
+        return;
+    const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
+    (void)m_queue.Push({end, m_options.clock(), m_timing.FramesInMs(milliseconds)});
+}
+
+void CFluidSynthOutput::ShortMsg(std::uint32_t message)
+{
+    if (!m_opened)
+        return;
+    const ShortMessage m = ShortMessage::Decode(message);
+    if (!m_ready) {
+        if (m.kind == ShortMessage::Kind::ProgramChange)
+            m_pendingProgram[m.channel] = m.data1;
+        return;
+    }
+    const std::int64_t stamp = m_options.clock();
+    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
+        if (m_pendingProgram[channel] != NO_PROGRAM) {
+            Send({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0}, stamp);
+            m_pendingProgram[channel] = NO_PROGRAM;
+        }
+    }
+    Send(m, stamp);
+}
+
+void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
+{
+    switch (m.kind) {
+    case ShortMessage::Kind::ProgramChange:
+        if (m_options.probe)
+            m_options.probe->ProgramSent(m.data1);
+        Remember(m.data1);
+        break;
+    case ShortMessage::Kind::NoteOn:
+        if (m_options.probe)
+            m_options.probe->NoteOnSending(m.data1);
+        break;
+    case ShortMessage::Kind::NoteOff:
+        if (m_options.probe)
+            m_options.probe->NoteOffSending(m.data1);
+        break;
+    case ShortMessage::Kind::Other:
+        return;
+    }
+    // Without an audio output nothing would ever render what the synthesizer is given.
+    if (m_queueing)
+        Queue(m, stampNs);
+    m_activity = true;
+    if (m_options.probe)
+        m_options.probe->SynthesizerTook();
+    // Only a note wakes the stream: woken by the program change sent just before it, the stream could
+    // fill its buffer with silence ahead of the note.
+    if (m.kind == ShortMessage::Kind::NoteOn)
+        m_pulse.Wake();
+}
+
+// Messages reach the audio thread in the order sent: once one had to be left in the table of latest
+// states, the following ones go there too until the audio thread has taken them all.
+void CFluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
+{
+    if (m_leaving && m_latest.AllTaken())
+        m_leaving = false;
+    if (!m_leaving && m_queue.Push({m, stampNs}))
+        return;
+    m_leaving = true;
+    m_latest.Leave(m);
+}
+
+void CFluidSynthOutput::PlayFeedback(int soundId)
+{
+    if (m_player.Start(soundId)) {
+        m_activity = true;
+        m_pulse.Wake();
+    }
+}

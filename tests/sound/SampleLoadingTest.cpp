@@ -1,0 +1,121 @@
+// Where the soundfont's samples are read: the engine reads its soundfont through file callbacks
+// that count each read by the thread making it. Rendered offline, the test's own thread is the
+// audio side (and the control side); the engine's worker is the other.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioAnalysis.h"
+#include "FluidSynthOutput.h"
+#include "MidiNotes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The file callbacks carry no context of their own: what they count lives here.
+std::atomic<std::thread::id> g_renderer;
+std::atomic<int> g_readsOnRenderer{0};
+std::atomic<int> g_readsElsewhere{0};
+
+FILE* File(void* handle)
+{
+    return static_cast<FILE*>(handle);
+}
+
+void* Open(const char* path)
+{
+    return std::fopen(path, "rb");
+}
+
+int Read(void* buffer, long long count, void* handle)
+{
+    ++(std::this_thread::get_id() == g_renderer.load() ? g_readsOnRenderer : g_readsElsewhere);
+    return count == 0 || std::fread(buffer, static_cast<std::size_t>(count), 1, File(handle)) == 1 ? 0 : -1;
+}
+
+int Seek(void* handle, long long offset, int origin)
+{
+    return fseeko(File(handle), offset, origin) == 0 ? 0 : -1;
+}
+
+long long Tell(void* handle)
+{
+    return ftello(File(handle));
+}
+
+int Close(void* handle)
+{
+    return std::fclose(File(handle)) == 0 ? 0 : -1;
+}
+
+struct LoadingCase {
+    const char* name;
+    std::vector<int> preloaded;
+    std::vector<int> played;  // in turn on the game's channel, one note each
+};
+
+class SampleLoading : public testing::TestWithParam<LoadingCase> {};
+
+// The programs kept ready are loaded by the worker: changing the game's channel among them and
+// playing their notes reads nothing on the audio side.
+TEST_P(SampleLoading, ProgramsKeptReadyPlayWithoutReadingOnTheAudioSide)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    const LoadingCase c = GetParam();
+    g_renderer = std::this_thread::get_id();
+    g_readsOnRenderer = 0;
+    g_readsElsewhere = 0;
+    std::int64_t clockNs = 0;
+    CFluidSynthOutput::Options options;
+    options.audioDrivers.clear();
+    options.clock = [&clockNs] { return clockNs; };
+    options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
+    CFluidSynthOutput out(options);
+    out.Open();
+    for (int program : c.preloaded)
+        out.PreloadProgram(program);
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    out.WaitForWarmPrograms(10s);
+    const int readsWhileLoading = g_readsElsewhere;
+    EXPECT_GT(readsWhileLoading, 0) << "the soundfont was not read through the callbacks";
+
+    constexpr int BLOCK = 128;
+    std::vector<float> l(BLOCK);
+    std::vector<float> r(BLOCK);
+    std::vector<double> played;
+    const auto render = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            out.Render(BLOCK, l.data(), r.data());
+            clockNs += std::int64_t{BLOCK} * 1'000'000'000 / 44100;
+            played.insert(played.end(), l.begin(), l.end());
+        }
+    };
+    for (int program : c.played) {
+        out.ShortMsg(MidiMessage::ProgramChange(program));
+        out.ShortMsg(MidiMessage::NoteOn(72));
+        render(40);
+        out.ShortMsg(MidiMessage::NoteOff(72));
+        render(10);
+    }
+    out.Close();
+    EXPECT_EQ(g_readsOnRenderer, 0);
+    EXPECT_GT(audio::RmsDb(played, 0, played.size()), -40.0) << "the notes sounded";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SampleLoading,
+    testing::Values(LoadingCase{"OneProgram", {73}, {73}},
+                    LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
+                    LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
