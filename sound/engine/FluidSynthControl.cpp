@@ -14,6 +14,18 @@ void CFluidSynthOutput::Remember(int program)
         m_changed.notify_all();
 }
 
+// A program change to a program the worker has not loaded yet waits here, briefly, until it has:
+// applied on the audio thread, the change would read the program's samples from the disk in the
+// middle of a block. The dialog names its programs ahead of time, so this seldom waits at all; a
+// worker held up (by a sound server that does not answer) is not waited for past PROGRAM_WAIT.
+void CFluidSynthOutput::WaitUntilLoaded(int program)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, PROGRAM_WAIT, [this, program] {
+        return m_stop || m_state != SoundfontState::Ready || m_warm.IsLoaded(program);
+    });
+}
+
 void CFluidSynthOutput::PreloadProgram(std::int32_t program)
 {
     if (m_opened && program >= 0 && program <= 127)
@@ -56,6 +68,8 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
         if (m_options.probe)
             m_options.probe->ProgramSent(m.data1);
         Remember(m.data1);
+        if (m_queueing)
+            WaitUntilLoaded(m.data1);
         break;
     case ShortMessage::Kind::NoteOn:
         if (m_options.probe)

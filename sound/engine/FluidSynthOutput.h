@@ -127,6 +127,8 @@ private:
     static constexpr int NO_PROGRAM = -1;
     // A message taken this long after it was sent means the output stood still meanwhile.
     static constexpr std::int64_t STALL_NS = 50'000'000;
+    // How long a program change waits for the worker to load its program (see WaitUntilLoaded).
+    static constexpr std::chrono::milliseconds PROGRAM_WAIT{250};
 
     // One line on stderr.
     static void Report(const std::string& line);
@@ -153,6 +155,7 @@ private:
     void LoadSoundfont();
     void KeepProgramsWarm();
     void Remember(int program);
+    void WaitUntilLoaded(int program);
     void SetState(SoundfontState state);
     void Send(const ShortMessage& m, std::int64_t stampNs);
     void Queue(const ShortMessage& m, std::int64_t stampNs);

@@ -28,6 +28,7 @@ public:
     // The slot now holds the program.
     void Loaded(const Load& load);
     bool AllLoaded() const;
+    bool IsLoaded(int program) const { return Holds(m_slots, program); }
     // The programs the slots hold, in ascending order.
     std::vector<int> LoadedPrograms() const;
 
