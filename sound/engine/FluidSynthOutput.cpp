@@ -329,6 +329,11 @@ void CFluidSynthOutput::Close()
     m_latest.Take([](const ShortMessage&) {});
     m_leaving = false;
     m_timing.Clear();
+    {
+        // The synthesizer that held the programs' samples is gone.
+        std::lock_guard lock(m_mutex);
+        m_warm = ReadyPrograms{WARM_PROGRAMS};
+    }
     m_opened = false;
 }
 

@@ -145,6 +145,39 @@ TEST(SampleLoadingTest, AProgramNotKeptReadyIsLoadedByTheWorker)
     EXPECT_GT(audio::RmsDb(played, 0, played.size()), -40.0) << "the note sounded";
 }
 
+// Closing frees the synthesizer and the samples it held: opened again, the output loads its
+// programs anew rather than take them for loaded.
+TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    g_renderer = std::this_thread::get_id();
+    CFluidSynthOutput::Options options;
+    options.audioDrivers.clear();
+    options.clock = [] { return std::int64_t{0}; };
+    options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
+    CFluidSynthOutput out(options);
+    out.Open();
+    out.PreloadProgram(73);
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{73});
+    out.Close();
+
+    g_readsOnRenderer = 0;
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
+    out.ShortMsg(MidiMessage::ProgramChange(73));
+    out.ShortMsg(MidiMessage::NoteOn(72));
+    std::vector<float> l(128);
+    std::vector<float> r(128);
+    for (int i = 0; i < 20; ++i)
+        out.Render(128, l.data(), r.data());
+    out.ShortMsg(MidiMessage::NoteOff(72));
+    out.Close();
+    EXPECT_EQ(g_readsOnRenderer, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sound, SampleLoading,
     testing::Values(LoadingCase{"OneProgram", {73}, {73}},
