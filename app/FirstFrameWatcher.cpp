@@ -5,7 +5,8 @@
 #include <QWidget>
 
 FirstFrameWatcher::FirstFrameWatcher(QWidget* widget, std::function<void()> afterFirstFrame)
-    : QObject(widget), m_afterFirstFrame(std::move(afterFirstFrame))
+    : QObject(widget),
+      m_afterFirstFrame(std::move(afterFirstFrame))
 {
     widget->installEventFilter(this);
 }

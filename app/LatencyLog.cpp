@@ -16,11 +16,10 @@ namespace {
 std::string WriteRegularFile(const std::string& path, const std::string& bytes)
 {
     // Only a regular file: opening a FIFO for writing would wait for a reader, holding up the exit.
-    struct stat info{};
+    struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    const std::string notRegular = "the latency log " + path +
-                                   " is not a regular file, nothing written: set " + LatencyLog::ENVIRONMENT +
-                                   " to the name of a regular file";
+    const std::string notRegular = "the latency log " + path + " is not a regular file, nothing written: set " +
+                                   LatencyLog::ENVIRONMENT + " to the name of a regular file";
     if (exists && !S_ISREG(info.st_mode))
         return notRegular;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
@@ -55,10 +54,7 @@ std::unique_ptr<LatencyLog> LatencyLog::FromEnvironment()
     return std::make_unique<LatencyLog>(path);
 }
 
-LatencyLog::LatencyLog(std::string path)
-    : m_path(std::move(path))
-{
-}
+LatencyLog::LatencyLog(std::string path) : m_path(std::move(path)) {}
 
 LatencyLog::~LatencyLog()
 {

@@ -53,10 +53,7 @@ QByteArray NoDisplayLine(const char* display, const char* waylandDisplay)
 
 }  // namespace
 
-NoDisplayGuard::NoDisplayGuard()
-    : m_previous(qInstallMessageHandler(&NoDisplayGuard::Handle))
-{
-}
+NoDisplayGuard::NoDisplayGuard() : m_previous(qInstallMessageHandler(&NoDisplayGuard::Handle)) {}
 
 NoDisplayGuard::~NoDisplayGuard()
 {

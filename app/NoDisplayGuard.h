@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 // Opening the window system: when Qt finds no display it reports a fatal error and aborts, leaving
 // a core file and lines that blame the installation. While a guard lives, that failure instead

@@ -6,8 +6,7 @@
 #include "KeyboardPicture.h"
 #include "LatencyProbe.h"
 
-PointerStampFilter::PointerStampFilter(CLatencyProbe& probe)
-    : m_probe(probe)
+PointerStampFilter::PointerStampFilter(CLatencyProbe& probe) : m_probe(probe)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }

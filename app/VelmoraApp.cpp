@@ -21,14 +21,13 @@
 
 namespace {
 const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
-const QString kHelpText = QStringLiteral(
-    "遊び方\n\n"
-    "「再生」で問題の音を聞きます。\n"
-    "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
-    "「判定」で答えが合っているか確かめます。\n"
-    "「変更」で新しい問題になります。\n\n"
-    "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-    "「ランダム」にすると、問題ごとに楽器が変わります。");
+const QString kHelpText = QStringLiteral("遊び方\n\n"
+                                         "「再生」で問題の音を聞きます。\n"
+                                         "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
+                                         "「判定」で答えが合っているか確かめます。\n"
+                                         "「変更」で新しい問題になります。\n\n"
+                                         "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
+                                         "「ランダム」にすると、問題ごとに楽器が変わります。");
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
@@ -48,7 +47,6 @@ std::string RawOptionValue(int argc, char** argv, const std::string& name)
     }
     return value;
 }
-
 
 // Where the engine module is looked for: beside the executable (the build tree), then where an
 // installation puts it.
@@ -70,9 +68,7 @@ std::unique_ptr<CSoundOutput> MakeEngine(const std::vector<std::string>& folders
 }
 }  // namespace
 
-CVelmoraApp::CVelmoraApp(int& argc, char** argv)
-    : m_argc(argc),
-      m_argv(argv)
+CVelmoraApp::CVelmoraApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 {
     QCoreApplication::setOrganizationName(kOrganization);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
@@ -82,8 +78,7 @@ bool CVelmoraApp::ParseCommandLine()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora: an ear-training game for absolute pitch."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
     const auto version = parser.addVersionOption();
     const QCommandLineOption soundfont(QStringLiteral("soundfont"),
                                        QStringLiteral("General MIDI soundfont to play the notes with."),

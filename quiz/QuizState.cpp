@@ -13,8 +13,7 @@ std::int32_t DrawProgram()
 }
 }  // namespace
 
-CQuizState::CQuizState(Clock clock)
-    : m_clock(std::move(clock))
+CQuizState::CQuizState(Clock clock) : m_clock(std::move(clock))
 {
     for (int i = 0; i < KEY_COUNT; ++i)
         m_noteTable[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(LOWEST_NOTE + i);

@@ -13,9 +13,12 @@ enum class Verdict {
 constexpr std::u16string_view VerdictText(Verdict v)
 {
     switch (v) {
-    case Verdict::Correct: return u"正解！";
-    case Verdict::Higher: return u"もっと高音です";
-    case Verdict::Lower: return u"もっと低音です";
+    case Verdict::Correct:
+        return u"正解！";
+    case Verdict::Higher:
+        return u"もっと高音です";
+    case Verdict::Lower:
+        return u"もっと低音です";
     }
     return {};
 }

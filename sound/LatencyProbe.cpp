@@ -29,7 +29,9 @@ long Microseconds(int frames, int rate)
 }  // namespace
 
 CLatencyProbe::CLatencyProbe(std::size_t capacity, ClockFunction clock)
-    : m_clock(clock), m_slots(std::make_unique<Slot[]>(capacity)), m_capacity(capacity)
+    : m_clock(clock),
+      m_slots(std::make_unique<Slot[]>(capacity)),
+      m_capacity(capacity)
 {
 }
 
@@ -83,9 +85,9 @@ void CLatencyProbe::SynthesizerTook()
 
 void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames)
 {
-    const std::string line = "output " + driver + ' ' + std::to_string(rate) + ' ' + std::to_string(bufferFrames) + ' ' +
-                             std::to_string(Microseconds(bufferFrames, rate)) + ' ' + std::to_string(requestFrames) +
-                             ' ' + std::to_string(Microseconds(requestFrames, rate));
+    const std::string line = "output " + driver + ' ' + std::to_string(rate) + ' ' + std::to_string(bufferFrames) +
+                             ' ' + std::to_string(Microseconds(bufferFrames, rate)) + ' ' +
+                             std::to_string(requestFrames) + ' ' + std::to_string(Microseconds(requestFrames, rate));
     std::lock_guard lock(m_outputsMutex);
     m_outputs.push_back(line);
 }
@@ -162,8 +164,7 @@ void CLatencyProbe::Write(std::ostream& out) const
             out << '-';
         else
             out << r.program;
-        for (std::int64_t time :
-             {r.press, r.on, r.start, r.first, r.release, r.offSent, r.off, r.quiet, r.reportedUs})
+        for (std::int64_t time : {r.press, r.on, r.start, r.first, r.release, r.offSent, r.off, r.quiet, r.reportedUs})
             WriteTime(out, time);
         out << '\n';
     }

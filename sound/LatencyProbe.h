@@ -116,7 +116,7 @@ private:
     // Audio thread only: record index + 1 or 0, as above.
     std::size_t m_seenStarted = 0;
     std::size_t m_seenOff = 0;
-    std::size_t m_startedNow = 0;     // taken before the block's rendering began
+    std::size_t m_startedNow = 0;  // taken before the block's rendering began
     std::size_t m_offNow = 0;
     std::size_t m_awaitingFirst = 0;
     std::size_t m_awaitingQuiet = 0;

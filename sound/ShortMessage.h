@@ -19,11 +19,15 @@ struct ShortMessage {
         const int data2 = static_cast<int>((packed >> 16) & 0x7Fu);
         const int channel = status & 0x0F;
         switch (status & 0xF0) {
-        case 0xC0: return {Kind::ProgramChange, channel, data1, 0};
+        case 0xC0:
+            return {Kind::ProgramChange, channel, data1, 0};
         // A note-on at velocity 0 ends the note.
-        case 0x90: return {data2 == 0 ? Kind::NoteOff : Kind::NoteOn, channel, data1, data2};
-        case 0x80: return {Kind::NoteOff, channel, data1, 0};
-        default: return {Kind::Other, channel, data1, data2};
+        case 0x90:
+            return {data2 == 0 ? Kind::NoteOff : Kind::NoteOn, channel, data1, data2};
+        case 0x80:
+            return {Kind::NoteOff, channel, data1, 0};
+        default:
+            return {Kind::Other, channel, data1, data2};
         }
     }
 

@@ -9,7 +9,7 @@ constexpr const char* REINSTALL = "reinstall velmora";
 
 bool Exists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -39,8 +39,8 @@ SoundEngineLoad LoadSoundEngine(const std::vector<std::string>& folders)
     auto factory = reinterpret_cast<SoundEngineFactory>(::dlsym(module, SOUND_ENGINE_FACTORY));
     if (!factory) {
         ::dlclose(module);
-        return {nullptr, "the sound engine " + path + " belongs to another version of the game, the game is silent: " +
-                             REINSTALL};
+        return {nullptr, "the sound engine " + path +
+                             " belongs to another version of the game, the game is silent: " + REINSTALL};
     }
     return {factory, {}};
 }

@@ -38,8 +38,7 @@ bool CDeferredInput::IsWindow(QObject* receiver) const
     return widget && receiver == widget->windowHandle();
 }
 
-CDeferredInput::CDeferredInput(QObject* window)
-    : m_window(window)
+CDeferredInput::CDeferredInput(QObject* window) : m_window(window)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -65,9 +64,8 @@ std::function<void(QObject*)> CDeferredInput::Replay(const QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         const auto* m = static_cast<const QMouseEvent*>(event);
-        return [type = m->type(), position = m->position(), scene = m->scenePosition(),
-                global = m->globalPosition(), button = m->button(), buttons = m->buttons(),
-                modifiers = m->modifiers(), device = m->pointingDevice(),
+        return [type = m->type(), position = m->position(), scene = m->scenePosition(), global = m->globalPosition(),
+                button = m->button(), buttons = m->buttons(), modifiers = m->modifiers(), device = m->pointingDevice(),
                 timestamp = m->timestamp()](QObject* receiver) {
             QMouseEvent again(type, position, scene, global, button, buttons, modifiers, device);
             again.setTimestamp(timestamp);
@@ -76,15 +74,14 @@ std::function<void(QObject*)> CDeferredInput::Replay(const QEvent* event)
     }
     case QEvent::Wheel: {
         const auto* w = static_cast<const QWheelEvent*>(event);
-        return [position = w->position(), global = w->globalPosition(), pixel = w->pixelDelta(),
-                angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(),
-                phase = w->phase(), inverted = w->inverted(), source = w->source(),
-                device = w->pointingDevice(), timestamp = w->timestamp()](QObject* receiver) {
-            QWheelEvent again(position, global, pixel, angle, buttons, modifiers, phase, inverted,
-                              source, device);
-            again.setTimestamp(timestamp);
-            QCoreApplication::sendEvent(receiver, &again);
-        };
+        return
+            [position = w->position(), global = w->globalPosition(), pixel = w->pixelDelta(), angle = w->angleDelta(),
+             buttons = w->buttons(), modifiers = w->modifiers(), phase = w->phase(), inverted = w->inverted(),
+             source = w->source(), device = w->pointingDevice(), timestamp = w->timestamp()](QObject* receiver) {
+                QWheelEvent again(position, global, pixel, angle, buttons, modifiers, phase, inverted, source, device);
+                again.setTimestamp(timestamp);
+                QCoreApplication::sendEvent(receiver, &again);
+            };
     }
     default:
         return [copy = std::shared_ptr<QEvent>(event->clone())](QObject* receiver) {

@@ -10,8 +10,7 @@ namespace {
 constexpr int WIDTH_SLACK = 8;
 }  // namespace
 
-CInstrumentList::CInstrumentList(QWidget* parent)
-    : QComboBox(parent)
+CInstrumentList::CInstrumentList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

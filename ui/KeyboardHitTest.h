@@ -24,7 +24,14 @@ struct WhiteKey {
     int key;
 };
 constexpr std::array<WhiteKey, 8> WHITE_KEYS{{
-    {40, 0}, {80, 2}, {120, 4}, {160, 5}, {200, 7}, {240, 9}, {280, 11}, {320, 12},
+    {40, 0},
+    {80, 2},
+    {120, 4},
+    {160, 5},
+    {200, 7},
+    {240, 9},
+    {280, 11},
+    {320, 12},
 }};
 
 struct BlackKey {
@@ -33,7 +40,11 @@ struct BlackKey {
     int key;
 };
 constexpr std::array<BlackKey, 5> BLACK_KEYS{{
-    {28, 52, 1}, {68, 92, 3}, {148, 172, 6}, {188, 212, 8}, {228, 252, 10},
+    {28, 52, 1},
+    {68, 92, 3},
+    {148, 172, 6},
+    {188, 212, 8},
+    {228, 252, 10},
 }};
 
 // The next octave's C sharp, cut off by the right frame: drawn, but no key.

@@ -7,8 +7,7 @@
 
 #include "KeyboardHitTest.h"
 
-CKeyboardPicture::CKeyboardPicture(QWidget* parent)
-    : QWidget(parent)
+CKeyboardPicture::CKeyboardPicture(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(KeyboardGeometry::PICTURE_WIDTH, KeyboardGeometry::PICTURE_HEIGHT);
 }

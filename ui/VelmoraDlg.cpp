@@ -85,8 +85,8 @@ QStringList InstrumentNames()
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_quiz(std::move(clock)),
       m_sound(sound)
 {
@@ -136,26 +136,32 @@ void CVelmoraDlg::MapMessages()
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_play, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedPlay);
     connect(m_change, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedChange);
-    connect(m_questionInstrument, &QComboBox::activated, this,
-            &CVelmoraDlg::OnCbnSelchangeQuestionInstrument);
+    connect(m_questionInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeQuestionInstrument);
     connect(m_keyboard, &CKeyboardPicture::Clicked, this, &CVelmoraDlg::OnStnClickedKeyboard);
     connect(m_keyboard, &CKeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
     connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
-    connect(m_keyboardInstrument, &QComboBox::activated, this,
-            &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
+    connect(m_keyboardInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
 }
 
 QWidget* CVelmoraDlg::GetDlgItem(int id) const
 {
     switch (id) {
-    case IDCANCEL: return m_exit;
-    case IDC_PLAY: return m_play;
-    case IDC_QUESTION_INSTRUMENT: return m_questionInstrument;
-    case IDC_CHANGE: return m_change;
-    case IDC_KEYBOARD_INSTRUMENT: return m_keyboardInstrument;
-    case IDC_KEYBOARD: return m_keyboard;
-    case IDC_JUDGE: return m_judge;
-    default: return nullptr;
+    case IDCANCEL:
+        return m_exit;
+    case IDC_PLAY:
+        return m_play;
+    case IDC_QUESTION_INSTRUMENT:
+        return m_questionInstrument;
+    case IDC_CHANGE:
+        return m_change;
+    case IDC_KEYBOARD_INSTRUMENT:
+        return m_keyboardInstrument;
+    case IDC_KEYBOARD:
+        return m_keyboard;
+    case IDC_JUDGE:
+        return m_judge;
+    default:
+        return nullptr;
     }
 }
 
@@ -304,8 +310,7 @@ void CVelmoraDlg::OnBnClickedJudge()
     if (!verdict)
         return;
     StartFeedbackSound(m_sound, *verdict);
-    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

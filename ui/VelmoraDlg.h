@@ -33,8 +33,8 @@ public:
     static constexpr int IDB_KEYBOARD = 101;
 
     // `sound` is the device behind the MIDI output and the feedback sounds; `clock` seeds the quiz.
-    explicit CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock = [] { return std::time(nullptr); },
-                         QWidget* parent = nullptr);
+    explicit CVelmoraDlg(
+        CSoundOutput& sound, CQuizState::Clock clock = [] { return std::time(nullptr); }, QWidget* parent = nullptr);
     ~CVelmoraDlg() override;
 
     // The control of a template id, as the dialog manager finds it.

@@ -272,11 +272,11 @@ int Underruns(int seconds)
 constexpr int LATENCY_PROGRAMS[] = {0, 19, 24, 40, 56, 73, 80, 48, 71, 12};
 
 struct Spreads {
-    std::vector<double> start;    // note-on to the first block rendering it leaving the callback
-    std::vector<double> first;    // note-on to the first non-silent sample leaving the callback
-    std::vector<double> off;      // note-off to the first block rendered after it
-    std::vector<double> quiet;    // note-off to the output below -60 dBFS
-    std::vector<double> reported; // output latency the server reported
+    std::vector<double> start;     // note-on to the first block rendering it leaving the callback
+    std::vector<double> first;     // note-on to the first non-silent sample leaving the callback
+    std::vector<double> off;       // note-off to the first block rendered after it
+    std::vector<double> quiet;     // note-off to the output below -60 dBFS
+    std::vector<double> reported;  // output latency the server reported
     int missing = 0;
 };
 
@@ -389,6 +389,9 @@ int main(int argc, char** argv)
         return Underruns(argc > 2 ? std::atoi(argv[2]) : 30);
     if (mode == "latency")
         return Latency(argc > 2 ? std::atoi(argv[2]) : 200, argc > 3 ? argv[3] : nullptr);
-    std::fprintf(stderr, "usage: %s peaks | startup [--audio] | keypress | idle [SECONDS] | latency [NOTES [LOG]] | underruns [SECONDS]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s peaks | startup [--audio] | keypress | idle [SECONDS] | latency [NOTES [LOG]] | underruns "
+                 "[SECONDS]\n",
+                 argv[0]);
     return 2;
 }

@@ -1,8 +1,8 @@
 #include "FluidSynthOutput.h"
 #include "SoundEngine.h"
 
-extern "C" __attribute__((visibility("default"))) CSoundOutput* velmora_create_sound_engine_v1(
-    const SoundEngineConfig& config)
+extern "C" __attribute__((visibility("default"))) CSoundOutput*
+velmora_create_sound_engine_v1(const SoundEngineConfig& config)
 {
     CFluidSynthOutput::Options options;
     options.soundfont = config.soundfont;

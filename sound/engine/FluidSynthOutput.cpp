@@ -91,8 +91,7 @@ bool CFluidSynthOutput::CreateSynth()
     const bool set = SetNum(m_settings, "synth.sample-rate", SAMPLE_RATE) &&
                      SetNum(m_settings, "synth.gain", SYNTH_GAIN) &&
                      SetInt(m_settings, "synth.dynamic-sample-loading", 1) &&
-                     SetInt(m_settings, "synth.polyphony", 64) &&
-                     SetInt(m_settings, "synth.lock-memory", 0);
+                     SetInt(m_settings, "synth.polyphony", 64) && SetInt(m_settings, "synth.lock-memory", 0);
     if (!set)
         return false;
     m_synth = new_fluid_synth(m_settings);

@@ -34,5 +34,6 @@ bool LatestNoteStates::Waiting() const
 
 bool LatestNoteStates::Waiting(int channel, int key) const
 {
-    return m_keys[static_cast<std::size_t>((channel & 0x0F) * KEYS + (key & 0x7F))].load(std::memory_order_relaxed) != 0;
+    return m_keys[static_cast<std::size_t>((channel & 0x0F) * KEYS + (key & 0x7F))].load(std::memory_order_relaxed) !=
+           0;
 }

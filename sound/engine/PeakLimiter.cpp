@@ -10,7 +10,8 @@ constexpr float RELEASE_SECONDS = 0.5f;
 }  // namespace
 
 CPeakLimiter::CPeakLimiter(float ceiling, float sampleRate)
-    : m_ceiling(ceiling), m_release(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sampleRate)))
+    : m_ceiling(ceiling),
+      m_release(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sampleRate)))
 {
 }
 

@@ -39,12 +39,17 @@ SoundfontFileState FromErrno(int error)
 Cause CauseOf(SoundfontFileState state)
 {
     switch (state) {
-    case SoundfontFileState::NotFound: return Cause::NotFound;
-    case SoundfontFileState::NotRegularFile: return Cause::NotRegularFile;
-    case SoundfontFileState::PermissionDenied: return Cause::PermissionDenied;
-    case SoundfontFileState::NotSoundFont: return Cause::NotSoundFont;
+    case SoundfontFileState::NotFound:
+        return Cause::NotFound;
+    case SoundfontFileState::NotRegularFile:
+        return Cause::NotRegularFile;
+    case SoundfontFileState::PermissionDenied:
+        return Cause::PermissionDenied;
+    case SoundfontFileState::NotSoundFont:
+        return Cause::NotSoundFont;
     case SoundfontFileState::Usable:
-    case SoundfontFileState::Unreadable: break;
+    case SoundfontFileState::Unreadable:
+        break;
     }
     return Cause::Unreadable;
 }
@@ -52,12 +57,18 @@ Cause CauseOf(SoundfontFileState state)
 std::string Describe(const Failure& f)
 {
     switch (f.cause) {
-    case Cause::NotFound: return f.path + " not found";
-    case Cause::NotRegularFile: return f.path + " is not a regular file";
-    case Cause::PermissionDenied: return f.path + " cannot be read (permission denied)";
-    case Cause::NotSoundFont: return f.path + " is not a SoundFont";
-    case Cause::Unreadable: return f.path + " cannot be read";
-    case Cause::LoadFailed: return f.path + " could not be loaded (damaged or not a SoundFont)";
+    case Cause::NotFound:
+        return f.path + " not found";
+    case Cause::NotRegularFile:
+        return f.path + " is not a regular file";
+    case Cause::PermissionDenied:
+        return f.path + " cannot be read (permission denied)";
+    case Cause::NotSoundFont:
+        return f.path + " is not a SoundFont";
+    case Cause::Unreadable:
+        return f.path + " cannot be read";
+    case Cause::LoadFailed:
+        return f.path + " could not be loaded (damaged or not a SoundFont)";
     }
     return f.path;
 }
@@ -66,12 +77,16 @@ std::string Describe(const Failure& f)
 std::string FixForGiven(Cause cause)
 {
     switch (cause) {
-    case Cause::NotFound: return "check the file name given to --soundfont";
-    case Cause::PermissionDenied: return "make the file readable for this user";
-    case Cause::Unreadable: return "check the file and the disk it is on";
+    case Cause::NotFound:
+        return "check the file name given to --soundfont";
+    case Cause::PermissionDenied:
+        return "make the file readable for this user";
+    case Cause::Unreadable:
+        return "check the file and the disk it is on";
     case Cause::NotRegularFile:
     case Cause::NotSoundFont:
-    case Cause::LoadFailed: break;
+    case Cause::LoadFailed:
+        break;
     }
     return "give --soundfont a General MIDI SoundFont file (.sf2 or .sf3)";
 }
@@ -80,12 +95,15 @@ std::string FixForGiven(Cause cause)
 std::string FixForInstalled(Cause cause)
 {
     switch (cause) {
-    case Cause::PermissionDenied: return "make it readable for this user";
-    case Cause::Unreadable: return "check the file and the disk it is on";
+    case Cause::PermissionDenied:
+        return "make it readable for this user";
+    case Cause::Unreadable:
+        return "check the file and the disk it is on";
     case Cause::NotFound:
     case Cause::NotRegularFile:
     case Cause::NotSoundFont:
-    case Cause::LoadFailed: break;
+    case Cause::LoadFailed:
+        break;
     }
     return "reinstall the package that provides it";
 }
@@ -168,16 +186,20 @@ SoundfontChoice ChooseSoundfont(const std::string& given, const std::vector<std:
         if (!chosen.empty())
             return {chosen, what + ", using " + chosen + " instead: " + fix};
         if (installedFailure)
-            return {{}, what + ", and the installed soundfont " + Describe(*installedFailure) +
-                            ", notes are silent: " + fix};
-        return {{}, what + " and no General MIDI soundfont installed, notes are silent: " + fix +
-                        " or install fluid-soundfont-gm"};
+            return {{},
+                    what + ", and the installed soundfont " + Describe(*installedFailure) +
+                        ", notes are silent: " + fix};
+        return {{},
+                what + " and no General MIDI soundfont installed, notes are silent: " + fix +
+                    " or install fluid-soundfont-gm"};
     }
     if (!chosen.empty())
         return {chosen, {}};
     if (installedFailure)
-        return {{}, "the installed soundfont " + Describe(*installedFailure) + ", notes are silent: " +
-                        FixForInstalled(installedFailure->cause) + " or start with --soundfont FILE"};
-    return {{}, "no General MIDI soundfont found, notes are silent: install fluid-soundfont-gm or start with "
-                "--soundfont FILE"};
+        return {{},
+                "the installed soundfont " + Describe(*installedFailure) + ", notes are silent: " +
+                    FixForInstalled(installedFailure->cause) + " or start with --soundfont FILE"};
+    return {{},
+            "no General MIDI soundfont found, notes are silent: install fluid-soundfont-gm or start with "
+            "--soundfont FILE"};
 }

@@ -9,12 +9,12 @@
 
 // What a file check finds.
 enum class SoundfontFileState {
-    Usable,            // a regular, readable file that starts as a SoundFont (RIFF "sfbk")
+    Usable,  // a regular, readable file that starts as a SoundFont (RIFF "sfbk")
     NotFound,
-    NotRegularFile,    // a directory, device, FIFO or socket
+    NotRegularFile,  // a directory, device, FIFO or socket
     PermissionDenied,
-    NotSoundFont,      // readable, but not a SoundFont (or damaged past what the header shows)
-    Unreadable,        // any other error of the system
+    NotSoundFont,  // readable, but not a SoundFont (or damaged past what the header shows)
+    Unreadable,    // any other error of the system
 };
 
 // Looks at the file without ever blocking: a FIFO or device is never opened.

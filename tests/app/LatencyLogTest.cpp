@@ -39,10 +39,17 @@ public:
     {
         const ShortMessage m = ShortMessage::Decode(message);
         switch (m.kind) {
-        case ShortMessage::Kind::ProgramChange: m_probe.ProgramSent(m.data1); break;
-        case ShortMessage::Kind::NoteOn: m_probe.NoteOnSending(m.data1); break;
-        case ShortMessage::Kind::NoteOff: m_probe.NoteOffSending(m.data1); break;
-        case ShortMessage::Kind::Other: return;
+        case ShortMessage::Kind::ProgramChange:
+            m_probe.ProgramSent(m.data1);
+            break;
+        case ShortMessage::Kind::NoteOn:
+            m_probe.NoteOnSending(m.data1);
+            break;
+        case ShortMessage::Kind::NoteOff:
+            m_probe.NoteOffSending(m.data1);
+            break;
+        case ShortMessage::Kind::Other:
+            return;
         }
         m_probe.SynthesizerTook();
     }

@@ -7,8 +7,8 @@
 #include <QMap>
 #include <QPoint>
 #include <QRect>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 #include <array>
 #include <vector>
@@ -104,7 +104,7 @@ int PieceCount(const QImage& image, QRgb colour)
     return pieces;
 }
 
-}
+}  // namespace
 
 class CAppIconTest : public QObject {
     Q_OBJECT
@@ -187,8 +187,10 @@ void CAppIconTest::notePlaces()
     const auto yellow = PixelsOf(image, YELLOW);
 
     // The large cyan note outweighs each small one and is centred on the image.
-    QVERIFY2(cyan.size() > 2 * magenta.size() && cyan.size() > 2 * yellow.size(),
-             qPrintable(QStringLiteral("cyan %1, magenta %2, yellow %3").arg(cyan.size()).arg(magenta.size()).arg(yellow.size())));
+    QVERIFY2(
+        cyan.size() > 2 * magenta.size() && cyan.size() > 2 * yellow.size(),
+        qPrintable(
+            QStringLiteral("cyan %1, magenta %2, yellow %3").arg(cyan.size()).arg(magenta.size()).arg(yellow.size())));
     const QPointF offset = QRectF(Bounds(cyan)).center() - QPointF(size / 2.0, size / 2.0);
     QVERIFY2(qAbs(offset.x()) <= size / 8.0 && qAbs(offset.y()) <= size / 8.0,
              qPrintable(QStringLiteral("cyan centre off by (%1, %2)").arg(offset.x()).arg(offset.y())));

@@ -33,12 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ends_and_halfwidth, CatalogueNameTest,
     testing::Values(NameCase{0, u"生のグランドピアノ"}, NameCase{127, u"ガン・ショット（拳銃の発射音）"},
                     NameCase{4, u"電気・ピアノ（DX系）"}, NameCase{10, u"オルゴール（Music Box）"},
-                    NameCase{64, u"ソプラノサックス（Ｂ♭３）"},
-                    NameCase{83, u"シンセ・ソロ音色４（chiff）"},
+                    NameCase{64, u"ソプラノサックス（Ｂ♭３）"}, NameCase{83, u"シンセ・ソロ音色４（chiff）"},
                     NameCase{87, u"シンセ・ソロ音色８（ベース+リード）"},
-                    NameCase{88, u"シンセ・多声音色１（new age）"},
-                    NameCase{107, u"琴（１３弦の撥弦楽器）"}, NameCase{-1, u""},
-                    NameCase{128, u""}));
+                    NameCase{88, u"シンセ・多声音色１（new age）"}, NameCase{107, u"琴（１３弦の撥弦楽器）"},
+                    NameCase{-1, u""}, NameCase{128, u""}));
 
 TEST(InstrumentCatalogue, ListIndicesMapToPrograms)
 {

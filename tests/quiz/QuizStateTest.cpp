@@ -11,7 +11,10 @@ namespace {
 // A clock that stands still until the test moves it.
 struct HeldClock {
     std::time_t now = 1'700'000'000;
-    CQuizState::Clock Fn() { return [this] { return now; }; }
+    CQuizState::Clock Fn()
+    {
+        return [this] { return now; };
+    }
 };
 
 struct VerdictCase {
@@ -35,10 +38,8 @@ TEST_P(JudgeTest, ComparesPickedWithQuestionAndRepeats)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, JudgeTest,
-                         testing::Values(VerdictCase{72, 60, Verdict::Lower},
-                                         VerdictCase{60, 72, Verdict::Higher},
-                                         VerdictCase{66, 66, Verdict::Correct},
-                                         VerdictCase{61, 60, Verdict::Lower},
+                         testing::Values(VerdictCase{72, 60, Verdict::Lower}, VerdictCase{60, 72, Verdict::Higher},
+                                         VerdictCase{66, 66, Verdict::Correct}, VerdictCase{61, 60, Verdict::Lower},
                                          VerdictCase{71, 72, Verdict::Higher}));
 
 TEST(QuizState, VerdictTexts)
@@ -168,16 +169,15 @@ TEST_P(ListIndexTest, MapsToAProgramOrKeepsTheOneInForce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ListIndexTest,
-    testing::Values(ListCase{"question_1", true, 1, 0}, ListCase{"question_41", true, 41, 40},
-                    ListCase{"question_128", true, 128, 127},
-                    ListCase{"question_none", true, -1, 99},
-                    ListCase{"question_past_end", true, 129, 99},
-                    ListCase{"keyboard_0", false, 0, 0}, ListCase{"keyboard_127", false, 127, 127},
-                    ListCase{"keyboard_none", false, -1, 99},
-                    ListCase{"keyboard_past_end", false, 128, 99}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, ListIndexTest,
+                         testing::Values(ListCase{"question_1", true, 1, 0}, ListCase{"question_41", true, 41, 40},
+                                         ListCase{"question_128", true, 128, 127},
+                                         ListCase{"question_none", true, -1, 99},
+                                         ListCase{"question_past_end", true, 129, 99},
+                                         ListCase{"keyboard_0", false, 0, 0}, ListCase{"keyboard_127", false, 127, 127},
+                                         ListCase{"keyboard_none", false, -1, 99},
+                                         ListCase{"keyboard_past_end", false, 128, 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuizState, NoSelectionNeverYieldsAProgramOutsideTheRange)
 {

@@ -408,13 +408,12 @@ TEST_P(HeldNotes, NoteOffFallsAsLongAfterTheNoteOnAsItArrived)
     EXPECT_FALSE(std::equal(timed.begin(), timed.end(), longer.begin()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeldNotes,
-    testing::Values(HeldCase{"DueInALaterBlock", 2048, 5000, 4992},
-                    HeldCase{"DueInTheBlockAtHand", 4608, 4700, 4672},
-                    HeldCase{"AlreadyPastAppliesAtOnce", 4096, 1000, 4096},
-                    HeldCase{"OneSecond", 43520, 44100, 44096}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeldNotes,
+                         testing::Values(HeldCase{"DueInALaterBlock", 2048, 5000, 4992},
+                                         HeldCase{"DueInTheBlockAtHand", 4608, 4700, 4672},
+                                         HeldCase{"AlreadyPastAppliesAtOnce", 4096, 1000, 4096},
+                                         HeldCase{"OneSecond", 43520, 44100, 44096}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AnnouncedCase {
     const char* name;
@@ -442,11 +441,10 @@ TEST_P(AnnouncedLengths, NoteEndsAtItsAnnouncedLengthOrItsEarlierNoteOff)
     EXPECT_EQ(differs.first, announced.end()) << "first difference at frame " << (differs.first - announced.begin());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnnouncedLengths,
-    testing::Values(AnnouncedCase{"NoteOffLate", 46080, 46080, 44096},
-                    AnnouncedCase{"NoteOffEarly", 40960, 43000, 43008}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnnouncedLengths,
+                         testing::Values(AnnouncedCase{"NoteOffLate", 46080, 46080, 44096},
+                                         AnnouncedCase{"NoteOffEarly", 40960, 43000, 43008}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- An output that stands still: nothing old replays, no note sounds on after its note-off ---
 
@@ -456,7 +454,7 @@ constexpr std::uint8_t E4 = 64;
 
 struct StallCase {
     const char* name;
-    int presses;   // C4 and E4 in turn, sent while nothing renders, each held 20 ms, 20 ms apart
+    int presses;    // C4 and E4 in turn, sent while nothing renders, each held 20 ms, 20 ms apart
     bool endsHeld;  // E4 is pressed last and held through the stall, released 0.5 s after it
 };
 
@@ -517,13 +515,12 @@ TEST_P(StalledOutput, SoundsOnlyWhatIsStillHeld)
         EXPECT_LT(audio::PeakDb(untouched, 0, untouched.size()), -120.0) << "silent from the first block";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StalledOutput,
-    testing::Values(StallCase{"FewPresses", 60, false}, StallCase{"FewPressesOneHeld", 60, true},
-                    // More messages than the queue to the audio thread holds.
-                    StallCase{"MorePressesThanTheQueueHolds", 150, false},
-                    StallCase{"MorePressesThanTheQueueHoldsOneHeld", 150, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StalledOutput,
+                         testing::Values(StallCase{"FewPresses", 60, false}, StallCase{"FewPressesOneHeld", 60, true},
+                                         // More messages than the queue to the audio thread holds.
+                                         StallCase{"MorePressesThanTheQueueHolds", 150, false},
+                                         StallCase{"MorePressesThanTheQueueHoldsOneHeld", 150, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A note-on taking the queue's last place, its note-off sent before anything renders: the note-off
 // still comes after it, and no note is left sounding.
@@ -550,7 +547,7 @@ TEST_F(FluidSynthOutput, NoteOffAfterAFullQueueStillEndsItsNote)
 
 struct FaultCase {
     const char* name;
-    std::string soundfont;    // "<corrupt>": a damaged file made by the test
+    std::string soundfont;  // "<corrupt>": a damaged file made by the test
     bool systemSoundfonts;
     State state;
     std::vector<const char*> lineHas;
@@ -560,7 +557,8 @@ class Faults : public testing::TestWithParam<FaultCase> {};
 
 std::string MakeCorruptSoundfont()
 {
-    const auto path = std::filesystem::temp_directory_path() / ("velmora-corrupt-" + std::to_string(::getpid()) + ".sf2");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("velmora-corrupt-" + std::to_string(::getpid()) + ".sf2");
     std::ofstream file(path, std::ios::binary);
     // A SoundFont's header (RIFF "sfbk") over a body FluidSynth cannot read.
     const char bytes[] = "RIFF\x10\0\0\0sfbkLIST garbage, not a soundfont at all";
@@ -604,14 +602,24 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Soundfonts, Faults,
-    testing::Values(FaultCase{"Missing", "/nonexistent/gm.sf2", false, State::Missing,
+    testing::Values(FaultCase{"Missing",
+                              "/nonexistent/gm.sf2",
+                              false,
+                              State::Missing,
                               {"/nonexistent/gm.sf2", "not found", "fluid-soundfont-gm", "--soundfont"}},
-                    FaultCase{"NoneAtAll", "", false, State::Missing, {"no General MIDI soundfont", "fluid-soundfont-gm"}},
+                    FaultCase{
+                        "NoneAtAll", "", false, State::Missing, {"no General MIDI soundfont", "fluid-soundfont-gm"}},
                     FaultCase{"Corrupt", "<corrupt>", false, State::Failed, {"could not be loaded", "--soundfont"}},
                     // A damaged file falls back to the installed soundfont as a missing one does.
-                    FaultCase{"CorruptFallsBackToInstalled", "<corrupt>", true, State::Ready,
+                    FaultCase{"CorruptFallsBackToInstalled",
+                              "<corrupt>",
+                              true,
+                              State::Ready,
                               {"could not be loaded", "using /usr/share/sounds/sf2/default-GM.sf2"}},
-                    FaultCase{"MissingFallsBackToInstalled", "/nonexistent/gm.sf2", true, State::Ready,
+                    FaultCase{"MissingFallsBackToInstalled",
+                              "/nonexistent/gm.sf2",
+                              true,
+                              State::Ready,
                               {"/nonexistent/gm.sf2", "not found", "using /usr/share/sounds/sf2/default-GM.sf2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -73,8 +73,8 @@ TEST(LatencyProbe, HeldKeyFromPressToQuiet)
     Block(probe, 130, 0.4f, 8400);
     Block(probe, 140, 0.5f);
     Release(probe, 200, 64);
-    Block(probe, 220, 0.3f);   // the release has begun
-    Block(probe, 230, 0.002f); // -54 dBFS: still sounding
+    Block(probe, 220, 0.3f);    // the release has begun
+    Block(probe, 230, 0.002f);  // -54 dBFS: still sounding
     Block(probe, 240, 0.0009f);
     Block(probe, 250, 0.0f);
 

@@ -52,14 +52,13 @@ TEST_P(Decoding, ReadsStatusChannelAndDataBytes)
 }
 
 using K = ShortMessage::Kind;
-INSTANTIATE_TEST_SUITE_P(
-    Messages, Decoding,
-    testing::Values(DecodeCase{0x405A93, {K::NoteOn, 3, 0x5A, 0x40}},      // channel 4
-                    DecodeCase{0x7F3C80, {K::NoteOff, 0, 0x3C, 0}},        // explicit note off
-                    DecodeCase{0x05CF, {K::ProgramChange, 15, 5, 0}},      // channel 16
-                    DecodeCase{0x7F07B0, {K::Other, 0, 7, 0x7F}},          // control change: ignored
-                    DecodeCase{0x2000E0, {K::Other, 0, 0, 0x20}},          // pitch bend: ignored
-                    DecodeCase{0x0000F8, {K::Other, 8, 0, 0}},             // clock: ignored
-                    DecodeCase{0xAB7F4090, {K::NoteOn, 0, 0x40, 0x7F}}));  // bits 24-31 ignored
+INSTANTIATE_TEST_SUITE_P(Messages, Decoding,
+                         testing::Values(DecodeCase{0x405A93, {K::NoteOn, 3, 0x5A, 0x40}},  // channel 4
+                                         DecodeCase{0x7F3C80, {K::NoteOff, 0, 0x3C, 0}},    // explicit note off
+                                         DecodeCase{0x05CF, {K::ProgramChange, 15, 5, 0}},  // channel 16
+                                         DecodeCase{0x7F07B0, {K::Other, 0, 7, 0x7F}},      // control change: ignored
+                                         DecodeCase{0x2000E0, {K::Other, 0, 0, 0x20}},      // pitch bend: ignored
+                                         DecodeCase{0x0000F8, {K::Other, 8, 0, 0}},         // clock: ignored
+                                         DecodeCase{0xAB7F4090, {K::NoteOn, 0, 0x40, 0x7F}}));  // bits 24-31 ignored
 
 }  // namespace

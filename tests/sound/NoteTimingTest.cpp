@@ -44,7 +44,8 @@ TEST_P(Steps, NearestAndNextOfFluidSynthsSteps)
 INSTANTIATE_TEST_SUITE_P(NoteTiming, Steps,
                          testing::Values(StepCase{"Zero", 0, 0, 0}, StepCase{"JustAfterAStep", 1, 0, 64},
                                          StepCase{"BelowHalfway", 31, 0, 64}, StepCase{"Halfway", 32, 64, 64},
-                                         StepCase{"OnAStep", 128, 128, 128}, StepCase{"OneSecond", 44100, 44096, 44160}),
+                                         StepCase{"OnAStep", 128, 128, 128},
+                                         StepCase{"OneSecond", 44100, 44096, 44160}),
                          CaseName<StepCase>);
 
 struct StallCase {
@@ -97,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NoteOffCase{"OneSecond", 0, 0, KEY, Ns(44100), 43520, 44096},
                     NoteOffCase{"NoteOnOnTimeAtTheStallLimit", 0, STALL_NS, KEY, Ns(5000), 0, 4992},
                     // Taken a second late: the key counts as pressed then, the note-off came 1000 frames later.
-                    NoteOffCase{"LateNoteOnCountsFromWhenTaken", 0, 1'000'000'000, KEY, 1'000'000'000 + Ns(1000),
-                                0, 1024},
+                    NoteOffCase{"LateNoteOnCountsFromWhenTaken", 0, 1'000'000'000, KEY, 1'000'000'000 + Ns(1000), 0,
+                                1024},
                     NoteOffCase{"KeyNotSoundingFallsAtOnce", 0, 0, KEY + 1, Ns(5000), 2048, 2048}),
     CaseName<NoteOffCase>);
 

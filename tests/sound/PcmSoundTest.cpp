@@ -41,17 +41,20 @@ TEST_P(Rejects, AnythingButTheCanonicalFormat)
     EXPECT_FALSE(CPcmSound::FromWave(file).has_value()) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Rejects,
-    testing::Values(Damage{"empty", [](auto& f) { f.clear(); }},
-                    Damage{"header only, cut", [](auto& f) { f.resize(40); }},
-                    Damage{"truncated data", [](auto& f) { f.resize(f.size() - 4); }},
-                    Damage{"not RIFF", [](auto& f) { f[0] = 'X'; }},
-                    Damage{"not WAVE", [](auto& f) { f[8] = 'X'; }},
-                    Damage{"mono", [](auto& f) { f[22] = 1; }},
-                    Damage{"8 bits", [](auto& f) { f[34] = 8; }},
-                    Damage{"48 kHz", [](auto& f) { f[24] = 0x80; f[25] = 0xBB; }},
-                    Damage{"float format", [](auto& f) { f[20] = 3; }},
-                    Damage{"extra chunk size", [](auto& f) { f[16] = 18; }}));
+INSTANTIATE_TEST_SUITE_P(Files, Rejects,
+                         testing::Values(Damage{"empty", [](auto& f) { f.clear(); }},
+                                         Damage{"header only, cut", [](auto& f) { f.resize(40); }},
+                                         Damage{"truncated data", [](auto& f) { f.resize(f.size() - 4); }},
+                                         Damage{"not RIFF", [](auto& f) { f[0] = 'X'; }},
+                                         Damage{"not WAVE", [](auto& f) { f[8] = 'X'; }},
+                                         Damage{"mono", [](auto& f) { f[22] = 1; }},
+                                         Damage{"8 bits", [](auto& f) { f[34] = 8; }},
+                                         Damage{"48 kHz",
+                                                [](auto& f) {
+                                                    f[24] = 0x80;
+                                                    f[25] = 0xBB;
+                                                }},
+                                         Damage{"float format", [](auto& f) { f[20] = 3; }},
+                                         Damage{"extra chunk size", [](auto& f) { f[16] = 18; }}));
 
 }  // namespace

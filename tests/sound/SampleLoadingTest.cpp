@@ -178,11 +178,10 @@ TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
     EXPECT_EQ(g_readsOnRenderer, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, SampleLoading,
-    testing::Values(LoadingCase{"OneProgram", {73}, {73}},
-                    LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
-                    LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sound, SampleLoading,
+                         testing::Values(LoadingCase{"OneProgram", {73}, {73}},
+                                         LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
+                                         LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

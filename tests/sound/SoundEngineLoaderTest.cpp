@@ -59,12 +59,11 @@ TEST_P(SoundEngineLoaderTest, LoadsTheFirstModuleFoundOrSaysWhyNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SoundEngineLoaderTest,
-    testing::Values(
-        LoadCase{"Current", {"engine-current"}, ""},
-        LoadCase{"FirstFolderWithoutModule", {"nowhere", "engine-current"}, ""},
-        LoadCase{"FirstModuleWins", {"engine-old", "engine-current"}, "belongs to another version"},
-        LoadCase{"NoModule", {"nowhere", "nor-here"}, "velmora-engine.so is not in "},
-        LoadCase{"NotASharedObject", {"engine-broken"}, "could not be loaded"}),
+    testing::Values(LoadCase{"Current", {"engine-current"}, ""},
+                    LoadCase{"FirstFolderWithoutModule", {"nowhere", "engine-current"}, ""},
+                    LoadCase{"FirstModuleWins", {"engine-old", "engine-current"}, "belongs to another version"},
+                    LoadCase{"NoModule", {"nowhere", "nor-here"}, "velmora-engine.so is not in "},
+                    LoadCase{"NotASharedObject", {"engine-broken"}, "could not be loaded"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -28,9 +28,9 @@ enum class File {
     Directory,
     DevNull,
     Fifo,
-    Unreadable,    // a good SoundFont without read permission
+    Unreadable,  // a good SoundFont without read permission
     Missing,
-    NonUtf8Good,   // a good SoundFont whose name is not valid UTF-8
+    NonUtf8Good,  // a good SoundFont whose name is not valid UTF-8
     NonUtf8Missing,
 };
 
@@ -58,21 +58,33 @@ public:
     {
         const std::string base = m_path + "/" + tag;
         switch (file) {
-        case File::None: return {};
-        case File::Good: return Write(base + "-good.sf2", Header());
-        case File::Damaged: return Write(base + "-damaged.sf2", Header());
-        case File::NotSoundFont: return Write(base + "-text.sf2", "This is not a SoundFont, just text.\n");
-        case File::Directory: std::filesystem::create_directory(base + "-dir.sf2"); return base + "-dir.sf2";
-        case File::DevNull: return "/dev/null";
-        case File::Fifo: ::mkfifo((base + "-fifo.sf2").c_str(), 0644); return base + "-fifo.sf2";
+        case File::None:
+            return {};
+        case File::Good:
+            return Write(base + "-good.sf2", Header());
+        case File::Damaged:
+            return Write(base + "-damaged.sf2", Header());
+        case File::NotSoundFont:
+            return Write(base + "-text.sf2", "This is not a SoundFont, just text.\n");
+        case File::Directory:
+            std::filesystem::create_directory(base + "-dir.sf2");
+            return base + "-dir.sf2";
+        case File::DevNull:
+            return "/dev/null";
+        case File::Fifo:
+            ::mkfifo((base + "-fifo.sf2").c_str(), 0644);
+            return base + "-fifo.sf2";
         case File::Unreadable: {
             const std::string path = Write(base + "-locked.sf2", Header());
             ::chmod(path.c_str(), 0);
             return path;
         }
-        case File::Missing: return base + "-missing.sf2";
-        case File::NonUtf8Good: return Write(base + "-\xff\xfe\x80.sf2", Header());
-        case File::NonUtf8Missing: return base + "-\xc3\x28-missing.sf2";
+        case File::Missing:
+            return base + "-missing.sf2";
+        case File::NonUtf8Good:
+            return Write(base + "-\xff\xfe\x80.sf2", Header());
+        case File::NonUtf8Missing:
+            return base + "-\xc3\x28-missing.sf2";
         }
         return {};
     }
@@ -90,7 +102,8 @@ private:
 
 std::string Expand(std::string text, const std::string& given, const std::string& firstDefault)
 {
-    for (const auto& [key, value] : {std::pair{std::string("{G}"), given}, std::pair{std::string("{D}"), firstDefault}}) {
+    for (const auto& [key, value] :
+         {std::pair{std::string("{G}"), given}, std::pair{std::string("{D}"), firstDefault}}) {
         for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
             text.replace(at, key.size(), value);
     }
@@ -154,8 +167,8 @@ TEST_P(SoundfontChoiceTest, ChoosesAndNamesTheTrueCause)
 
     const bool unprivileged = c.given == File::Unreadable ||
                               std::find(c.defaults.begin(), c.defaults.end(), File::Unreadable) != c.defaults.end();
-    const SoundfontChoice choice = unprivileged ? ChooseAsPlayer(given, defaults, load)
-                                                : ChooseSoundfont(given, defaults, load);
+    const SoundfontChoice choice =
+        unprivileged ? ChooseAsPlayer(given, defaults, load) : ChooseSoundfont(given, defaults, load);
 
     EXPECT_EQ(choice.path, made.at(c.chosen));
     EXPECT_EQ(choice.report, Expand(c.report, given, defaults.empty() ? "" : defaults.front()));
@@ -171,38 +184,78 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GivenGood", File::Good, {File::Good}, File::Good, ""},
         Case{"GivenNonUtf8NameIsOpenedByteExact", File::NonUtf8Good, {File::Good}, File::NonUtf8Good, ""},
         Case{"DefaultOnly", File::None, {File::Missing, File::Good}, File::Good, ""},
-        Case{"GivenMissingFallsBack", File::Missing, {File::Good}, File::Good,
+        Case{"GivenMissingFallsBack",
+             File::Missing,
+             {File::Good},
+             File::Good,
              "soundfont {G} not found, using {D} instead: check the file name given to --soundfont"},
-        Case{"GivenNonUtf8MissingIsPrintedByteExact", File::NonUtf8Missing, {File::Good}, File::Good,
+        Case{"GivenNonUtf8MissingIsPrintedByteExact",
+             File::NonUtf8Missing,
+             {File::Good},
+             File::Good,
              "soundfont {G} not found, using {D} instead: check the file name given to --soundfont"},
-        Case{"GivenDirectory", File::Directory, {File::Good}, File::Good,
+        Case{"GivenDirectory",
+             File::Directory,
+             {File::Good},
+             File::Good,
              "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
-        Case{"GivenDevNull", File::DevNull, {File::Good}, File::Good,
+        Case{"GivenDevNull",
+             File::DevNull,
+             {File::Good},
+             File::Good,
              "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
-        Case{"GivenFifoIsNeverOpened", File::Fifo, {File::Good}, File::Good,
+        Case{"GivenFifoIsNeverOpened",
+             File::Fifo,
+             {File::Good},
+             File::Good,
              "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
-        Case{"GivenUnreadable", File::Unreadable, {File::Good}, File::Good,
+        Case{"GivenUnreadable",
+             File::Unreadable,
+             {File::Good},
+             File::Good,
              "soundfont {G} cannot be read (permission denied), using {D} instead: make the file readable for "
              "this user"},
-        Case{"GivenNotASoundFont", File::NotSoundFont, {File::Good}, File::Good,
+        Case{"GivenNotASoundFont",
+             File::NotSoundFont,
+             {File::Good},
+             File::Good,
              "soundfont {G} is not a SoundFont, using {D} instead: " + kGivenFix},
-        Case{"GivenDamaged", File::Damaged, {File::Good}, File::Good,
+        Case{"GivenDamaged",
+             File::Damaged,
+             {File::Good},
+             File::Good,
              "soundfont {G} could not be loaded (damaged or not a SoundFont), using {D} instead: " + kGivenFix},
-        Case{"GivenMissingAndNoneInstalled", File::Missing, {File::Missing}, File::None,
+        Case{"GivenMissingAndNoneInstalled",
+             File::Missing,
+             {File::Missing},
+             File::None,
              "soundfont {G} not found and no General MIDI soundfont installed, notes are silent: check the file "
              "name given to --soundfont or install fluid-soundfont-gm"},
-        Case{"NoneAtAll", File::None, {}, File::None,
+        Case{"NoneAtAll",
+             File::None,
+             {},
+             File::None,
              "no General MIDI soundfont found, notes are silent: install fluid-soundfont-gm or start with "
              "--soundfont FILE"},
-        Case{"InstalledUnreadable", File::None, {File::Unreadable}, File::None,
+        Case{"InstalledUnreadable",
+             File::None,
+             {File::Unreadable},
+             File::None,
              "the installed soundfont {D} cannot be read (permission denied), notes are silent: make it readable "
              "for this user or start with --soundfont FILE"},
-        Case{"InstalledDamaged", File::None, {File::Damaged}, File::None,
+        Case{"InstalledDamaged",
+             File::None,
+             {File::Damaged},
+             File::None,
              "the installed soundfont {D} could not be loaded (damaged or not a SoundFont), notes are silent: "
              "reinstall the package that provides it or start with --soundfont FILE"},
-        Case{"GivenAndInstalledBothFail", File::Directory, {File::Unreadable}, File::None,
+        Case{"GivenAndInstalledBothFail",
+             File::Directory,
+             {File::Unreadable},
+             File::None,
              "soundfont {G} is not a regular file, and the installed soundfont {D} cannot be read (permission "
-             "denied), notes are silent: " + kGivenFix},
+             "denied), notes are silent: " +
+                 kGivenFix},
         Case{"SecondInstalledTakesOver", File::None, {File::Damaged, File::Good}, File::Good, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

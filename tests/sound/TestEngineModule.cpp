@@ -4,11 +4,11 @@
 #include "SoundEngine.h"
 
 #ifdef VELMORA_TEST_CURRENT_FACTORY
-extern "C" __attribute__((visibility("default"))) CSoundOutput* velmora_create_sound_engine_v1(
-    const SoundEngineConfig& config)
+extern "C" __attribute__((visibility("default"))) CSoundOutput*
+velmora_create_sound_engine_v1(const SoundEngineConfig& config)
 #else
-extern "C" __attribute__((visibility("default"))) CSoundOutput* velmora_create_sound_engine_v0(
-    const SoundEngineConfig& config)
+extern "C" __attribute__((visibility("default"))) CSoundOutput*
+velmora_create_sound_engine_v0(const SoundEngineConfig& config)
 #endif
 {
     auto* output = new CRecordingSoundOutput;

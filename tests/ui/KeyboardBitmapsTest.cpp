@@ -47,7 +47,12 @@ void PrintTo(const Label& label, std::ostream* os)
 
 // The black keys as drawn, the cut-off one at the right edge included.
 constexpr std::array<std::array<int, 2>, 6> BLACK_COLUMNS{{
-    {28, 52}, {68, 92}, {148, 172}, {188, 212}, {228, 252}, {308, 320},
+    {28, 52},
+    {68, 92},
+    {148, 172},
+    {188, 212},
+    {228, 252},
+    {308, 320},
 }};
 
 bool InBox(const Label& label, int x, int y)
@@ -62,9 +67,8 @@ bool InAnyLabelBox(int x, int y)
 
 bool OnBlackKey(int x, int y)
 {
-    return y <= 64
-        && std::any_of(BLACK_COLUMNS.begin(), BLACK_COLUMNS.end(),
-                       [x](const auto& c) { return x >= c[0] && x <= c[1]; });
+    return y <= 64 && std::any_of(BLACK_COLUMNS.begin(), BLACK_COLUMNS.end(),
+                                  [x](const auto& c) { return x >= c[0] && x <= c[1]; });
 }
 
 // The frame and the separator lines; in the black band only the lines at 120 and 280 show.

@@ -44,33 +44,34 @@ TEST_P(HitTestKeyboardTest, FindsTheKeyUnderThePoint)
 
 // The points the game's rules name.
 INSTANTIATE_TEST_SUITE_P(NamedPoints, HitTestKeyboardTest,
-    testing::Values(Point{40, 65, 0}, Point{41, 65, 2}, Point{40, 64, 1}, Point{27, 64, {}},
-                    Point{53, 10, {}}, Point{28, 0, 1}, Point{52, 64, 1}, Point{320, 127, 12},
-                    Point{0, 127, 0}, Point{10, 30, {}}, Point{130, 50, {}}, Point{315, 30, {}}));
+                         testing::Values(Point{40, 65, 0}, Point{41, 65, 2}, Point{40, 64, 1}, Point{27, 64, {}},
+                                         Point{53, 10, {}}, Point{28, 0, 1}, Point{52, 64, 1}, Point{320, 127, 12},
+                                         Point{0, 127, 0}, Point{10, 30, {}}, Point{130, 50, {}}, Point{315, 30, {}}));
 
 // Each separator line belongs to the key on its left; right of the frame is nothing.
 INSTANTIATE_TEST_SUITE_P(WhiteKeyEdges, HitTestKeyboardTest,
-    testing::Values(Point{80, 100, 2}, Point{81, 100, 4}, Point{120, 100, 4}, Point{121, 100, 5},
-                    Point{160, 100, 5}, Point{161, 100, 7}, Point{200, 100, 7}, Point{201, 100, 9},
-                    Point{240, 100, 9}, Point{241, 100, 11}, Point{280, 100, 11}, Point{281, 100, 12},
-                    Point{321, 100, {}}, Point{-1, 65, 0}, Point{150, 1000, 5}));
+                         testing::Values(Point{80, 100, 2}, Point{81, 100, 4}, Point{120, 100, 4}, Point{121, 100, 5},
+                                         Point{160, 100, 5}, Point{161, 100, 7}, Point{200, 100, 7}, Point{201, 100, 9},
+                                         Point{240, 100, 9}, Point{241, 100, 11}, Point{280, 100, 11},
+                                         Point{281, 100, 12}, Point{321, 100, {}}, Point{-1, 65, 0},
+                                         Point{150, 1000, 5}));
 
 // The five black columns, inclusive, and the white gaps and cut-off key around them.
 INSTANTIATE_TEST_SUITE_P(BlackKeyEdges, HitTestKeyboardTest,
-    testing::Values(Point{67, 0, {}}, Point{68, 0, 3}, Point{92, 64, 3}, Point{93, 64, {}},
-                    Point{147, 30, {}}, Point{148, 30, 6}, Point{172, 30, 6}, Point{173, 30, {}},
-                    Point{187, 30, {}}, Point{188, 30, 8}, Point{212, 30, 8}, Point{213, 30, {}},
-                    Point{227, 30, {}}, Point{228, 30, 10}, Point{252, 30, 10}, Point{253, 30, {}},
-                    Point{120, 30, {}}, Point{308, 0, {}}, Point{320, 64, {}}, Point{-1, 64, {}},
-                    Point{40, -1, 1}));
+                         testing::Values(Point{67, 0, {}}, Point{68, 0, 3}, Point{92, 64, 3}, Point{93, 64, {}},
+                                         Point{147, 30, {}}, Point{148, 30, 6}, Point{172, 30, 6}, Point{173, 30, {}},
+                                         Point{187, 30, {}}, Point{188, 30, 8}, Point{212, 30, 8}, Point{213, 30, {}},
+                                         Point{227, 30, {}}, Point{228, 30, 10}, Point{252, 30, 10}, Point{253, 30, {}},
+                                         Point{120, 30, {}}, Point{308, 0, {}}, Point{320, 64, {}}, Point{-1, 64, {}},
+                                         Point{40, -1, 1}));
 
 // The white band has no left or lower bound, the black band no upper one; a negative x hits
 // no black key.
 INSTANTIATE_TEST_SUITE_P(Int32Extremes, HitTestKeyboardTest,
-    testing::Values(Point{MIN, MAX, 0}, Point{MAX, MAX, {}}, Point{MIN, MIN, {}}, Point{MAX, MIN, {}},
-                    Point{MIN, 65, 0}, Point{MAX, 65, {}}, Point{MIN, 64, {}}, Point{MAX, 64, {}},
-                    Point{40, MIN, 1}, Point{250, MIN, 10}, Point{40, MAX, 0}, Point{300, MAX, 12},
-                    Point{0, MIN, {}}, Point{320, MIN, {}}));
+                         testing::Values(Point{MIN, MAX, 0}, Point{MAX, MAX, {}}, Point{MIN, MIN, {}},
+                                         Point{MAX, MIN, {}}, Point{MIN, 65, 0}, Point{MAX, 65, {}}, Point{MIN, 64, {}},
+                                         Point{MAX, 64, {}}, Point{40, MIN, 1}, Point{250, MIN, 10}, Point{40, MAX, 0},
+                                         Point{300, MAX, 12}, Point{0, MIN, {}}, Point{320, MIN, {}}));
 
 // Each key's centre, as the tests and the Python harness press it, lies on that key, at least
 // 10 pixels away from the hit test's changing to another key or to none.
@@ -99,8 +100,8 @@ TEST_P(PictureOfHitTest, NamesTheBitmap)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllHits, PictureOfHitTest,
-    testing::Values(PictureCase{KeyHit::None(), 101}, PictureCase{KeyHit::Key(0), 200},
-                    PictureCase{KeyHit::Key(1), 201}, PictureCase{KeyHit::Key(6), 206},
-                    PictureCase{KeyHit::Key(12), 212}));
+                         testing::Values(PictureCase{KeyHit::None(), 101}, PictureCase{KeyHit::Key(0), 200},
+                                         PictureCase{KeyHit::Key(1), 201}, PictureCase{KeyHit::Key(6), 206},
+                                         PictureCase{KeyHit::Key(12), 212}));
 
 }  // namespace

@@ -227,7 +227,9 @@ void KeyboardPictureTest::pressOnAKeyShowsItThenSoundsUntilRelease()
     QVERIFY(!h.judge->isEnabled());
 
     switch (releasePlace) {
-    case ReleasePlace::OnThePress: Release(point); break;
+    case ReleasePlace::OnThePress:
+        Release(point);
+        break;
     case ReleasePlace::OverJudge:
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, h.judge->geometry().center());
         break;
@@ -340,8 +342,8 @@ void KeyboardPictureTest::Perform(OtherInput input)
         break;
     case OtherInput::WheelOnList: {
         const QPointF at = h.instruments->rect().center();
-        QWheelEvent wheel(at, h.instruments->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, h.instruments->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(h.instruments, &wheel);
         break;
     }
@@ -398,8 +400,12 @@ void KeyboardPictureTest::holdEndsWhenTheReleaseCannotArrive()
     QVERIFY(h.keyboard->IsHolding());
 
     switch (end) {
-    case HoldEnd::ControlHidden: h.keyboard->hide(); break;
-    case HoldEnd::WindowHidden: h.dlg->hide(); break;
+    case HoldEnd::ControlHidden:
+        h.keyboard->hide();
+        break;
+    case HoldEnd::WindowHidden:
+        h.dlg->hide();
+        break;
     case HoldEnd::WindowDeactivated:
         other.show();
         other.activateWindow();

@@ -123,8 +123,7 @@ private slots:
 
         QCOMPARE(m_sound.opens, 1);
         QVERIFY(m_sound.messages.empty());
-        const std::vector<std::int32_t> warm = {m_dlg->Quiz().m_nKeyboardProgram,
-                                                m_dlg->Quiz().m_nQuestionProgram};
+        const std::vector<std::int32_t> warm = {m_dlg->Quiz().m_nKeyboardProgram, m_dlg->Quiz().m_nQuestionProgram};
         QCOMPARE(m_sound.preloads, warm);
         std::srand(static_cast<unsigned>(m_now));
         QCOMPARE(int(m_dlg->Quiz().m_nQuestionNote), 60 + std::rand() % 13);
@@ -175,10 +174,12 @@ private slots:
 
     void tabOrderFollowsTheTemplate()
     {
-        const std::vector<QWidget*> order = {
-            Button(CVelmoraDlg::IDCANCEL), Button(CVelmoraDlg::IDC_PLAY),
-            List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT), Button(CVelmoraDlg::IDC_CHANGE),
-            Button(CVelmoraDlg::IDC_JUDGE), List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT)};
+        const std::vector<QWidget*> order = {Button(CVelmoraDlg::IDCANCEL),
+                                             Button(CVelmoraDlg::IDC_PLAY),
+                                             List(CVelmoraDlg::IDC_QUESTION_INSTRUMENT),
+                                             Button(CVelmoraDlg::IDC_CHANGE),
+                                             Button(CVelmoraDlg::IDC_JUDGE),
+                                             List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT)};
         Button(CVelmoraDlg::IDC_JUDGE)->setEnabled(true);
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
             QWidget* next = order[i]->nextInFocusChain();
@@ -241,10 +242,12 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!Keyboard()->IsHolding());
         const auto& q = m_dlg->Quiz();
-        const std::vector<std::uint32_t> expected = {
-            MidiMessage::ProgramChange(q.m_nQuestionProgram), MidiMessage::NoteOn(q.m_nQuestionNote),
-            MidiMessage::NoteOff(q.m_nQuestionNote),          MidiMessage::ProgramChange(0),
-            MidiMessage::NoteOn(67),                          MidiMessage::NoteOff(67)};
+        const std::vector<std::uint32_t> expected = {MidiMessage::ProgramChange(q.m_nQuestionProgram),
+                                                     MidiMessage::NoteOn(q.m_nQuestionNote),
+                                                     MidiMessage::NoteOff(q.m_nQuestionNote),
+                                                     MidiMessage::ProgramChange(0),
+                                                     MidiMessage::NoteOn(67),
+                                                     MidiMessage::NoteOff(67)};
         QCOMPARE(m_sound.Values(), expected);
         QCOMPARE(q.m_nSelectedNote, 67);
     }
@@ -348,8 +351,7 @@ private slots:
         for (int row = 0; row < list->count(); ++row)
             widest = std::max(widest, view->sizeHintForIndex(list->model()->index(row, 0)).width());
         const int room = view->viewport()->width();
-        QVERIFY2(widest <= room,
-                 qPrintable(QStringLiteral("widest name %1 px, room %2 px").arg(widest).arg(room)));
+        QVERIFY2(widest <= room, qPrintable(QStringLiteral("widest name %1 px, room %2 px").arg(widest).arg(room)));
 
         list->hidePopup();
         QTRY_VERIFY(!view->isVisible());
@@ -437,12 +439,12 @@ private slots:
         QTest::newRow("escape") << std::function([](T* t) { QTest::keyClick(t->m_dlg.get(), Qt::Key_Escape); })
                                 << int(QDialog::Rejected);
         QTest::newRow("close box") << std::function([](T* t) { t->m_dlg->close(); }) << int(QDialog::Rejected);
-        QTest::newRow("enter on focused exit") << std::function([](T*) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        }) << int(QDialog::Rejected);
-        QTest::newRow("space on focused exit") << std::function([](T*) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        }) << int(QDialog::Rejected);
+        QTest::newRow("enter on focused exit")
+            << std::function([](T*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); })
+            << int(QDialog::Rejected);
+        QTest::newRow("space on focused exit")
+            << std::function([](T*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); })
+            << int(QDialog::Rejected);
         QTest::newRow("enter in a list's edit field") << std::function([](T* t) {
             auto* list = t->List(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
             list->setFocus();

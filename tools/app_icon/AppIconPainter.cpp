@@ -73,15 +73,21 @@ void CopyHandDrawn(QImage& image, std::span<const std::string_view> rows)
         uchar* line = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x) {
             switch (rows[y][x]) {
-            case 'm': line[x] = CAppIconPainter::MAGENTA; break;
-            case 'c': line[x] = CAppIconPainter::CYAN; break;
-            case 'y': line[x] = CAppIconPainter::YELLOW; break;
+            case 'm':
+                line[x] = CAppIconPainter::MAGENTA;
+                break;
+            case 'c':
+                line[x] = CAppIconPainter::CYAN;
+                break;
+            case 'y':
+                line[x] = CAppIconPainter::YELLOW;
+                break;
             }
         }
     }
 }
 
-}
+}  // namespace
 
 QImage CAppIconPainter::Paint(int size)
 {

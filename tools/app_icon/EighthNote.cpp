@@ -12,12 +12,9 @@ constexpr double STEM_RIGHT = 0.66;
 constexpr double STEM_BOTTOM = -0.05;
 constexpr double STEM_TOP = -3.3;
 
-}
+}  // namespace
 
-CEighthNote::CEighthNote(double stemWidth)
-    : m_dStemWidth(stemWidth)
-{
-}
+CEighthNote::CEighthNote(double stemWidth) : m_dStemWidth(stemWidth) {}
 
 QPainterPath CEighthNote::Outline() const
 {

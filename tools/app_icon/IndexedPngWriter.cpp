@@ -62,7 +62,7 @@ QByteArray PackedRows(const QImage& image)
     return rows;
 }
 
-}
+}  // namespace
 
 QByteArray CIndexedPngWriter::Encode(const QImage& image)
 {

@@ -17,8 +17,7 @@ constexpr int PARTIALS = 182;
 constexpr double CREST = 5.30;
 
 // Levels of partials 1 to 12 in dB below the strongest, the 3rd.
-constexpr double LOW_PARTIALS_DB[12] = {-21.0, -7.5, 0.0, -14.0, -13.0, -15.0,
-                                        -14.0, -24.0, -8.0, -11.0, -20.0, -20.0};
+constexpr double LOW_PARTIALS_DB[12] = {-21.0, -7.5, 0.0, -14.0, -13.0, -15.0, -14.0, -24.0, -8.0, -11.0, -20.0, -20.0};
 
 // The typical level of an upper partial at a frequency: a dense comb falling off above 8 kHz.
 double CombMedianDb(double hz)

@@ -16,8 +16,8 @@ constexpr double ATTACK_SECONDS = 0.002;
 
 struct Partial {
     int multiple;
-    double db;           // relative to the lowest partial
-    double rightPhase;   // radians; the left channel starts every partial in cosine phase
+    double db;          // relative to the lowest partial
+    double rightPhase;  // radians; the left channel starts every partial in cosine phase
 };
 
 struct Tone {

@@ -36,8 +36,8 @@ double RaisedCosine(double x)
     return 0.5 - 0.5 * std::cos(std::numbers::pi * clamped);
 }
 
-double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>& offset, int first,
-                    int last, int target)
+double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>& offset, int first, int last,
+                    int target)
 {
     double k = 1.0;
     for (int iteration = 0; iteration < 60; ++iteration) {

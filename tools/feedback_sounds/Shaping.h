@@ -20,8 +20,8 @@ double RaisedCosine(double x);
 
 // The factor k for which the largest |round(k * signal[i] + offset[i])| over [first, last) is exactly
 // `target`: lets a sound's loudest sample land on a given value when a fixed part is mixed in.
-double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>& offset, int first,
-                    int last, int target);
+double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>& offset, int first, int last,
+                    int target);
 
 // Deterministic low-level noise, so that generated files are the same on every run.
 class CNoise {

@@ -42,12 +42,12 @@ std::vector<std::uint8_t> Headers(int width, int height, int bitsPerPixel, std::
     Put32(out, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
     Put16(out, 1);                                   // planes
     Put16(out, static_cast<std::uint16_t>(bitsPerPixel));
-    Put32(out, 0);                                   // BI_RGB, uncompressed
+    Put32(out, 0);  // BI_RGB, uncompressed
     Put32(out, imageSize);
     Put32(out, static_cast<std::uint32_t>(PIXELS_PER_METRE));
     Put32(out, static_cast<std::uint32_t>(PIXELS_PER_METRE));
-    Put32(out, paletteEntries);                      // colours used
-    Put32(out, 0);                                   // all colours important
+    Put32(out, paletteEntries);  // colours used
+    Put32(out, 0);               // all colours important
     return out;
 }
 

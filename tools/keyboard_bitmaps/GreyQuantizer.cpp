@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-CGreyQuantizer::CGreyQuantizer(const std::vector<double>& ideal)
-    : m_ideal(ideal)
+CGreyQuantizer::CGreyQuantizer(const std::vector<double>& ideal) : m_ideal(ideal)
 {
     m_levels.reserve(ideal.size());
     for (const double v : ideal) {

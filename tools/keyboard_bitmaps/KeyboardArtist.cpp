@@ -48,9 +48,9 @@ constexpr std::array<LabelSpec, 13> LABELS{{
 constexpr int HIGH_C = 12;
 constexpr int LOW_C = 0;
 constexpr int OCTAVE_SHIFT = 280;
-static_assert(LABELS[HIGH_C].left == LABELS[LOW_C].left + OCTAVE_SHIFT
-              && LABELS[HIGH_C].right == LABELS[LOW_C].right + OCTAVE_SHIFT
-              && LABELS[HIGH_C].top == LABELS[LOW_C].top && LABELS[HIGH_C].bottom == LABELS[LOW_C].bottom);
+static_assert(LABELS[HIGH_C].left == LABELS[LOW_C].left + OCTAVE_SHIFT &&
+              LABELS[HIGH_C].right == LABELS[LOW_C].right + OCTAVE_SHIFT && LABELS[HIGH_C].top == LABELS[LOW_C].top &&
+              LABELS[HIGH_C].bottom == LABELS[LOW_C].bottom);
 
 bool IsBlackKey(int key)
 {
@@ -129,10 +129,10 @@ Coverage LabelCoverage(const LabelSpec& spec, const QFont& font)
     c.top = spec.top - 1;
     c.width = spec.right - spec.left + 3;
     c.height = spec.bottom - spec.top + 3;
-    const QTransform fit = QTransform::fromTranslate(-ink.left(), -ink.top())
-        * QTransform::fromScale(box.width() / ink.width(), box.height() / ink.height())
-        * QTransform::fromTranslate(box.left() - c.left, box.top() - c.top)
-        * QTransform::fromScale(SUPERSAMPLING, SUPERSAMPLING);
+    const QTransform fit = QTransform::fromTranslate(-ink.left(), -ink.top()) *
+                           QTransform::fromScale(box.width() / ink.width(), box.height() / ink.height()) *
+                           QTransform::fromTranslate(box.left() - c.left, box.top() - c.top) *
+                           QTransform::fromScale(SUPERSAMPLING, SUPERSAMPLING);
 
     QImage fine(c.width * SUPERSAMPLING, c.height * SUPERSAMPLING, QImage::Format_Grayscale8);
     fine.fill(0);

@@ -20,9 +20,9 @@ QImage ToImage(const RgbRaster& raster)
 
 CPictureSet::CPictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>& levels,
                          const std::vector<std::uint8_t>& palette)
-    : m_width(art.width)
-    , m_height(art.height)
-    , m_palette(palette)
+    : m_width(art.width),
+      m_height(art.height),
+      m_palette(palette)
 {
     std::array<std::uint8_t, 256> entryOfLevel{};
     for (std::size_t entry = 0; entry < palette.size(); ++entry)
