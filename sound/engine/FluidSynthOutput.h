@@ -37,21 +37,11 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // Open() returns at once: a worker thread makes the synthesizer, starts the audio output and loads
 // the soundfont (samples are loaded on demand), and afterwards keeps the most recently used programs'
 // samples loaded (pinned in FluidSynth), so a program change for one of them loads nothing and a key
-// press never waits for sample loading. Messages sent before the
-// soundfont is ready are dropped, except that the last program change is kept for the first note
-// after it.
+// press never waits for sample loading. Messages sent before the soundfont is ready are dropped,
+// except that the last program change is kept for the first note after it.
 //
-// Each message is stamped with the time it arrives and handed to the audio thread, which applies it
-// at the start of the next block it renders, so a note sounds as soon as the output allows. A
-// note-off, though, falls as many frames after its note's first frame as it arrived after the
-// note-on (to the nearest of FluidSynth's 64-frame steps, and never before the block at hand): a
-// note lasts as long as it was held, whenever the audio thread happened to run for either end. A
-// note whose length is announced (NoteLength) ends by the rendered frames, even before its note-off.
-//
-// While the output stands still (a stalled or lost server) nothing is applied: once the queue is
-// full, only the latest state of each key is kept (LatestNoteStates), and a press whose note-off
-// waited with it is dropped when the output moves again, so nothing old is replayed and no note
-// sounds on after its note-off.
+// Each message is stamped when it arrives and handed to the audio thread in order; where it falls
+// in the rendered frames, and what happens while the output stands still: docs/timing.md.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
 class CFluidSynthOutput final : public CSoundOutput {
