@@ -26,7 +26,11 @@ const QString kHelpText = QStringLiteral(
     "「判定」で答えが合っているか確かめます。\n"
     "「変更」で新しい問題になります。\n\n"
     "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-    "「ランダム」にすると、問題ごとに楽器が変わります。");
+    "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
+    "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
+    "　 W E 　 T Y U\n"
+    "　A S D F G H J K\n"
+    "A = ド (MIDI 60) … K = 上のド (MIDI 72)");
 
 // Where the engine module is looked for: beside the executable (the build tree), then where an
 // installation puts it.
