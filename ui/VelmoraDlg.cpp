@@ -34,6 +34,10 @@ QRect DluRect(int x, int y, int w, int h)
     return {DluX(x), DluY(y), DluX(w), DluY(h)};
 }
 
+// How long a letter key's release waits for the press that would make it an auto-repeat; the
+// pair arrives together, but may be read from the window system in two turns.
+constexpr int TYPED_REPEAT_GAP_MS = 15;
+
 constexpr int TEMPLATE_WIDTH = 199;
 constexpr int TEMPLATE_HEIGHT = 144;
 constexpr char16_t CAPTION[] = u"Velmora";
@@ -215,10 +219,13 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
     // open list that has the focus takes the letters it types before they reach the dialog.
     if (const auto key = TypedKeys::KeyIndexOf(*event)) {
         event->accept();
-        if (event->isAutoRepeat() || m_typedNotes[*key] != NO_NOTE)
+        const auto index = static_cast<std::size_t>(*key);
+        // A press right behind the release of the same key is the window system's auto-repeat.
+        m_typedReleasePending[index] = false;
+        if (event->isAutoRepeat() || m_typedNotes[index] != NO_NOTE)
             return;
-        const std::uint8_t note = m_quiz.m_noteTable[*key];
-        m_typedNotes[*key] = note;
+        const std::uint8_t note = m_quiz.m_noteTable[index];
+        m_typedNotes[index] = note;
         PressNote(note, MidiMessage::MAX_VELOCITY);
         return;
     }
@@ -242,11 +249,22 @@ void CVelmoraDlg::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (event->isAutoRepeat() || m_typedNotes[*key] == NO_NOTE)
+    const auto index = static_cast<std::size_t>(*key);
+    if (event->isAutoRepeat() || m_typedNotes[index] == NO_NOTE)
         return;
-    const std::uint8_t note = m_typedNotes[*key];
-    m_typedNotes[*key] = NO_NOTE;
-    ReleaseNote(note);
+    // X servers without detectable auto-repeat send each repeat as a release and a press, both
+    // unmarked and at the same moment: the release counts only when no press follows at once.
+    m_typedReleasePending[index] = true;
+    QTimer::singleShot(
+        TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this,
+        [this, index] {
+            if (!m_typedReleasePending[index] || m_typedNotes[index] == NO_NOTE)
+                return;
+            m_typedReleasePending[index] = false;
+            const std::uint8_t note = m_typedNotes[index];
+            m_typedNotes[index] = NO_NOTE;
+            ReleaseNote(note);
+        });
 }
 
 // A window that is no longer active gets no key releases: its held letters end now.
@@ -259,6 +277,7 @@ void CVelmoraDlg::changeEvent(QEvent* event)
 
 void CVelmoraDlg::ReleaseTypedKeys()
 {
+    m_typedReleasePending.fill(false);
     for (auto& note : m_typedNotes) {
         if (note == NO_NOTE)
             continue;

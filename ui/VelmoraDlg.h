@@ -102,6 +102,8 @@ private:
         none.fill(NO_NOTE);
         return none;
     }();
+    // Letter keys whose release waits to be told apart from an auto-repeat.
+    std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
     bool m_playingQuestion = false;
 
     QPushButton* m_exit = nullptr;

@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(m_sound.Values(), started);
         QVERIFY(!Judge()->isEnabled());
         Up(scanCode);
-        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(note));
+        QVERIFY(!Judge()->isEnabled());
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(note));
         QVERIFY(Judge()->isEnabled());
         QCOMPARE(Keyboard()->Picture().toImage(), Picture(200 + key));
     }
@@ -85,25 +86,33 @@ private slots:
         QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), 64);
         QCOMPARE(Keyboard()->Picture().toImage(), Picture(204));
         Up(KEY_A);
-        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
         const auto sent = m_sound.Values();
         QCOMPARE(std::count(sent.begin(), sent.end(), MidiMessage::NoteOff(64)), 0);
         QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), 64);
         Up(KEY_D);
-        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
     }
 
+    void autoRepeatMakesNoSecondNote_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("repeats marked as such") << true;
+        QTest::newRow("repeats as unmarked release and press") << false;
+    }
     void autoRepeatMakesNoSecondNote()
     {
+        QFETCH(bool, marked);
         Down(KEY_A);
         for (int i = 0; i < 3; ++i) {
-            Up(KEY_A, true);
-            Down(KEY_A, true);
+            Send(QEvent::KeyRelease, KEY_A, {}, marked);
+            Down(KEY_A, marked);
+            QCoreApplication::processEvents();
         }
         const std::vector<std::uint32_t> once = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60)};
         QCOMPARE(m_sound.Values(), once);
         Up(KEY_A);
-        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
         QCOMPARE(m_sound.Values().size(), std::size_t(3));
     }
 
@@ -167,7 +176,7 @@ private slots:
         other.show();
         QApplication::setActiveWindow(&other);
         QTRY_VERIFY(!m_dlg->isActiveWindow());
-        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
     }
 
 };
