@@ -10,8 +10,8 @@ from harness.desktop import CDesktop
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
 
-# Long enough for the X server's auto-repeat (660 ms delay by default) to repeat the held key.
-REPEAT_HOLD_SECONDS = 1.5
+# Past the X server's auto-repeat delay (660 ms by default), so the held key repeats.
+REPEAT_HOLD_SECONDS = 1.0
 HOLD_SECONDS = 0.6
 TAKES = 10
 # A letter's release waits this long for the press that would make it an auto-repeat.
@@ -66,6 +66,7 @@ class CTypedKeysTest(unittest.TestCase):
             found = audio.find_note(recording)
             if found is not None and found.clean:
                 return recording, found
+            print(f"{letter}: take had {found!r}, once more")
         self.fail(f"{letter}: no clean take")
 
     def assert_picture(self, number, shot_name, timeout=10):
