@@ -312,12 +312,10 @@ void CVelmoraDlg::OnBnClickedPlay()
     const CDeferredInput deferred(this);
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
-    m_playingQuestion = true;
     if (m_hMidiOut) {
         TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
                   [this](int ms) { WaitForQuestionNote(ms); });
     }
-    m_playingQuestion = false;
     m_play->setEnabled(true);
     if (hadFocus)
         m_play->setFocus();

@@ -50,8 +50,6 @@ public:
     // sound on the keyboard's instrument. Each note sounds until its own release.
     void PressNote(std::uint8_t note, std::uint8_t velocity);
     void ReleaseNote(std::uint8_t note);
-    // Whether the question's note is sounding (Play's second).
-    bool IsPlayingQuestion() const { return m_playingQuestion; }
 
 protected:
     // Builds the contents, draws the first question and opens the MIDI output; runs once, just
@@ -104,7 +102,6 @@ private:
     }();
     // Letter keys whose release waits to be told apart from an auto-repeat.
     std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
-    bool m_playingQuestion = false;
 
     QPushButton* m_exit = nullptr;
     QPushButton* m_play = nullptr;
