@@ -109,11 +109,17 @@ private slots:
             Down(KEY_A, marked);
             QCoreApplication::processEvents();
         }
-        const std::vector<std::uint32_t> once = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60)};
+        // D's release, made after the repeats, takes effect after any of theirs would have.
+        Down(KEY_D);
+        Up(KEY_D);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
+        const std::vector<std::uint32_t> once = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60),
+                                                 MidiMessage::ProgramChange(0), MidiMessage::NoteOn(64),
+                                                 MidiMessage::NoteOff(64)};
         QCOMPARE(m_sound.Values(), once);
         Up(KEY_A);
         QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
-        QCOMPARE(m_sound.Values().size(), std::size_t(3));
+        QCOMPARE(m_sound.Values().size(), once.size() + 1);
     }
 
     void otherKeysAndShortcutsPlayNothing_data()
