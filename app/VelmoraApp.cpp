@@ -27,7 +27,11 @@ const QString kHelpText = QStringLiteral("遊び方\n\n"
                                          "「判定」で答えが合っているか確かめます。\n"
                                          "「変更」で新しい問題になります。\n\n"
                                          "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-                                         "「ランダム」にすると、問題ごとに楽器が変わります。");
+                                         "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
+                                         "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
+                                         "　 W E 　 T Y U\n"
+                                         "　A S D F G H J K\n"
+                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)");
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into

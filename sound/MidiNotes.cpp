@@ -11,10 +11,10 @@ void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
     NoteStop(out, note);
 }
 
-void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note)
+void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note, std::uint8_t velocity)
 {
     out.ShortMsg(MidiMessage::ProgramChange(program));
-    out.ShortMsg(MidiMessage::NoteOn(note));
+    out.ShortMsg(MidiMessage::NoteOn(note, velocity));
 }
 
 void NoteStop(CSoundOutput& out, std::uint8_t note)

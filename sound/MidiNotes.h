@@ -13,9 +13,11 @@ constexpr std::uint32_t ProgramChange(std::int32_t program)
 {
     return static_cast<std::uint32_t>(program & 0x7F) * 256u + 0xC0u;
 }
-constexpr std::uint32_t NoteOn(std::uint8_t note)
+constexpr std::uint8_t MAX_VELOCITY = 127;
+constexpr std::uint32_t NoteOn(std::uint8_t note, std::uint8_t velocity = MAX_VELOCITY)
 {
-    return 0x7F0090u + static_cast<std::uint32_t>(note & 0x7F) * 256u;
+    return 0x90u + static_cast<std::uint32_t>(note & 0x7F) * 256u +
+           static_cast<std::uint32_t>(velocity & 0x7F) * 65536u;
 }
 // A note ends with a note-on at velocity 0.
 constexpr std::uint32_t NoteOff(std::uint8_t note)
@@ -35,8 +37,9 @@ constexpr int TIMED_NOTE_MS = 1000;
 // The caller supplies the wait.
 void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait);
-// Program change, note on at velocity 127.
-void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note);
+// Program change, note on (at velocity 127 unless told).
+void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note,
+               std::uint8_t velocity = MidiMessage::MAX_VELOCITY);
 // Note on at velocity 0.
 void NoteStop(CSoundOutput& out, std::uint8_t note);
 // The chime for a right answer, the buzzer for either wrong one.

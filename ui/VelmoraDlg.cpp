@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
@@ -15,6 +16,7 @@
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "SoundOutput.h"
+#include "TypedKeys.h"
 
 namespace {
 
@@ -31,6 +33,10 @@ QRect DluRect(int x, int y, int w, int h)
 {
     return {DluX(x), DluY(y), DluX(w), DluY(h)};
 }
+
+// How long a letter key's release waits for the press that would make it an auto-repeat; the
+// pair arrives together, but may be read from the window system in two turns.
+constexpr int TYPED_REPEAT_GAP_MS = 15;
 
 constexpr int TEMPLATE_WIDTH = 199;
 constexpr int TEMPLATE_HEIGHT = 144;
@@ -106,8 +112,10 @@ CVelmoraDlg::~CVelmoraDlg()
     // The picture control outlives this object's members: no handler may run from it now.
     m_keyboard->disconnect(this);
     if (m_hMidiOut) {
-        if (m_heldNote != NO_NOTE)
-            NoteStop(*m_hMidiOut, m_heldNote);
+        for (std::size_t note = 0; note < m_holds.size(); ++note) {
+            if (m_holds[note])
+                NoteStop(*m_hMidiOut, static_cast<std::uint8_t>(note));
+        }
         m_hMidiOut->Close();
     }
 }
@@ -213,6 +221,20 @@ void CVelmoraDlg::ShowIcon()
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
+    // The letter keys play the picture's keys where typing means nothing else: an edit field or an
+    // open list that has the focus takes the letters it types before they reach the dialog.
+    if (const auto key = TypedKeys::KeyIndexOf(*event)) {
+        event->accept();
+        const auto index = static_cast<std::size_t>(*key);
+        // A press right behind the release of the same key is the window system's auto-repeat.
+        m_typedReleasePending[index] = false;
+        if (event->isAutoRepeat() || m_typedNotes[index] != NO_NOTE)
+            return;
+        const std::uint8_t note = m_quiz.m_noteTable[index];
+        m_typedNotes[index] = note;
+        PressNote(note, MidiMessage::MAX_VELOCITY);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
         QDialog::keyPressEvent(event);
@@ -223,6 +245,50 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
         button->click();
     else
         accept();
+}
+
+void CVelmoraDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    const auto key = TypedKeys::KeyIndexOf(*event);
+    if (!key) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const auto index = static_cast<std::size_t>(*key);
+    if (event->isAutoRepeat() || m_typedNotes[index] == NO_NOTE)
+        return;
+    // X servers without detectable auto-repeat send each repeat as a release and a press, both
+    // unmarked and at the same moment: the release counts only when no press follows at once.
+    m_typedReleasePending[index] = true;
+    QTimer::singleShot(TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this, [this, index] {
+        if (!m_typedReleasePending[index] || m_typedNotes[index] == NO_NOTE)
+            return;
+        m_typedReleasePending[index] = false;
+        const std::uint8_t note = m_typedNotes[index];
+        m_typedNotes[index] = NO_NOTE;
+        ReleaseNote(note);
+    });
+}
+
+// A window that is no longer active gets no key releases: its held letters end now.
+void CVelmoraDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        ReleaseTypedKeys();
+    QDialog::changeEvent(event);
+}
+
+void CVelmoraDlg::ReleaseTypedKeys()
+{
+    m_typedReleasePending.fill(false);
+    for (auto& note : m_typedNotes) {
+        if (note == NO_NOTE)
+            continue;
+        const std::uint8_t released = note;
+        note = NO_NOTE;
+        ReleaseNote(released);
+    }
 }
 
 int CVelmoraDlg::GetCurSel(const QComboBox* list)
@@ -281,27 +347,56 @@ void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
 
 void CVelmoraDlg::OnStnClickedKeyboard()
 {
+    // The pointer's hold keeps key releases from the dialog until it ends, so held letters end here.
+    ReleaseTypedKeys();
     const QPoint point = m_keyboard->PressPosition();
     const KeyHit hit = HitTestKeyboard(point.x(), point.y());
-    m_quiz.KeyPicked(hit);
-    m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
-    if (m_quiz.m_nSelectedNote == NO_NOTE)
+    if (hit.IsNone()) {
+        m_quiz.KeyPicked(hit);
+        m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
         return;
-    m_heldNote = m_quiz.m_nSelectedNote;
-    if (m_hMidiOut)
-        NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, m_heldNote);
+    }
+    m_heldNote = m_quiz.m_noteTable[static_cast<std::size_t>(*hit.key)];
+    PressNote(m_heldNote, MidiMessage::MAX_VELOCITY);
     m_keyboard->HoldUntilRelease();
 }
 
-// The end of a held key: the note stops and the pick may be judged.
+// The end of the pointer's hold.
 void CVelmoraDlg::OnKeyboardHoldReleased()
 {
     if (m_heldNote == NO_NOTE)
         return;
-    if (m_hMidiOut)
-        NoteStop(*m_hMidiOut, m_heldNote);
+    const std::uint8_t note = m_heldNote;
     m_heldNote = NO_NOTE;
-    m_judge->setEnabled(true);
+    ReleaseNote(note);
+}
+
+// A key goes down: a key of the picture becomes the pick, shown red before its note starts.
+void CVelmoraDlg::PressNote(std::uint8_t note, std::uint8_t velocity)
+{
+    if (note >= m_holds.size())
+        return;
+    const auto* key = std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note);
+    if (key != m_quiz.m_noteTable.end()) {
+        const KeyHit hit = KeyHit::Key(static_cast<int>(key - m_quiz.m_noteTable.begin()));
+        m_quiz.KeyPicked(hit);
+        m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
+    }
+    if (m_holds[note] < UINT8_MAX)
+        ++m_holds[note];
+    if (m_hMidiOut)
+        NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, note, velocity);
+}
+
+// A key goes up: its note stops once nothing else holds it; a key of the picture may be judged.
+void CVelmoraDlg::ReleaseNote(std::uint8_t note)
+{
+    if (note >= m_holds.size() || m_holds[note] == 0)
+        return;
+    if (--m_holds[note] == 0 && m_hMidiOut)
+        NoteStop(*m_hMidiOut, note);
+    if (std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note) != m_quiz.m_noteTable.end())
+        m_judge->setEnabled(true);
 }
 
 void CVelmoraDlg::OnBnClickedJudge()

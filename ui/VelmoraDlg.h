@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <array>
+#include <cstdint>
 
 #include "QuizState.h"
 #include "ResourceModule.h"
@@ -43,11 +45,19 @@ public:
 
     void setVisible(bool visible) override;
 
+    // A key played by other means than the pointer, on the UI thread: `note` 60 to 72 is a press on
+    // that key of the picture, as with the pointer, at `velocity` (1 to 127); other notes only
+    // sound on the keyboard's instrument. Each note sounds until its own release.
+    void PressNote(std::uint8_t note, std::uint8_t velocity);
+    void ReleaseNote(std::uint8_t note);
+
 protected:
     // Builds the contents, draws the first question and opens the MIDI output; runs once, just
     // before the dialog is first shown.
     virtual bool OnInitDialog();
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -69,6 +79,8 @@ private:
     void OnCbnSelchangeKeyboardInstrument();
     void OnStnClickedKeyboard();
     void OnKeyboardHoldReleased();
+    // Ends the notes of the letter keys held down.
+    void ReleaseTypedKeys();
     void OnBnClickedJudge();
 
     QIcon m_hIcon;
@@ -80,6 +92,16 @@ private:
     bool m_initialised = false;
     bool m_iconRequested = false;
     std::uint8_t m_heldNote = NO_NOTE;
+    // How many presses (pointer, letter keys, MIDI) hold each note down.
+    std::array<std::uint8_t, 128> m_holds{};
+    // The note each letter key held down plays, by its position among the picture's keys.
+    std::array<std::uint8_t, CQuizState::KEY_COUNT> m_typedNotes = [] {
+        std::array<std::uint8_t, CQuizState::KEY_COUNT> none{};
+        none.fill(NO_NOTE);
+        return none;
+    }();
+    // Letter keys whose release waits to be told apart from an auto-repeat.
+    std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
 
     QPushButton* m_exit = nullptr;
     QPushButton* m_play = nullptr;

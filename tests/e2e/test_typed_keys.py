@@ -1,0 +1,129 @@
+"""The letter keys as a player presses them: real key presses and releases through the X server
+play the keyboard picture's keys."""
+
+import os
+import time
+import unittest
+
+from harness import audio, images, layout
+from harness.desktop import CDesktop
+from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
+from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
+
+# Past the X server's auto-repeat delay (660 ms by default), so the held key repeats.
+REPEAT_HOLD_SECONDS = 1.0
+HOLD_SECONDS = 0.6
+TAKES = 10
+# A letter's release waits this long for the press that would make it an auto-repeat.
+REPEAT_GAP_MS = 15
+
+
+def bitmap(number):
+    return images.load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+
+
+class CTypedKeysTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = CDesktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
+        self.addCleanup(self.desktop.close)
+        self.recorder = self.desktop.recorder
+        self.game = self.desktop.start_game(BINARY)
+        self.wait_for_synthesizer()
+        # The clarinet holds its level, so the note's length shows the hold's; Tab then takes the
+        # focus from the list's edit field, where the letters would type.
+        self.game.choose_entry(layout.KEYBOARD_LIST, CLARINET)
+        self.game.keys("Tab")
+
+    def wait_for_synthesizer(self):
+        """The synthesizer loads after the window shows and drops notes until then: a short tap on
+        a key that picks nothing (the upper part of a white key) cannot tell, so Play is tried."""
+        for _ in range(10):
+            mark = self.recorder.mark()
+            self.game.click(layout.PLAY)
+            try:
+                onset = self.recorder.wait_for_sound(mark, timeout=3)
+            except TimeoutError:
+                continue
+            end = self.recorder.wait_for_silence(onset, timeout=10)
+            recording = self.recorder.mono(mark, end)
+            found = audio.find_note(recording)
+            if found is None:
+                continue
+            self.question = audio.pitch(recording[found.onset:found.end])[0]
+            return
+        self.fail("Play never sounded")
+
+    def hold_letter(self, letter, seconds):
+        """Holds a letter key `seconds` (timed by one xdotool run) and returns the recording from
+        just before the press to the silence after the release."""
+        self.game.xdotool("windowfocus", "--sync", self.game.window)
+        for _ in range(TAKES):
+            mark = self.recorder.mark()
+            self.game.xdotool("keydown", letter, "sleep", f"{seconds:.3f}", "keyup", letter)
+            onset = self.recorder.wait_for_sound(mark, timeout=3)
+            end = self.recorder.wait_for_silence(onset, timeout=10)
+            recording = self.recorder.mono(mark, end)
+            found = audio.find_note(recording)
+            if found is not None and found.clean:
+                return recording, found
+            print(f"{letter}: take had {found!r}, once more")
+        self.fail(f"{letter}: no clean take")
+
+    def assert_picture(self, number, shot_name, timeout=10):
+        expected = bitmap(number)
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.game.screenshot()
+            differing = images.differing_pixels(layout.picture_rect(shot), expected)
+            if differing == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        images.save_png(shot, os.path.join(self.desktop.artifacts, shot_name))
+        self.assertEqual(differing, 0, f"{differing} pixels differ from bitmap {number} ({shot_name})")
+
+    def test_letters_play_and_answer(self):
+        """A held letter shows its key red, sounds its note for as long as it is held, once even
+        when the X server repeats the key, and leaves the key picked for Judge."""
+        rows = [
+            # letter, key, hold
+            ("a", 0, HOLD_SECONDS),
+            ("k", 12, REPEAT_HOLD_SECONDS),
+        ]
+        for letter, key, seconds in rows:
+            with self.subTest(letter):
+                recording, found = self.hold_letter(letter, seconds)
+                self.assert_picture(200 + key, f"letter {letter}.png")
+                heard, frequency = audio.pitch(recording[found.onset:found.end])
+                print(f"{letter}: held {seconds * 1000:.0f} ms, sounded {found.seconds * 1000:.1f} ms "
+                      f"at {frequency:.1f} Hz")
+                self.assertEqual(heard, layout.LOWEST_NOTE + key)
+                held_ms = seconds * 1000
+                self.assertAlmostEqual(found.seconds * 1000, held_ms + REPEAT_GAP_MS + CLARINET_END_BIAS_MS,
+                                       delta=HOLD_SLACK_MS)
+                self.assertTrue(self.game.control_enabled("判定"))
+                self.game.click(layout.JUDGE)
+                box = self.game.wait_for_box()
+                try:
+                    question = self.question
+                    expected = ("correct" if question == layout.LOWEST_NOTE + key else
+                                "higher" if question > layout.LOWEST_NOTE + key else "lower")
+                    self.assertEqual(box["texts"], [VERDICTS[expected]])
+                finally:
+                    self.game.dismiss_box(box)
+
+    def test_letters_type_into_a_lists_edit_field(self):
+        """With a list's edit field focused the letters type there and play nothing."""
+        x, y, _, height = layout.QUESTION_LIST
+        self.game.press((x + 20, y + height // 2))
+        self.game.xdotool("key", "ctrl+a")
+        mark = self.recorder.mark()
+        self.game.xdotool("keydown", "a", "sleep", "0.3", "keyup", "a")
+        time.sleep(0.3)  # nothing to wait for: silence is what should follow
+        self.assertLess(audio.peak_db(self.recorder.mono(mark)), audio.SILENCE_DB)
+        self.assert_picture(101, "typed.png")
+        names = [row["name"] for row in self.game.accessible_tree()]
+        self.assertIn("a", names, "the letter did not reach the edit field")
+
+
+if __name__ == "__main__":
+    unittest.main()

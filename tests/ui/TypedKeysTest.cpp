@@ -1,0 +1,192 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "KeyboardPicture.h"
+#include "MidiNotes.h"
+#include "RecordingSoundOutput.h"
+#include "ResourceModule.h"
+#include "VelmoraDlg.h"
+
+namespace {
+// XKB key codes of the letters the tests press.
+constexpr quint32 KEY_A = 38;
+constexpr quint32 KEY_W = 25;
+constexpr quint32 KEY_D = 40;
+constexpr quint32 KEY_K = 45;
+constexpr quint32 KEY_Q = 24;
+}  // namespace
+
+// The letter keys through the real dialog, with key events as the window system delivers them:
+// to the focused control, going on to the dialog when the control does not take them.
+class TypedKeysTest : public QObject {
+    Q_OBJECT
+
+    CRecordingSoundOutput m_sound;
+    std::unique_ptr<CVelmoraDlg> m_dlg;
+
+    CKeyboardPicture* Keyboard()
+    {
+        return qobject_cast<CKeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+    }
+    QPushButton* Judge() { return qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE)); }
+    QImage Picture(int number) { return CResourceModule().LoadBitmap(number).toImage(); }
+
+    void Send(QEvent::Type type, quint32 scanCode, Qt::KeyboardModifiers modifiers = {}, bool autoRepeat = false)
+    {
+        const QString text = scanCode == KEY_A ? QStringLiteral("a") : QStringLiteral("x");
+        QKeyEvent event(type, scanCode == KEY_A ? Qt::Key_A : Qt::Key_X, modifiers, scanCode, 0, 0, text, autoRepeat);
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus ? focus : m_dlg.get(), &event);
+    }
+    void Down(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyPress, scanCode, {}, autoRepeat); }
+    void Up(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyRelease, scanCode, {}, autoRepeat); }
+
+private slots:
+    void init()
+    {
+        m_sound = CRecordingSoundOutput();
+        m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        m_sound.Clear();
+    }
+    void cleanup() { m_dlg.reset(); }
+
+    void letterPlaysItsKeyUntilReleased_data()
+    {
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<int>("key");
+        QTest::newRow("A is C4") << KEY_A << 0;
+        QTest::newRow("W is C sharp 4") << KEY_W << 1;
+        QTest::newRow("D is E4") << KEY_D << 4;
+        QTest::newRow("K is C5") << KEY_K << 12;
+    }
+    void letterPlaysItsKeyUntilReleased()
+    {
+        QFETCH(quint32, scanCode);
+        QFETCH(int, key);
+        const auto note = static_cast<std::uint8_t>(60 + key);
+        Down(scanCode);
+        QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), int(note));
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(200 + key));
+        const std::vector<std::uint32_t> started = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(note)};
+        QCOMPARE(m_sound.Values(), started);
+        QVERIFY(!Judge()->isEnabled());
+        Up(scanCode);
+        QVERIFY(!Judge()->isEnabled());
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(note));
+        QVERIFY(Judge()->isEnabled());
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(200 + key));
+    }
+
+    void severalHeldLettersEachSoundUntilTheirOwnRelease()
+    {
+        Down(KEY_A);
+        Down(KEY_D);
+        QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), 64);
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(204));
+        Up(KEY_A);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+        const auto sent = m_sound.Values();
+        QCOMPARE(std::count(sent.begin(), sent.end(), MidiMessage::NoteOff(64)), 0);
+        QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), 64);
+        Up(KEY_D);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
+    }
+
+    void autoRepeatMakesNoSecondNote_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("repeats marked as such") << true;
+        QTest::newRow("repeats as unmarked release and press") << false;
+    }
+    void autoRepeatMakesNoSecondNote()
+    {
+        QFETCH(bool, marked);
+        Down(KEY_A);
+        for (int i = 0; i < 3; ++i) {
+            Send(QEvent::KeyRelease, KEY_A, {}, marked);
+            Down(KEY_A, marked);
+            QCoreApplication::processEvents();
+        }
+        // D's release, made after the repeats, takes effect after any of theirs would have.
+        Down(KEY_D);
+        Up(KEY_D);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
+        const std::vector<std::uint32_t> once = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60),
+                                                 MidiMessage::ProgramChange(0), MidiMessage::NoteOn(64),
+                                                 MidiMessage::NoteOff(64)};
+        QCOMPARE(m_sound.Values(), once);
+        Up(KEY_A);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+        QCOMPARE(m_sound.Values().size(), once.size() + 1);
+    }
+
+    void otherKeysAndShortcutsPlayNothing_data()
+    {
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Q") << KEY_Q << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+A") << KEY_A << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+D") << KEY_D << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+    void otherKeysAndShortcutsPlayNothing()
+    {
+        QFETCH(quint32, scanCode);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Send(QEvent::KeyPress, scanCode, modifiers);
+        Send(QEvent::KeyRelease, scanCode, modifiers);
+        QVERIFY(m_sound.messages.empty());
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(101));
+    }
+
+    void lettersTypeIntoAListsEditField_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("question list") << int(CVelmoraDlg::IDC_QUESTION_INSTRUMENT);
+        QTest::newRow("keyboard list") << int(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT);
+    }
+    void lettersTypeIntoAListsEditField()
+    {
+        QFETCH(int, list);
+        auto* combo = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(list));
+        combo->lineEdit()->selectAll();
+        combo->setFocus();
+        QCOMPARE(QApplication::focusWidget(), combo);
+        Down(KEY_A);
+        Up(KEY_A);
+        QCOMPARE(combo->currentText(), QStringLiteral("a"));
+        QVERIFY(m_sound.messages.empty());
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(101));
+    }
+
+    void pointerPressEndsHeldLetters()
+    {
+        Down(KEY_A);
+        QTest::mousePress(Keyboard(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), 64);
+        const std::vector<std::uint32_t> sent = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60),
+                                                 MidiMessage::NoteOff(60), MidiMessage::ProgramChange(0),
+                                                 MidiMessage::NoteOn(64)};
+        QCOMPARE(m_sound.Values(), sent);
+        QTest::mouseRelease(Keyboard(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
+        Up(KEY_A);
+        QCOMPARE(m_sound.Values().size(), sent.size() + 1);
+    }
+
+    void leavingTheWindowEndsHeldLetters()
+    {
+        Down(KEY_A);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!m_dlg->isActiveWindow());
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
+    }
+};
+
+QTEST_MAIN(TypedKeysTest)
+#include "TypedKeysTest.moc"
