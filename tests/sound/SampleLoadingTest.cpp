@@ -64,9 +64,10 @@ struct LoadingCase {
 
 class SampleLoading : public testing::TestWithParam<LoadingCase> {};
 
-// The programs kept ready are loaded by the worker: changing the game's channel among them and
-// playing their notes reads nothing on the audio side.
-TEST_P(SampleLoading, ProgramsKeptReadyPlayWithoutReadingOnTheAudioSide)
+// Programs are loaded by the worker, those kept ready ahead and any other before its program change
+// is taken: changing the game's channel among them and playing their notes reads nothing on the
+// audio side.
+TEST_P(SampleLoading, ProgramsPlayWithoutReadingOnTheAudioSide)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
@@ -111,40 +112,6 @@ TEST_P(SampleLoading, ProgramsKeptReadyPlayWithoutReadingOnTheAudioSide)
     EXPECT_GT(audio::RmsDb(played, 0, played.size()), -40.0) << "the notes sounded";
 }
 
-// A program nobody named ahead: its program change waits for the worker to load it, so the note
-// after it sounds and the audio side still reads nothing.
-TEST(SampleLoadingTest, AProgramNotKeptReadyIsLoadedByTheWorker)
-{
-    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
-        GTEST_SKIP() << "no General MIDI soundfont installed";
-    g_renderer = std::this_thread::get_id();
-    g_readsOnRenderer = 0;
-    std::int64_t clockNs = 0;
-    CFluidSynthOutput::Options options;
-    options.audioDrivers.clear();
-    options.clock = [&clockNs] { return clockNs; };
-    options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
-    CFluidSynthOutput out(options);
-    out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
-
-    constexpr int BLOCK = 128;
-    std::vector<float> l(BLOCK);
-    std::vector<float> r(BLOCK);
-    std::vector<double> played;
-    out.ShortMsg(MidiMessage::ProgramChange(19));
-    out.ShortMsg(MidiMessage::NoteOn(72));
-    for (int i = 0; i < 40; ++i) {
-        out.Render(BLOCK, l.data(), r.data());
-        clockNs += std::int64_t{BLOCK} * 1'000'000'000 / 44100;
-        played.insert(played.end(), l.begin(), l.end());
-    }
-    out.ShortMsg(MidiMessage::NoteOff(72));
-    out.Close();
-    EXPECT_EQ(g_readsOnRenderer, 0);
-    EXPECT_GT(audio::RmsDb(played, 0, played.size()), -40.0) << "the note sounded";
-}
-
 // Closing frees the synthesizer and the samples it held: opened again, the output loads its
 // programs anew rather than take them for loaded.
 TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
@@ -181,7 +148,9 @@ TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
 INSTANTIATE_TEST_SUITE_P(Sound, SampleLoading,
                          testing::Values(LoadingCase{"OneProgram", {73}, {73}},
                                          LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
-                                         LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}}),
+                                         LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}},
+                                         // Named by no hint: its program change waits for the worker to load it.
+                                         LoadingCase{"NotNamedAhead", {}, {19}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
