@@ -215,11 +215,13 @@ class StalledServerTest(unittest.TestCase):
             after = recorder.mark()
             game.hold(layout.key_point(PROBE_KEY), 0.3)
             onset = recorder.wait_for_sound(after, timeout=20)
-            recorder.wait_for_frames(onset + audio.RATE // 10, timeout=10)
-            heard, _ = audio.pitch(recorder.mono(onset, onset + audio.RATE // 10))
+            end = recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.5)
+            # The whole of what sounded, less the dropouts of a server still catching up after its
+            # stop: a replayed C4 or E4 would be in it too.
+            heard_sound = recorder.mono(onset, end)
+            heard, _ = audio.pitch(heard_sound[audio.dropout_mask(heard_sound)])
             print(f"    first heard after the stall: note {heard}")
             self.assertEqual(heard, layout.LOWEST_NOTE + PROBE_KEY, "presses made during the stall replayed")
-            recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.5)
             game.escape()
             self.assertEqual(game.wait_for_exit(20), 0)
             self.assertEqual(game.stderr_lines(), [])
