@@ -11,11 +11,11 @@ import sys
 import time
 
 from harness import layout
-from harness.recorder import CRecorder
+from harness.recorder import Recorder
 
 from benchkit import idle, keysound, memory, question, startup
-from benchkit.report import CGoal, CTable
-from benchkit.session import CSession
+from benchkit.report import Goal, Table
+from benchkit.session import Session
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -60,36 +60,36 @@ def report_startup(table, result):
         table.add(f"{name}: window mapped", result.mapped[name], "ms")
         table.add(f"{name}: window drawn", result.drawn[name], "ms")
     table.add("Velmora / bare Qt dialog (paired rounds)", paired(result.drawn[g], result.drawn[f]), "x",
-              CGoal("<= 1.2x", at_most=1.2), digits=2)
+              Goal("<= 1.2x", at_most=1.2), digits=2)
     if s in result.drawn:
         table.add("GNU Solfege / Velmora (paired rounds)", paired(result.drawn[s], result.drawn[g]), "x",
-                  CGoal(">= 4x", at_least=4.0), digits=2)
+                  Goal(">= 4x", at_least=4.0), digits=2)
 
 
 def report_memory(table, result, after_programs):
     table.section(f"2. Memory, VmRSS {startup.SETTLE_SECONDS:.0f} s after the window is drawn")
     for name, values in result.rss_kb.items():
-        goal = CGoal("<= 60 MiB", at_most=60.0) if name == startup.GAME else None
+        goal = Goal("<= 60 MiB", at_most=60.0) if name == startup.GAME else None
         table.add(f"{name}: after start", [v / MIB for v in values], "MiB", goal)
     rss, hwm = after_programs
     table.add(f"Velmora: after a note on {memory.PROGRAMS_PLAYED} programs", [v / MIB for v in rss], "MiB",
-              CGoal("<= 60 MiB", at_most=60.0))
-    table.add("Velmora: peak (VmHWM) by then", [v / MIB for v in hwm], "MiB", CGoal("<= 60 MiB", at_most=60.0))
+              Goal("<= 60 MiB", at_most=60.0))
+    table.add("Velmora: peak (VmHWM) by then", [v / MIB for v in hwm], "MiB", Goal("<= 60 MiB", at_most=60.0))
 
 
 def report_question(table, lengths, failed):
     table.section("4. Question note (clarinet), length in the recording less the detector's own excess")
-    table.add("Play: note length", lengths, "ms", CGoal("1000 +- 2 ms", at_least=998.0, at_most=1002.0), digits=2)
+    table.add("Play: note length", lengths, "ms", Goal("1000 +- 2 ms", at_least=998.0, at_most=1002.0), digits=2)
     table.add("Play: largest error", [max(abs(x - 1000.0) for x in lengths)] if lengths else [], "ms",
-              CGoal("<= 2 ms", at_most=2.0), digits=2)
+              Goal("<= 2 ms", at_most=2.0), digits=2)
     if failed:
         table.note(f"{failed} Play presses gave no measurable note")
 
 
 def report_idle(table, result, seconds):
     table.section(f"5. Idle CPU over {seconds:.0f} s, share of one core")
-    table.add("Velmora: idle after start", result.after_start, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
-    table.add("Velmora: idle after a note died away", result.after_note, "%", CGoal("<= 1 %", at_most=1.0), digits=2)
+    table.add("Velmora: idle after start", result.after_start, "%", Goal("<= 1 %", at_most=1.0), digits=2)
+    table.add("Velmora: idle after a note died away", result.after_note, "%", Goal("<= 1 %", at_most=1.0), digits=2)
     table.add("sound server with no game running", result.server_alone, "%", digits=2)
     table.add("sound server meanwhile (after start)", result.server_after_start, "%", digits=2)
     table.add("sound server meanwhile (after a note)", result.server_after_note, "%", digits=2)
@@ -121,7 +121,7 @@ def measure(session, args, build, logs, table, raw):
         references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,
                                                 question.CLARINET)
         # Recorded only here: the recording keeps the sound server busy, which the idle figures must not see.
-        recorder = CRecorder(session.env, gapless=False)
+        recorder = Recorder(session.env, gapless=False)
         try:
             lengths, failed = question.measure(session, recorder, probe, game, args.plays, references, logs,
                                                args.settle)
@@ -146,11 +146,11 @@ def main():
     os.environ[layout.ENVIRONMENT] = layout.build_file(build)
     logs = os.path.join(build, "bench-logs")
     os.makedirs(logs, exist_ok=True)
-    table = CTable()
+    table = Table()
     raw = {}
     started = time.monotonic()
     load_before = load_average()
-    with CSession(logs) as session:
+    with Session(logs) as session:
         measure(session, args, build, logs, table, raw)
     table.note(f"load average (1, 5, 15 min) before: {load_before}, after: {load_average()}; "
                f"{os.cpu_count()} cores")

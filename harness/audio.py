@@ -86,7 +86,7 @@ def dropout_mask(x):
     return valid
 
 
-class CNote:
+class Note:
     """Where a note begins and ends in a recording, in samples, and the dropouts within it."""
 
     # How far after its end a note's dropouts are looked for (20 ms): one there shifts the end.
@@ -113,7 +113,7 @@ class CNote:
         return not self.dropouts
 
     def __repr__(self):
-        return (f"CNote(onset={self.onset / RATE:.4f} s, length={self.seconds * 1000:.1f} ms, "
+        return (f"Note(onset={self.onset / RATE:.4f} s, length={self.seconds * 1000:.1f} ms, "
                 f"{len(self.dropouts)} dropouts of {self.dropout_ms:.1f} ms)")
 
 
@@ -139,7 +139,7 @@ def find_note(x, drop_db=6.0, reference_seconds=0.1, settle_seconds=0.05):
         if env[i] < np.nanmax(before) - drop_db:
             end = onset + i * HOP + WINDOW // 2
             break
-    return CNote(onset, end, [(onset + a, n) for a, n in dropouts(x[onset:end + CNote.EDGE])])
+    return Note(onset, end, [(onset + a, n) for a, n in dropouts(x[onset:end + Note.EDGE])])
 
 
 def note_frequency(midi_note):
@@ -207,7 +207,7 @@ def read_wav_mono(path):
     return samples.mean(axis=1) / 32768.0
 
 
-class CReference:
+class Reference:
     """A stored sound prepared for matching pieces of a recording against it."""
 
     def __init__(self, samples, longest_piece):
@@ -241,7 +241,7 @@ def best_match(x, references, chunk_seconds=0.02, level_db=-50.0, most_chunks=24
     chunks = [chunks[int(i)] for i in np.linspace(0, len(chunks) - 1, min(most_chunks, len(chunks)))]
     scores = {}
     for name, samples in references.items():
-        reference = CReference(samples, chunk)
+        reference = Reference(samples, chunk)
         scores[name] = float(np.median([reference.correlation(c) for c in chunks]))
     name = max(scores, key=scores.get)
     return name, scores[name]

@@ -6,17 +6,17 @@ import os
 import shutil
 import tempfile
 
-from .game import CGame
-from .recorder import CRecorder
-from .sessionbus import CSessionBus
-from .soundserver import CSoundServer, client_env
-from .xserver import CXServer
+from .game import Game
+from .recorder import Recorder
+from .sessionbus import SessionBus
+from .soundserver import SoundServer, client_env
+from .xserver import XServer
 
 # Passed on from the test's own environment to the game (sanitizer settings of a soak build).
 PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 
-class CDesktop:
+class Desktop:
     """`sound` is True for a running sound server, False for none (the socket the game is given
     leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`."""
 
@@ -42,16 +42,16 @@ class CDesktop:
         env = {k: os.environ[k] for k in PASSED_ON if k in os.environ}
         env.update(HOME=home, XDG_RUNTIME_DIR=run, LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.x = CXServer(env, self._log("xvfb.log"))
+        self.x = XServer(env, self._log("xvfb.log"))
         env["DISPLAY"] = self.x.display
-        self.bus = CSessionBus(env, self._log("dbus.log"))
+        self.bus = SessionBus(env, self._log("dbus.log"))
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         self.bus.start_accessibility(env)
         if sound:
-            self.sound = CSoundServer(env, os.path.join(self.runtime, "pulse"),
+            self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
                                       self._log("pulseaudio.log"))
             self.env = client_env(env, self.sound.socket)
-            self.recorder = CRecorder(self.env)
+            self.recorder = Recorder(self.env)
         else:
             self.env = client_env(env, os.path.join(run, "no-sound-server"))
 
@@ -59,7 +59,7 @@ class CDesktop:
         return os.path.join(self.artifacts, name)
 
     def start_game(self, binary, args=()):
-        game = CGame(binary, self.env, self.artifacts, args)
+        game = Game(binary, self.env, self.artifacts, args)
         self.games.append(game)
         return game
 

@@ -6,15 +6,15 @@ import subprocess
 import time
 
 from . import images, layout
-from .processes import CProcess, wait_until
+from .processes import Process, wait_until
 from .sessionbus import dump_accessible_tree
 
 
-class CGameGone(RuntimeError):
+class GameGone(RuntimeError):
     """The game's process ended while the test still expected it to run."""
 
 
-class CGame:
+class Game:
     """One run of the game; its stdout and stderr go to files in `artifacts`. Construction waits
     for its window."""
 
@@ -24,7 +24,7 @@ class CGame:
         self.stderr_path = os.path.join(artifacts, "velmora.stderr")
         with open(self.stderr_path, "wb") as err, \
                 open(os.path.join(artifacts, "velmora.stdout"), "wb") as out:
-            self.process = CProcess([binary, *args], env=env, stdout=out, stderr=err)
+            self.process = Process([binary, *args], env=env, stdout=out, stderr=err)
         try:
             self.window = self.wait_for_windows(1, timeout=60)[0]
         except BaseException:
@@ -41,7 +41,7 @@ class CGame:
     def check_running(self):
         status = self.process.popen.poll()
         if status is not None:
-            raise CGameGone(f"the game ended with status {status}; stderr: {self.stderr_text()!r}")
+            raise GameGone(f"the game ended with status {status}; stderr: {self.stderr_text()!r}")
 
     def stderr_text(self):
         with open(self.stderr_path, "rb") as f:

@@ -19,7 +19,7 @@ def die_with_parent():
     LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-class CProcess:
+class Process:
     """A child started in a process group of its own, so that stopping it also stops its children."""
 
     def __init__(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -93,12 +93,12 @@ def read_line_from(fd, timeout):
 def start_announcing(argv, env, log_path, timeout=30):
     """Starts a child that tells where to reach it (a display number, a bus address) in a line
     written to a pipe, whose descriptor it is given where "{fd}" stands in `argv`. Returns the
-    CProcess and that line; its output goes to `log_path`."""
+    Process and that line; its output goes to `log_path`."""
     read_end, write_end = os.pipe()
     try:
         try:
             with open(log_path, "wb") as log:
-                process = CProcess([arg.format(fd=write_end) for arg in argv], env=env,
+                process = Process([arg.format(fd=write_end) for arg in argv], env=env,
                                    stdout=log, stderr=log, pass_fds=(write_end,))
         finally:
             os.close(write_end)

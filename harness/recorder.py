@@ -8,21 +8,21 @@ import wave
 import numpy as np
 
 from . import audio
-from .processes import CProcess
+from .processes import Process
 from .soundserver import CHANNELS, RATE, SINK
 
 BYTES_PER_FRAME = 2 * CHANNELS
 
 
-class CRecorder:
+class Recorder:
     """parec on the sink's monitor (s16le, 44100 Hz, stereo), read by a thread into memory.
     Positions are frame counts from the start of the recording. With `gapless`, the sink is
-    kept running (CSoundServer's silent stream) and the recording is awaited here."""
+    kept running (SoundServer's silent stream) and the recording is awaited here."""
 
     def __init__(self, env, gapless=True):
         self._data = bytearray()
         self._lock = threading.Lock()
-        self._process = CProcess(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
+        self._process = Process(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
                                   f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=10"],
                                  env=env, stdout=subprocess.PIPE)
         self._reader = threading.Thread(target=self._read, daemon=True)

@@ -10,7 +10,7 @@ from .processes import start_announcing
 ATSPI_DUMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_dump.py")
 
 
-class CSessionBus:
+class SessionBus:
     """dbus-daemon for this test. The accessibility bus launcher and registry that it starts on
     demand join its process group and end with it."""
 

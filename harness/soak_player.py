@@ -45,7 +45,7 @@ def regions():
                                  edge_rows=(band, band + 1))
 
 
-class CSoakPlayer:
+class SoakPlayer:
     """Plays the running `game` at random with `rng` (a random.Random) and writes every action,
     numbered, to `log` (a text file)."""
 

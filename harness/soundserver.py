@@ -4,7 +4,7 @@ import os
 import signal
 import subprocess
 
-from .processes import CProcess, wait_until
+from .processes import Process, wait_until
 
 SINK = "velmora_e2e"
 RATE = 44100
@@ -24,7 +24,7 @@ def client_env(base, socket_path):
     return env
 
 
-class CSoundServer:
+class SoundServer:
     """pulseaudio -n with a null sink as the default sink and a native socket in `runtime_dir`.
     As root it warns that it should not run as root, and runs. With `keep_running`, a silent
     stream keeps the sink running from the start, so that its monitor delivers a gapless
@@ -47,13 +47,13 @@ class CSoundServer:
                                        check=False).returncode == 0:
             argv = ["chrt", "--rr", "20", *argv]
         with open(log_path, "wb") as log:
-            self.process = CProcess(argv, env=server_env, stdout=log, stderr=log)
+            self.process = Process(argv, env=server_env, stdout=log, stderr=log)
         self.keeper = None
         try:
             wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
             if not keep_running:
                 return
-            self.keeper = CProcess(["pacat", "--playback", "--raw", "--format=s16le",
+            self.keeper = Process(["pacat", "--playback", "--raw", "--format=s16le",
                                     f"--rate={RATE}", f"--channels={CHANNELS}",
                                     "--latency-msec=50", "--client-name=e2e-keeper", "/dev/zero"],
                                    env=self.env)

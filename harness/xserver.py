@@ -8,7 +8,7 @@ from .processes import start_announcing
 SCREEN = "1024x768x24"
 
 
-class CXServer:
+class XServer:
     """Xvfb on the first free display number, which it picks itself (-displayfd)."""
 
     def __init__(self, env, log_path):

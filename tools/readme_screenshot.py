@@ -14,7 +14,7 @@ import tempfile
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 from harness import layout
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 
 # E4: a white key in the middle of the picture.
 KEY = 4
@@ -27,7 +27,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="velmora-screenshot-") as artifacts, \
-            CDesktop(artifacts) as desktop:
+            Desktop(artifacts) as desktop:
         game = desktop.start_game(os.path.abspath(args.binary))
         game.press(layout.key_point(KEY))
         game.click(layout.JUDGE)

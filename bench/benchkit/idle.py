@@ -6,13 +6,13 @@ import time
 
 from harness import layout
 
-from .program import CProbedProgram, cpu_seconds
+from .program import ProbedProgram, cpu_seconds
 
 # A released key's note dies away within this time.
 RELEASE_SECONDS = 3.0
 
 
-class CIdleResult:
+class IdleResult:
     def __init__(self):
         self.server_alone = []
         self.after_start = []
@@ -30,11 +30,11 @@ def _shares(pids, seconds):
 
 
 def measure(session, probe, subject, runs, seconds, logs, settle, progress):
-    result = CIdleResult()
+    result = IdleResult()
     server = session.pulse_pid()
     for r in range(runs):
         result.server_alone += _shares([server], seconds)
-        program = CProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "idle.log"),
+        program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "idle.log"),
                                  expect=subject.expect)
         try:
             time.sleep(settle)

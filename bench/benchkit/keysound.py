@@ -7,9 +7,9 @@ import time
 
 from harness import layout
 
-from .latency_log import CLatencyLog
-from .program import CProbedProgram
-from .report import CGoal
+from .latency_log import LatencyLog
+from .program import ProbedProgram
+from .report import Goal
 
 HOLD_SECONDS = 0.15
 # A player picks an instrument and then presses a key, not both at once: the game gets this long to
@@ -45,7 +45,7 @@ def read_log(path):
     if not os.path.exists(path):
         return None
     with open(path, encoding="utf-8") as f:
-        return CLatencyLog(f.read().splitlines())
+        return LatencyLog(f.read().splitlines())
 
 
 def measure(session, probe, subject, presses, logs, settle, progress):
@@ -55,7 +55,7 @@ def measure(session, probe, subject, presses, logs, settle, progress):
     if os.path.exists(log_path):
         os.remove(log_path)
     env = dict(session.env, VELMORA_LATENCY_LOG=log_path)
-    program = CProbedProgram(probe, subject.argv, env, os.path.join(logs, "keysound.log"), expect=subject.expect)
+    program = ProbedProgram(probe, subject.argv, env, os.path.join(logs, "keysound.log"), expect=subject.expect)
     try:
         time.sleep(settle)
         drive(program, presses, progress)
@@ -89,17 +89,17 @@ def report(table, log):
         return
     output = log.outputs[-1] if log.outputs else None
     table.add("press -> first rendered samples out", log.spans_ms("press", "start", notes), "ms",
-              CGoal("median <= 3 ms", at_most=3.0), digits=2)
+              Goal("median <= 3 ms", at_most=3.0), digits=2)
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
     table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms",
-              CGoal(f"p99 <= 1 period ({period_ms:.1f} ms)", at_most=period_ms) if period_ms else None, digits=2,
+              Goal(f"p99 <= 1 period ({period_ms:.1f} ms)", at_most=period_ms) if period_ms else None, digits=2,
               figure="p99")
     table.add("release -> output below -60 dBFS", log.spans_ms("release", "quiet", notes), "ms", digits=1)
     if output:
         table.add(f"output buffer as granted ({output.driver})", [output.buffer_us / 1000.0], "ms",
-                  CGoal("<= 10 ms", at_most=10.0), digits=2)
+                  Goal("<= 10 ms", at_most=10.0), digits=2)
         table.add("audio period (the output's request)", [output.request_us / 1000.0], "ms", digits=2)
     table.add("output latency the sound server reported", [n.reported_us / 1000.0 for n in notes
                                                            if n.reported_us is not None], "ms", digits=2)

@@ -7,13 +7,13 @@ VERSION = 2
 NOTE_FIELDS = ("press", "on", "start", "first", "release", "off_sent", "off", "quiet", "reported_us")
 
 
-class COutput:
+class Output:
     def __init__(self, fields):
         self.driver = fields[0]
         self.rate, self.buffer_frames, self.buffer_us, self.request_frames, self.request_us = map(int, fields[1:6])
 
 
-class CNote:
+class Note:
     def __init__(self, fields):
         self.key = int(fields[1])
         self.program = None if fields[2] == "-" else int(fields[2])
@@ -26,7 +26,7 @@ class CNote:
         return None if a is None or b is None else (b - a) / 1e6
 
 
-class CLatencyLog:
+class LatencyLog:
     def __init__(self, lines):
         self.outputs = []
         self.notes = []
@@ -38,9 +38,9 @@ class CLatencyLog:
             if not fields:
                 continue
             if fields[0] == "output":
-                self.outputs.append(COutput(fields[1:]))
+                self.outputs.append(Output(fields[1:]))
             elif fields[0] == "note":
-                self.notes.append(CNote(fields[1:]))
+                self.notes.append(Note(fields[1:]))
             elif fields[0] == "dropped":
                 self.dropped = int(fields[1])
 

@@ -6,7 +6,7 @@ import time
 
 from harness import layout
 
-from .program import CProbedProgram
+from .program import ProbedProgram
 
 PROGRAMS_PLAYED = 10
 HOLD_SECONDS = 0.3
@@ -16,7 +16,7 @@ def measure(session, probe, subject, runs, logs, settle, progress):
     """VmRSS and VmHWM in kB after the notes, one pair per run."""
     rss, hwm = [], []
     for r in range(runs):
-        program = CProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "memory.log"),
+        program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "memory.log"),
                                  expect=subject.expect)
         try:
             time.sleep(settle)

@@ -7,17 +7,17 @@ import signal
 import subprocess
 import time
 
-from harness.processes import CProcess, run
+from harness.processes import Process, run
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 RESULT = re.compile(r"pid=(\d+) window=(0x[0-9a-f]+) width=(\d+) height=(\d+) mapped_ms=([\d.]+) drawn_ms=([\d.]+)")
 
 
-class CStartFailed(RuntimeError):
+class StartFailed(RuntimeError):
     pass
 
 
-class CProbedProgram:
+class ProbedProgram:
     """`expect` is (x, y, ppm): the drawn window must show that picture there; otherwise any content
     counts as drawn."""
 
@@ -28,12 +28,12 @@ class CProbedProgram:
         if expect:
             options += ["--expect", "{},{},{}".format(*expect)]
         with open(log_path, "wb") as log:
-            self.probe = CProcess([probe, *options, "--", *argv], env=env, stdout=subprocess.PIPE, stderr=log)
+            self.probe = Process([probe, *options, "--", *argv], env=env, stdout=subprocess.PIPE, stderr=log)
         line = self.probe.popen.stdout.readline().decode()
         found = RESULT.match(line)
         if not found:
             self.probe.stop()
-            raise CStartFailed(f"{argv[0]}: no window drawn ({line.strip() or 'no report'}); see {log_path}")
+            raise StartFailed(f"{argv[0]}: no window drawn ({line.strip() or 'no report'}); see {log_path}")
         self.pid = int(found[1])
         self.window = found[2]
         self.size = (int(found[3]), int(found[4]))

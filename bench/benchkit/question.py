@@ -11,7 +11,7 @@ import numpy as np
 from harness import layout
 
 from . import audio
-from .program import CProbedProgram
+from .program import ProbedProgram
 from .session import RATE
 
 # The clarinet sustains evenly and its release falls fast: the end that audio.note_bounds() finds lies
@@ -23,7 +23,7 @@ CLARINET_ENTRY = CLARINET + 1
 PLAY_SECONDS = 2.2
 
 
-class CReference:
+class Reference:
     """A note rendered offline: its samples and where the detector finds its onset and end, with the
     frames where its note-on and note-off took effect."""
 
@@ -49,14 +49,14 @@ def render_references(note_render, soundfont, program):
                                  text=True, timeout=120, check=True).stdout
             fields = dict(item.split("=") for item in out.split())
             samples = np.round(np.fromfile(path, dtype=np.float32).astype(np.float64) * 32768.0) / 32768.0
-            references[note] = CReference(samples, int(fields["on"]), int(fields["off"]))
+            references[note] = Reference(samples, int(fields["on"]), int(fields["off"]))
     return references
 
 
 def measure(session, recorder, probe, subject, plays, references, logs, settle):
     """The lengths in ms of `plays` question notes, each the length in the recording less the
     detector's excess for that note; plus how many plays gave no measurable note."""
-    program = CProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "question.log"),
+    program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "question.log"),
                              expect=subject.expect)
     lengths, failed = [], 0
     try:

@@ -2,10 +2,10 @@
 
 import math
 
-from .stats import CSummary
+from .stats import Summary
 
 
-class CGoal:
+class Goal:
     """A bound on a figure: `at_most` or `at_least` `limit`, shown as `text`."""
 
     def __init__(self, text, at_most=None, at_least=None):
@@ -23,7 +23,7 @@ class CGoal:
         return True
 
 
-class CTable:
+class Table:
     def __init__(self):
         self.rows = []
         self.notes = []
@@ -34,7 +34,7 @@ class CTable:
     def add(self, name, values, unit, goal=None, digits=1, figure="median"):
         """A row for the repeated measurements `values`; `figure` ("median" or "p99") is the one held
         against the goal."""
-        summary = CSummary(values)
+        summary = Summary(values)
         self.rows.append(("row", name, summary, unit, goal, digits, figure))
         return summary
 

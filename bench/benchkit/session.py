@@ -8,16 +8,16 @@ import shutil
 import tempfile
 
 from harness.processes import run, wait_until
-from harness.soundserver import CHANNELS, RATE, SINK, CSoundServer, client_env
-from harness.xserver import CXServer
+from harness.soundserver import CHANNELS, RATE, SINK, SoundServer, client_env
+from harness.xserver import XServer
 
-__all__ = ["CHANNELS", "RATE", "SINK", "CSession"]
+__all__ = ["CHANNELS", "RATE", "SINK", "Session"]
 
 # Passed on from the caller's environment to the programs under test.
 PASSED_ON = ("PATH", "LANG")
 
 
-class CSession:
+class Session:
     def __init__(self, logs):
         self.logs = logs
         os.makedirs(logs, exist_ok=True)
@@ -38,9 +38,9 @@ class CSession:
         env = {k: os.environ[k] for k in PASSED_ON if k in os.environ}
         env.setdefault("LANG", "C.UTF-8")
         env.update(HOME=home, XDG_RUNTIME_DIR=run_dir, QT_QPA_PLATFORM="xcb")
-        self.x = CXServer(env, os.path.join(self.logs, "xvfb.log"))
+        self.x = XServer(env, os.path.join(self.logs, "xvfb.log"))
         env["DISPLAY"] = self.x.display
-        self.sound = CSoundServer(env, os.path.join(self.runtime, "pulse"),
+        self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
                                   os.path.join(self.logs, "pulseaudio.log"),
                                   keep_running=False, realtime=True)
         self.env = client_env(env, self.sound.socket)

@@ -6,7 +6,7 @@ import time
 
 from harness import layout
 
-from .program import CProbedProgram, sleep_until
+from .program import ProbedProgram, sleep_until
 
 # Memory "after start" is read this long after the window is drawn: the game loads its soundfont in
 # the background meanwhile, Solfege parses its lesson files.
@@ -14,7 +14,7 @@ SETTLE_SECONDS = 3.0
 GAME, FLOOR, SOLFEGE = "Velmora", "bare Qt dialog", "GNU Solfege"
 
 
-class CSubject:
+class Subject:
     """A program to start: its command line, the picture its drawn window shows (if known) and the keys
     that end it (None: SIGTERM)."""
 
@@ -26,15 +26,15 @@ class CSubject:
 
 
 def subjects(build, soundfont, keyboard_ppm, with_solfege):
-    found = [CSubject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont],
+    found = [Subject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont],
                       expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
-             CSubject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
+             Subject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
     if with_solfege:
-        found.append(CSubject(SOLFEGE, ["solfege", "--no-splash"], quit_keys=None))
+        found.append(Subject(SOLFEGE, ["solfege", "--no-splash"], quit_keys=None))
     return found
 
 
-class CStartupResult:
+class StartupResult:
     def __init__(self):
         self.drawn = {}
         self.mapped = {}
@@ -43,13 +43,13 @@ class CStartupResult:
 
 def measure(session, probe, all_subjects, rounds, logs, progress):
     """`rounds` measured rounds after one warm-up round (page cache, font and settings caches)."""
-    result = CStartupResult()
+    result = StartupResult()
     for s in all_subjects:
         result.drawn[s.name], result.mapped[s.name], result.rss_kb[s.name] = [], [], []
     for r in range(rounds + 1):
         for s in all_subjects:
             log = os.path.join(logs, f"startup-{os.path.basename(s.argv[0])}.log")
-            program = CProbedProgram(probe, s.argv, session.env, log, expect=s.expect)
+            program = ProbedProgram(probe, s.argv, session.env, log, expect=s.expect)
             try:
                 sleep_until(time.monotonic() + SETTLE_SECONDS)
                 rss = program.status_kb("VmRSS")

@@ -18,7 +18,7 @@ def median(values):
     return quantile(values, 0.5)
 
 
-class CSummary:
+class Summary:
     """Median, quartiles, extremes and the 99th percentile of one measurement's repetitions."""
 
     def __init__(self, values):

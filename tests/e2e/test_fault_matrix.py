@@ -9,7 +9,7 @@ import time
 import unittest
 
 from harness import audio, layout
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 from harness.processes import wait_until
 from harness.settings import ARTIFACTS, BINARY
 
@@ -29,7 +29,7 @@ PROBE_KEY = 7
 EXIT_SECONDS = 0.5
 
 
-class CFaultMatrixTest(unittest.TestCase):
+class FaultMatrixTest(unittest.TestCase):
     def soundfont_arguments(self, soundfont, folder):
         """The command line for a soundfont case: none for the installed one, else a file name."""
         if soundfont == "fine":
@@ -74,7 +74,7 @@ class CFaultMatrixTest(unittest.TestCase):
 
     def check_cell(self, soundfont, server):
         name = f"{soundfont}-soundfont-server-{server}"
-        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name), sound=server != "absent") as desktop:
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name), sound=server != "absent") as desktop:
             arguments, path = self.soundfont_arguments(soundfont, desktop.runtime)
             mark = desktop.recorder.mark() if desktop.recorder else 0
             game = desktop.start_game(BINARY, arguments)
@@ -109,7 +109,7 @@ class CFaultMatrixTest(unittest.TestCase):
     def test_engine_missing(self):
         """The game's executable without its sound engine module: silent, one line, a clean end."""
         artifacts = os.path.join(ARTIFACTS, "fault_matrix", "engine-missing")
-        with CDesktop(artifacts) as desktop:
+        with Desktop(artifacts) as desktop:
             alone = os.path.join(desktop.runtime, "bin", "velmora")
             os.makedirs(os.path.dirname(alone))
             shutil.copy2(BINARY, alone)
@@ -166,7 +166,7 @@ class StalledServerTest(unittest.TestCase):
         """The server stopped before the game starts: one line; then Esc ends the game at once,
         or the server goes on and the keys sound through the game's own stream."""
         name = f"server-frozen-at-start-{'resumed' if resumed else 'exit'}"
-        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             server = desktop.sound.process
             server.kill(signal.SIGSTOP)
             try:
@@ -196,7 +196,7 @@ class StalledServerTest(unittest.TestCase):
         """Short presses on C4 and E4 in turn while the server stands still; then either the server
         goes on, and nothing of them sounds, or Exit ends the game at once."""
         name = f"server-frozen-while-playing-{'resumed' if resumed else 'exit'}"
-        with CDesktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             game = desktop.start_game(BINARY)
             recorder = desktop.recorder
             recorder.wait_for_silence(self.key_sounds(desktop, game), timeout=10, quiet_seconds=0.5)

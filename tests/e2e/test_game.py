@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import audio, images, layout
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 
 PIANO = 0
@@ -46,9 +46,9 @@ def feedback_sounds():
             for sound in (10000, 10001)}
 
 
-class CGameTest(unittest.TestCase):
+class GameTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = CDesktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
+        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
         self.addCleanup(self.desktop.close)
         self.recorder = self.desktop.recorder
         self.start_mark = self.recorder.mark()

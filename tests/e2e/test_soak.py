@@ -39,9 +39,9 @@ import unittest
 from unittest import mock
 
 from harness import layout, soak_process
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
-from harness.soak_player import CSoakPlayer
+from harness.soak_player import SoakPlayer
 
 CI_ACTIONS = 250
 FULL_ACTIONS = 2000
@@ -63,7 +63,7 @@ MEMORY_RUN_OPTIONS = ("quarantine_size_mb=0", "thread_local_quarantine_size_kb=0
 SUPPRESSIONS = os.path.join(SOURCE_DIR, "tests", "lsan.supp")
 
 
-class CSoakTest(unittest.TestCase):
+class SoakTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if ACTIONS <= BASELINE_ACTIONS:
@@ -82,14 +82,14 @@ class CSoakTest(unittest.TestCase):
         variables = soak_process.sanitizer_environment(os.environ, log_prefix, SUPPRESSIONS,
                                                        asan_options)
         with mock.patch.dict(os.environ, variables):
-            desktop = CDesktop(artifacts)
+            desktop = Desktop(artifacts)
         with desktop:
             # Nothing here listens to the sound: minutes of recording would only fill memory.
             desktop.recorder.stop()
             desktop.recorder = None
             game = desktop.start_game(binary)
             with open(os.path.join(artifacts, "actions.log"), "w", encoding="utf-8") as log:
-                player = CSoakPlayer(game, random.Random(SEED), log)
+                player = SoakPlayer(game, random.Random(SEED), log)
                 try:
                     baseline, end = self.play(name, game, player)
                 except Exception as error:

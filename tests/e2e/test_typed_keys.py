@@ -6,7 +6,7 @@ import time
 import unittest
 
 from harness import audio, images, layout
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
 
@@ -22,9 +22,9 @@ def bitmap(number):
     return images.load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
 
 
-class CTypedKeysTest(unittest.TestCase):
+class TypedKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = CDesktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
+        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
         self.addCleanup(self.desktop.close)
         self.recorder = self.desktop.recorder
         self.game = self.desktop.start_game(BINARY)

@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 from harness import layout
-from harness.desktop import CDesktop
+from harness.desktop import Desktop
 
 PACKAGE_DIR = os.environ.get("VELMORA_PACKAGE_DIR", "")
 ARTIFACTS = os.environ.get("VELMORA_PACKAGE_ARTIFACTS", os.path.join(os.getcwd(), "package-artifacts"))
@@ -42,7 +42,7 @@ def run(argv, log, **kwargs):
         raise AssertionError(f"{' '.join(argv[:4])} ... exited {status}; see {log}")
 
 
-class CChroot:
+class Chroot:
     """A copy of the cached minimal Debian 12, with /proc and /dev mounted and apt set up to fetch
     from the same archive as this machine."""
 
@@ -127,7 +127,7 @@ class CChroot:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class CInstalledPackageTest(unittest.TestCase):
+class InstalledPackageTest(unittest.TestCase):
     def setUp(self):
         if os.geteuid() != 0:
             self.skipTest("needs root for chroot and mount")
@@ -137,7 +137,7 @@ class CInstalledPackageTest(unittest.TestCase):
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
         os.makedirs(ARTIFACTS)
         self.log = os.path.join(ARTIFACTS, "chroot.log")
-        self.chroot = CChroot(self.log)
+        self.chroot = Chroot(self.log)
         self.addCleanup(self.chroot.close)
 
     def play_installed_game(self):
@@ -145,7 +145,7 @@ class CInstalledPackageTest(unittest.TestCase):
         /tmp) the chroot shares: its window appears, a key sounds, Esc ends it."""
         self.chroot.mount("/tmp", "tmp")
         try:
-            desktop = CDesktop(os.path.join(ARTIFACTS, "game"))
+            desktop = Desktop(os.path.join(ARTIFACTS, "game"))
             try:
                 launcher = os.path.join(desktop.runtime, "velmora-in-chroot")
                 with open(launcher, "w") as f:

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness.processes import CProcess, wait_until
+from harness.processes import Process, wait_until
 
 BINARY = os.environ.get("VELMORA_BINARY", "")
 PLUGIN_DIR = os.environ.get("VELMORA_PLAYER_PLUGIN_DIR", "")
@@ -21,7 +21,7 @@ CLIENT_SIZE = "348x216"
 VERDICTS = {"正解！", "もっと高音です", "もっと低音です"}
 
 
-class CWeston:
+class Weston:
     """Weston on its headless back end, on a socket in a runtime directory of its own."""
 
     SOCKET = "velmora-wayland-0"
@@ -32,7 +32,7 @@ class CWeston:
                "HOME": runtime}
         self.log_path = log_path
         with open(log_path, "wb") as log:
-            self.process = CProcess([WESTON, "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+            self.process = Process([WESTON, "--backend=headless-backend.so", f"--socket={self.SOCKET}",
                                      "--idle-time=0", f"--log={log_path}"],
                                     env=env, stdout=log, stderr=log)
         socket = os.path.join(runtime, self.SOCKET)
@@ -57,7 +57,7 @@ def player_lines(stderr):
     return found
 
 
-class CWaylandTest(unittest.TestCase):
+class WaylandTest(unittest.TestCase):
     def setUp(self):
         self.assertTrue(BINARY and PLUGIN_DIR, "VELMORA_BINARY and VELMORA_PLAYER_PLUGIN_DIR must be set")
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
@@ -65,7 +65,7 @@ class CWaylandTest(unittest.TestCase):
         self.runtime = tempfile.mkdtemp(prefix="velmora-wayland-")
         os.chmod(self.runtime, 0o700)
         self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
-        self.weston = CWeston(self.runtime, os.path.join(ARTIFACTS, "weston.log"))
+        self.weston = Weston(self.runtime, os.path.join(ARTIFACTS, "weston.log"))
         self.addCleanup(self.weston.stop)
 
     def run_game(self):
@@ -74,7 +74,7 @@ class CWaylandTest(unittest.TestCase):
         os.makedirs(home, exist_ok=True)
         # No DISPLAY: nothing of X11 may be needed. No sound server either: the game goes on silently.
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8",
-               "XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": CWeston.SOCKET,
+               "XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": Weston.SOCKET,
                "QT_QPA_PLATFORM": "wayland", "QT_PLUGIN_PATH": PLUGIN_DIR,
                "QT_QPA_GENERIC_PLUGINS": "velmoraplayer", "WAYLAND_DEBUG": "client",
                "PULSE_SERVER": "unix:" + os.path.join(self.runtime, "no-sound-server")}
@@ -83,7 +83,7 @@ class CWaylandTest(unittest.TestCase):
                 env[passed] = os.environ[passed]
         stderr_path = os.path.join(ARTIFACTS, "velmora.stderr")
         with open(stderr_path, "wb") as err:
-            game = CProcess([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=err)
+            game = Process([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=err)
             status = game.wait(90)
             if status is None:
                 game.stop()
