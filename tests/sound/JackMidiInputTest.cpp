@@ -223,6 +223,11 @@ TEST_F(JackMidiInputTest, NamedPortIsTheOnlySourceConnected)
     EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{62, 80}}));
     EXPECT_FALSE(other.ConnectedToInput());
     EXPECT_FALSE(later.ConnectedToInput());
+
+    // The port named comes back (a bridge restarted): it is connected again.
+    chosen.UnregisterPort();
+    ASSERT_TRUE(chosen.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return chosen.ConnectedToInput(); }));
 }
 
 enum class Departure { Disconnected, PortUnregistered, ClientClosed, ServerStopped };

@@ -42,7 +42,7 @@ bool IsMidiSource(jack_client_t* client, jack_port_t* port)
 }  // namespace
 
 struct JackMidiInput::Session {
-    Session(const MidiInputConfig& config) : wake(config.wake), route(config.route), named(config.port)
+    explicit Session(const MidiInputConfig& config) : wake(config.wake), route(config.route), named(config.port)
     {
         ::sem_init(&semaphore, 0, 0);
     }
