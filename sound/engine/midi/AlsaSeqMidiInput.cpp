@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <map>
 #include <thread>
 #include <vector>
 
-#include "KeySource.h"
 #include "MidiKeyQueue.h"
-#include "SeqEventMessage.h"
+#include "SeqKeySources.h"
 #include "WakeCall.h"
 
 namespace {
@@ -32,11 +30,6 @@ snd_seq_t* OpenSequencer()
         seq = nullptr;
     snd_lib_error_set_handler(nullptr);
     return seq;
-}
-
-int SourceKey(const snd_seq_addr_t& address)
-{
-    return address.client << 8 | address.port;
 }
 
 }  // namespace
@@ -59,16 +52,13 @@ struct AlsaSeqMidiInput::Session {
     void ConnectAll();
     void Run();
     void Handle(const snd_seq_event_t& event);
-    KeySource& Source(const snd_seq_addr_t& address);
-    bool ReleaseWhere(bool (*gone)(int key, const snd_seq_addr_t& address), const snd_seq_addr_t& address);
 
     snd_seq_t* seq = nullptr;
     int client = -1;
     int port = -1;
     int stop = -1;
     MidiKeyQueue queue;
-    // Each source's held keys, by client << 8 | port; touched only by the reading thread.
-    std::map<int, KeySource> sources;
+    std::unique_ptr<SeqKeySources> sources;
     WakeCall wake;
     const bool connectNew;
     bool wakeDue = false;
@@ -110,48 +100,14 @@ void AlsaSeqMidiInput::Session::ConnectAll()
     }
 }
 
-KeySource& AlsaSeqMidiInput::Session::Source(const snd_seq_addr_t& address)
-{
-    return sources.try_emplace(SourceKey(address), queue).first->second;
-}
-
-bool AlsaSeqMidiInput::Session::ReleaseWhere(bool (*gone)(int key, const snd_seq_addr_t& address),
-                                             const snd_seq_addr_t& address)
-{
-    bool wakeNow = false;
-    for (auto& [key, source] : sources) {
-        if (gone(key, address))
-            wakeNow = source.ReleaseHeld() || wakeNow;
-    }
-    return wakeNow;
-}
-
 void AlsaSeqMidiInput::Session::Handle(const snd_seq_event_t& event)
 {
-    const auto samePort = [](int key, const snd_seq_addr_t& a) { return key == SourceKey(a); };
-    const auto sameClient = [](int key, const snd_seq_addr_t& a) { return (key >> 8) == a.client; };
-    switch (event.type) {
-    case SND_SEQ_EVENT_NOTEON:
-    case SND_SEQ_EVENT_NOTEOFF:
-        wakeDue = Source(event.source).Receive(SeqEventMessage(event).Bytes()) || wakeDue;
-        break;
-    case SND_SEQ_EVENT_PORT_START:
+    if (event.type == SND_SEQ_EVENT_PORT_START) {
         if (connectNew && IsSource(event.data.addr))
             snd_seq_connect_from(seq, port, event.data.addr.client, event.data.addr.port);
-        break;
-    case SND_SEQ_EVENT_PORT_EXIT:
-        wakeDue = ReleaseWhere(samePort, event.data.addr) || wakeDue;
-        break;
-    case SND_SEQ_EVENT_CLIENT_EXIT:
-        wakeDue = ReleaseWhere(sameClient, event.data.addr) || wakeDue;
-        break;
-    case SND_SEQ_EVENT_PORT_UNSUBSCRIBED:
-        if (event.data.connect.dest.client == client && event.data.connect.dest.port == port)
-            wakeDue = ReleaseWhere(samePort, event.data.connect.sender) || wakeDue;
-        break;
-    default:
-        break;
+        return;
     }
+    wakeDue = sources->Handle(event) || wakeDue;
 }
 
 void AlsaSeqMidiInput::Session::Run()
@@ -168,13 +124,10 @@ void AlsaSeqMidiInput::Session::Run()
         snd_seq_event_t* event = nullptr;
         int result = 0;
         while ((result = snd_seq_event_input(seq, &event)) >= 0 || result == -ENOSPC) {
-            if (result == -ENOSPC) {
-                // The sequencer dropped events, key releases perhaps: nothing is left held.
-                const snd_seq_addr_t any{};
-                wakeDue = ReleaseWhere([](int, const snd_seq_addr_t&) { return true; }, any) || wakeDue;
-            } else if (event) {
+            if (result == -ENOSPC)
+                wakeDue = sources->ReleaseAll() || wakeDue;
+            else if (event)
                 Handle(*event);
-            }
         }
         if (wakeDue) {
             wakeDue = false;
@@ -204,6 +157,8 @@ std::unique_ptr<MidiInput> AlsaSeqMidiInput::Open(const MidiInputConfig& config,
         s.port = snd_seq_create_simple_port(s.seq, PORT_NAME, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
                                             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
         s.stop = ::eventfd(0, EFD_CLOEXEC);
+        s.sources = std::make_unique<SeqKeySources>(
+            s.queue, snd_seq_addr_t{static_cast<unsigned char>(s.client), static_cast<unsigned char>(s.port)});
     }
     if (!s.seq || s.client < 0 || s.port < 0 || s.stop < 0 ||
         snd_seq_connect_from(s.seq, s.port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0) {
