@@ -1,5 +1,6 @@
 #include "MidiKeys.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -31,7 +32,24 @@ MidiKeys::~MidiKeys()
         const std::lock_guard lock(m_link->mutex);
         m_link->keys = nullptr;
     }
-    m_input.reset();
+    if (!m_input)
+        return;
+    // Closing may wait on the MIDI system, for ever on a stopped JACK server: it gets a while on a
+    // thread of its own, and then the game ends without it.
+    struct Closing {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool closed = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    std::thread([closing, input = std::move(m_input)]() mutable {
+        input.reset();
+        const std::lock_guard lock(closing->mutex);
+        closing->closed = true;
+        closing->done.notify_all();
+    }).detach();
+    std::unique_lock lock(closing->mutex);
+    closing->done.wait_for(lock, CLOSE_WAIT, [&closing] { return closing->closed; });
 }
 
 void MidiKeys::Open()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -15,11 +16,13 @@ public:
     // Finds the engine module's MIDI input factory, on the opening thread; none when there is no
     // engine (which then has said why itself).
     using FactorySource = std::function<MidiInputFactory()>;
+    static constexpr std::chrono::milliseconds CLOSE_WAIT{1000};
 
     // `keys` must outlive every turn of the event loop this object lives through.
     MidiKeys(NoteInput& keys, MidiInputConfig config, FactorySource source);
-    // Closes the input; one still being opened is closed by its opening thread once it is open,
-    // so a MIDI system that does not answer cannot hold up the end of the game.
+    // Closes the input, waiting for it at most CLOSE_WAIT; one still being opened is closed by its
+    // opening thread once it is open: a MIDI system that does not answer cannot hold up the end of
+    // the game.
     ~MidiKeys() override;
     MidiKeys(const MidiKeys&) = delete;
     MidiKeys& operator=(const MidiKeys&) = delete;

@@ -56,11 +56,7 @@ public:
         std::unique_lock lock(m_mutex);
         m_woke.wait(lock, [this] { return m_wakes > 0; });
     }
-    ~FakeMidiInput() override
-    {
-        m_player.join();
-        ++destroyed;
-    }
+    ~FakeMidiInput() override;
 
     void Take(const std::function<void(const MidiKeyEvent&)>& handle) override
     {
@@ -88,7 +84,8 @@ private:
 struct Factory {
     std::mutex mutex;
     std::condition_variable changed;
-    bool gateOpen = true;
+    bool gateOpen = true;  // the factory returns
+    bool closes = true;    // an input's destructor returns
     int calls = 0;
     MidiInputConfig::Route route{};
     std::string port;
@@ -98,6 +95,14 @@ struct Factory {
     bool opens = true;
 };
 Factory g_factory;
+
+FakeMidiInput::~FakeMidiInput()
+{
+    m_player.join();
+    std::unique_lock lock(g_factory.mutex);
+    g_factory.changed.wait(lock, [] { return g_factory.closes; });
+    ++destroyed;
+}
 
 MidiInput* OpenFake(const MidiInputConfig& config, std::string& error)
 {
@@ -205,6 +210,7 @@ private slots:
         {
             const std::lock_guard lock(g_factory.mutex);
             g_factory.gateOpen = true;
+            g_factory.closes = true;
             g_factory.calls = 0;
             g_factory.events.clear();
             g_factory.error.clear();
@@ -325,6 +331,26 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(m_seen->events.empty());
         QVERIFY(m_sound.messages.empty());
+    }
+
+    // An input that does not close (a stopped JACK server never answers) does not hold up the end.
+    void endingWithAnInputThatDoesNotCloseWaitsForIt()
+    {
+        g_factory.events = {{60, 90}};
+        {
+            MidiKeys keys(*m_seen, MidiInputConfig{}, Engine(m_asked));
+            keys.Open();
+            QTRY_COMPARE(m_seen->events.size(), 1u);
+            const std::lock_guard lock(g_factory.mutex);
+            g_factory.closes = false;
+        }
+        QCOMPARE(FakeMidiInput::destroyed.load(), 0);
+        {
+            const std::lock_guard lock(g_factory.mutex);
+            g_factory.closes = true;
+        }
+        g_factory.changed.notify_all();
+        QTRY_COMPARE(FakeMidiInput::destroyed.load(), 1);
     }
 
     void commandLineChoosesTheInput_data()
