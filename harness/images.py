@@ -1,8 +1,13 @@
 """Pictures: screenshots of a window through the X server, and the game's bitmaps for comparison."""
 
+import os
 import subprocess
+import time
 
 import numpy as np
+
+from . import layout
+from .settings import SOURCE_DIR
 
 
 def parse_ppm(data):
@@ -44,6 +49,11 @@ def load_bitmap(path):
     return to_rgb(path)
 
 
+def game_bitmap(number):
+    """The game's own bitmap `number` (res/bitmaps)."""
+    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+
+
 def save_png(pixels, path):
     height, width, _ = pixels.shape
     header = f"P6\n{width} {height}\n255\n".encode()
@@ -56,3 +66,20 @@ def differing_pixels(a, b):
     if a.shape != b.shape:
         raise ValueError(f"pictures of different sizes: {a.shape} and {b.shape}")
     return int(np.any(a != b, axis=2).sum())
+
+
+def assert_picture(game, number, shot_name, timeout=10):
+    """Waits until the keyboard in `game`'s window shows the game's bitmap `number`; saves the last
+    screenshot as `shot_name` among the game's artifacts, and fails with it if the keyboard does not
+    show that bitmap within `timeout` seconds."""
+    expected = game_bitmap(number)
+    deadline = time.monotonic() + timeout
+    while True:
+        shot = game.screenshot()
+        differing = differing_pixels(layout.picture_rect(shot), expected)
+        if differing == 0 or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    save_png(shot, os.path.join(game.artifacts, shot_name))
+    if differing:
+        raise AssertionError(f"{differing} pixels of the keyboard differ from bitmap {number} (see {shot_name})")
