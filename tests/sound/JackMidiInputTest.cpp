@@ -18,6 +18,7 @@
 #include "AlsaSeqMidiInput.h"
 #include "OpenMidiInput.h"
 #include "PrivateJackServer.h"
+#include "SoundEngineLoader.h"
 
 static bool operator==(const MidiKeyEvent& a, const MidiKeyEvent& b)
 {
@@ -279,6 +280,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, JackSourceGoneTest,
                                          DepartureCase{"ClientClosed", Departure::ClientClosed},
                                          DepartureCase{"ServerStopped", Departure::ServerStopped}),
                          [](const testing::TestParamInfo<DepartureCase>& info) { return info.param.name; });
+
+// The game's way in: the engine module's second symbol, found by the loader, opens the same input.
+TEST_F(JackMidiInputTest, EngineModuleOpensTheInput)
+{
+    const SoundEngineLoad load = LoadSoundEngine({VELMORA_ENGINE_MODULE_DIR});
+    ASSERT_NE(load.midiFactory, nullptr) << load.error;
+    Sender keyboard("keyboard");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    std::string error;
+    const std::unique_ptr<MidiInput> input(load.midiFactory(receiver.Config(MidiInputConfig::Route::Jack), error));
+    ASSERT_TRUE(input) << error;
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    keyboard.Send({{0x90, 69, 55}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {69, 55}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{69, 55}}));
+}
 
 // 1000 notes in one go, taken only once all are sent: no key is left held.
 TEST_F(JackMidiInputTest, FloodLeavesNoKeyHeld)
