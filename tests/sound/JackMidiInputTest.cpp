@@ -170,9 +170,10 @@ class JackMidiInputTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        if (!PrivateJackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed (package jackd2)";
         server = std::make_unique<PrivateJackServer>();
-        if (!server->Running())
-            GTEST_SKIP() << server->Why();
+        ASSERT_TRUE(server->Running()) << server->Why();
     }
 
     std::unique_ptr<MidiInput> Open(MidiInputConfig config)
