@@ -323,22 +323,40 @@ TEST_F(JackMidiInputTest, FloodLeavesNoKeyHeld)
     EXPECT_LE(receiver.events.size(), 2002u);
 }
 
-// A frozen server answers nothing: closing the input returns all the same.
-TEST_F(JackMidiInputTest, ClosingReturnsWhileTheServerIsFrozen)
+// Runs `job` on a thread of its own; whether it returned within a bound far above a normal run, so
+// that one that hangs fails the test instead of stopping it.
+template <typename Job>
+bool ReturnsInTime(Job job)
 {
-    std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
+    auto returning = std::make_shared<std::promise<void>>();
+    std::future<void> returned = returning->get_future();
+    std::thread([returning, job = std::move(job)]() mutable {
+        job();
+        returning->set_value();
+    }).detach();
+    return returned.wait_for(30s) == std::future_status::ready;
+}
+
+// A frozen server answers nothing: opening gives up with one line, and closing returns all the same.
+TEST_F(JackMidiInputTest, FrozenServerHangsNeitherOpeningNorClosing)
+{
+    std::shared_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
     ASSERT_TRUE(input);
     ASSERT_EQ(kill(server->Pid(), SIGSTOP), 0);
-    // On a thread of its own, so that a close that hangs fails the test instead of stopping it.
-    auto closing = std::make_shared<std::promise<void>>();
-    std::future<void> closed = closing->get_future();
-    std::thread([closing, owned = std::shared_ptr<MidiInput>(std::move(input))]() mutable {
-        owned.reset();
-        closing->set_value();
-    }).detach();
-    const bool returned = closed.wait_for(30s) == std::future_status::ready;
+    auto error = std::make_shared<std::string>();
+    auto second = std::make_shared<std::unique_ptr<MidiInput>>();
+    const bool opened = ReturnsInTime([error, second, config = receiver.Config(MidiInputConfig::Route::Jack)] {
+        *second = OpenMidiInput(config, *error);
+    });
+    const bool closed = ReturnsInTime([owned = std::move(input)]() mutable { owned.reset(); });
     kill(server->Pid(), SIGCONT);
-    EXPECT_TRUE(returned);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed);
+    if (opened) {
+        EXPECT_EQ(*second, nullptr);
+        EXPECT_EQ(*error, "--midi-in jack: the JACK server does not answer, the game goes on without MIDI: restart "
+                          "the server");
+    }
 }
 
 TEST_F(JackMidiInputTest, MissingPortGivesOneLine)
