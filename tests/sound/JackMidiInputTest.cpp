@@ -18,6 +18,7 @@
 #include "AlsaSeqMidiInput.h"
 #include "OpenMidiInput.h"
 #include "PrivateJackServer.h"
+#include "SoundEngineLoader.h"
 
 static bool operator==(const MidiKeyEvent& a, const MidiKeyEvent& b)
 {
@@ -169,9 +170,10 @@ class JackMidiInputTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        if (!PrivateJackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed (package jackd2)";
         server = std::make_unique<PrivateJackServer>();
-        if (!server->Running())
-            GTEST_SKIP() << server->Why();
+        ASSERT_TRUE(server->Running()) << server->Why();
     }
 
     std::unique_ptr<MidiInput> Open(MidiInputConfig config)
@@ -280,6 +282,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, JackSourceGoneTest,
                                          DepartureCase{"ServerStopped", Departure::ServerStopped}),
                          [](const testing::TestParamInfo<DepartureCase>& info) { return info.param.name; });
 
+// The game's way in: the engine module's second symbol, found by the loader, opens the same input.
+TEST_F(JackMidiInputTest, EngineModuleOpensTheInput)
+{
+    const SoundEngineLoad load = LoadSoundEngine({VELMORA_ENGINE_MODULE_DIR});
+    ASSERT_NE(load.midiFactory, nullptr) << load.error;
+    Sender keyboard("keyboard");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    std::string error;
+    const std::unique_ptr<MidiInput> input(load.midiFactory(receiver.Config(MidiInputConfig::Route::Jack), error));
+    ASSERT_TRUE(input) << error;
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    keyboard.Send({{0x90, 69, 55}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {69, 55}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{69, 55}}));
+}
+
 // 1000 notes in one go, taken only once all are sent: no key is left held.
 TEST_F(JackMidiInputTest, FloodLeavesNoKeyHeld)
 {
@@ -305,22 +323,40 @@ TEST_F(JackMidiInputTest, FloodLeavesNoKeyHeld)
     EXPECT_LE(receiver.events.size(), 2002u);
 }
 
-// A frozen server answers nothing: closing the input returns all the same.
-TEST_F(JackMidiInputTest, ClosingReturnsWhileTheServerIsFrozen)
+// Runs `job` on a thread of its own; whether it returned within a bound far above a normal run, so
+// that one that hangs fails the test instead of stopping it.
+template <typename Job>
+bool ReturnsInTime(Job job)
 {
-    std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
+    auto returning = std::make_shared<std::promise<void>>();
+    std::future<void> returned = returning->get_future();
+    std::thread([returning, job = std::move(job)]() mutable {
+        job();
+        returning->set_value();
+    }).detach();
+    return returned.wait_for(30s) == std::future_status::ready;
+}
+
+// A frozen server answers nothing: opening gives up with one line, and closing returns all the same.
+TEST_F(JackMidiInputTest, FrozenServerHangsNeitherOpeningNorClosing)
+{
+    std::shared_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
     ASSERT_TRUE(input);
     ASSERT_EQ(kill(server->Pid(), SIGSTOP), 0);
-    // On a thread of its own, so that a close that hangs fails the test instead of stopping it.
-    auto closing = std::make_shared<std::promise<void>>();
-    std::future<void> closed = closing->get_future();
-    std::thread([closing, owned = std::shared_ptr<MidiInput>(std::move(input))]() mutable {
-        owned.reset();
-        closing->set_value();
-    }).detach();
-    const bool returned = closed.wait_for(30s) == std::future_status::ready;
+    auto error = std::make_shared<std::string>();
+    auto second = std::make_shared<std::unique_ptr<MidiInput>>();
+    const bool opened = ReturnsInTime([error, second, config = receiver.Config(MidiInputConfig::Route::Jack)] {
+        *second = OpenMidiInput(config, *error);
+    });
+    const bool closed = ReturnsInTime([owned = std::move(input)]() mutable { owned.reset(); });
     kill(server->Pid(), SIGCONT);
-    EXPECT_TRUE(returned);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed);
+    if (opened) {
+        EXPECT_EQ(*second, nullptr);
+        EXPECT_EQ(*error, "--midi-in jack: the JACK server does not answer, the game goes on without MIDI: restart "
+                          "the server");
+    }
 }
 
 TEST_F(JackMidiInputTest, MissingPortGivesOneLine)

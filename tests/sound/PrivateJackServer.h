@@ -4,11 +4,17 @@
 
 #include <sys/types.h>
 
-// A JACK server of the test's own (dummy back end, no sound hardware) under a unique name, which
-// the process's JACK_DEFAULT_SERVER points at while the object lives. Running() is false, with the
-// reason in Why(), when jackd is missing or does not answer.
+// A JACK server of the test's own (dummy back end, no sound hardware), which the process's
+// JACK_DEFAULT_SERVER points at while the object lives. Its name comes from a small pool whose
+// members are locked by the process using them: jackd keeps at most 8 servers in its registry
+// and frees the entry of one that died without saying so only when a server of the same name
+// starts, so names never used again would fill it. Running() is false, with the reason in Why(),
+// when jackd does not start or answer.
 class PrivateJackServer {
 public:
+    // Whether jackd is installed.
+    static bool Installed();
+
     PrivateJackServer();
     ~PrivateJackServer();
     PrivateJackServer(const PrivateJackServer&) = delete;
@@ -21,7 +27,11 @@ public:
     void Stop();
 
 private:
+    void Start();
+
+    int m_lock = -1;
     std::string m_name;
+    std::string m_log;
     std::string m_why;
     pid_t m_pid = -1;
 };

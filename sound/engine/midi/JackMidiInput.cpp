@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "JackClientOpen.h"
 #include "KeySource.h"
 #include "MidiKeyQueue.h"
 #include "WakeCall.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* CLIENT_NAME = "Velmora";
 constexpr const char* PORT_NAME = "Velmora";
-// How long closing waits for the server; a frozen server's client is left to a closing thread.
+// How long opening and closing wait for the server; a frozen server's client is left to a thread.
+constexpr auto OPEN_WAIT = std::chrono::milliseconds(2000);
 constexpr auto CLOSE_WAIT = std::chrono::seconds(2);
 
 void Quiet(const char*) {}
@@ -193,8 +195,14 @@ std::unique_ptr<MidiInput> JackMidiInput::Open(const MidiInputConfig& config, st
     const std::string option = config.route == MidiInputConfig::Route::Port ? config.port : "jack";
     QuietJack();
     auto session = std::make_shared<Session>(config);
-    jack_status_t status{};
-    session->client = jack_client_open(CLIENT_NAME, JackNoStartServer, &status);
+    const JackClientOpen opened = OpenJackClient(CLIENT_NAME, OPEN_WAIT);
+    session->client = opened.client;
+    if (opened.result == JackClientOpen::Result::NoAnswer) {
+        if (asked)
+            error = "--midi-in " + option +
+                    ": the JACK server does not answer, the game goes on without MIDI: restart the server";
+        return nullptr;
+    }
     if (!session->client) {
         // Route::Port comes here only where there is no ALSA sequencer either.
         if (config.route == MidiInputConfig::Route::Port)
