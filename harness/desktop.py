@@ -7,6 +7,7 @@ import shutil
 import tempfile
 
 from .game import Game
+from .jackserver import JackServer
 from .recorder import Recorder
 from .sessionbus import SessionBus
 from .soundserver import SoundServer, client_env
@@ -18,23 +19,24 @@ PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 class Desktop:
     """`sound` is True for a running sound server, False for none (the socket the game is given
-    leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`."""
+    leads nowhere); with `jack`, a JACK server runs as well and the game and `env` reach it.
+    Logs, stderr, screenshots and the recording go to `artifacts`."""
 
-    def __init__(self, artifacts, sound=True):
+    def __init__(self, artifacts, sound=True, jack=False):
         self.artifacts = artifacts
         shutil.rmtree(artifacts, ignore_errors=True)
         os.makedirs(artifacts)
         # Socket paths must stay short, so the runtime files live under /tmp, not the build tree.
         self.runtime = tempfile.mkdtemp(prefix="velmora-e2e-")
-        self.x = self.bus = self.sound = self.recorder = None
+        self.x = self.bus = self.sound = self.jack = self.recorder = None
         self.games = []
         try:
-            self._start(sound)
+            self._start(sound, jack)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, sound):
+    def _start(self, sound, jack):
         home = os.path.join(self.runtime, "home")
         run = os.path.join(self.runtime, "run")
         os.makedirs(home)
@@ -47,6 +49,9 @@ class Desktop:
         self.bus = SessionBus(env, self._log("dbus.log"))
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         self.bus.start_accessibility(env)
+        if jack:
+            self.jack = JackServer(env, self._log("jackd.log"))
+            env = self.jack.env
         if sound:
             self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
                                       self._log("pulseaudio.log"))
@@ -69,7 +74,7 @@ class Desktop:
         if self.recorder:
             self.recorder.save(self._log("recording.wav"))
             self.recorder.stop()
-        for part in (self.sound, self.bus, self.x):
+        for part in (self.jack, self.sound, self.bus, self.x):
             if part:
                 part.stop()
         shutil.rmtree(self.runtime, ignore_errors=True)

@@ -1,8 +1,13 @@
 """Pictures: screenshots of a window through the X server, and the game's bitmaps for comparison."""
 
+import os
 import subprocess
+import time
 
 import numpy as np
+
+from . import layout
+from .settings import SOURCE_DIR
 
 
 def parse_ppm(data):
@@ -56,3 +61,24 @@ def differing_pixels(a, b):
     if a.shape != b.shape:
         raise ValueError(f"pictures of different sizes: {a.shape} and {b.shape}")
     return int(np.any(a != b, axis=2).sum())
+
+
+def keyboard_bitmap(number):
+    """The game's keyboard picture `number` (101: no key pressed, 200 + key: that key red)."""
+    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+
+
+def assert_picture(test, game, number, shot_name, timeout=10):
+    """Waits until the keyboard in `game`'s window shows bitmap `number`; fails `test` with the last
+    screenshot saved as `shot_name` among the artifacts if it does not within `timeout` seconds."""
+    expected = keyboard_bitmap(number)
+    deadline = time.monotonic() + timeout
+    while True:
+        shot = game.screenshot()
+        differing = differing_pixels(layout.picture_rect(shot), expected)
+        if differing == 0 or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    save_png(shot, os.path.join(game.artifacts, shot_name))
+    test.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap {number} "
+                                   f"(see {shot_name})")
