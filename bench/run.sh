@@ -27,6 +27,6 @@ fi
 build=${VELMORA_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target velmora keyboard_layout_json floor_dialog window_probe note_render \
-  key_floor >&2
+  key_floor midi_sender >&2
 
 PYTHONPATH="$PWD${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 -B bench/velmora_bench.py --build "$build" "$@"

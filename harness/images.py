@@ -80,5 +80,5 @@ def assert_picture(test, game, number, shot_name, timeout=10):
             break
         time.sleep(0.05)
     save_png(shot, os.path.join(game.artifacts, shot_name))
-    test.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap {number} "
-                                   f"(see {shot_name})")
+    test.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap "
+                                   f"{number} (see {shot_name})")

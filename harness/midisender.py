@@ -1,6 +1,6 @@
-"""A MIDI keyboard on the test's JACK server: the midi_sender program (tests/e2e/midi_sender), driven
-through its stdin. Every message it hands to JACK comes back with the time it did so, in nanoseconds
-of CLOCK_MONOTONIC (time.monotonic_ns() here)."""
+"""A MIDI keyboard on the test's JACK server: the midi_sender program (tests/e2e/midi_sender),
+driven through its stdin. Every message it hands to JACK comes back with the time it did so, in
+nanoseconds of CLOCK_MONOTONIC (time.monotonic_ns() here)."""
 
 import subprocess
 import threading
