@@ -19,24 +19,26 @@ PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 class Desktop:
     """`sound` is True for a running sound server, False for none (the socket the game is given
-    leads nowhere); with `jack`, a JACK server runs as well and the game and `env` reach it.
-    Logs, stderr, screenshots and the recording go to `artifacts`."""
+    leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`."""
 
-    def __init__(self, artifacts, sound=True, jack=False):
+    # The JACK server start_jack() started, if any.
+    jack = None
+
+    def __init__(self, artifacts, sound=True):
         self.artifacts = artifacts
         shutil.rmtree(artifacts, ignore_errors=True)
         os.makedirs(artifacts)
         # Socket paths must stay short, so the runtime files live under /tmp, not the build tree.
         self.runtime = tempfile.mkdtemp(prefix="velmora-e2e-")
-        self.x = self.bus = self.sound = self.jack = self.recorder = None
+        self.x = self.bus = self.sound = self.recorder = None
         self.games = []
         try:
-            self._start(sound, jack)
+            self._start(sound)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, sound, jack):
+    def _start(self, sound):
         home = os.path.join(self.runtime, "home")
         run = os.path.join(self.runtime, "run")
         os.makedirs(home)
@@ -49,9 +51,6 @@ class Desktop:
         self.bus = SessionBus(env, self._log("dbus.log"))
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         self.bus.start_accessibility(env)
-        if jack:
-            self.jack = JackServer(env, self._log("jackd.log"))
-            env = self.jack.env
         if sound:
             self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
                                       self._log("pulseaudio.log"))
@@ -63,6 +62,12 @@ class Desktop:
     def _log(self, name):
         return os.path.join(self.artifacts, name)
 
+    def start_jack(self):
+        """Starts a JACK server of the desktop's own; the games started from then on reach it."""
+        self.jack = JackServer(self.env, self._log("jackd.log"))
+        self.env = self.jack.env
+        return self.jack
+
     def start_game(self, binary, args=()):
         game = Game(binary, self.env, self.artifacts, args)
         self.games.append(game)
@@ -71,10 +76,12 @@ class Desktop:
     def close(self):
         for game in self.games:
             game.close()
+        if self.jack:
+            self.jack.stop()
         if self.recorder:
             self.recorder.save(self._log("recording.wav"))
             self.recorder.stop()
-        for part in (self.jack, self.sound, self.bus, self.x):
+        for part in (self.sound, self.bus, self.x):
             if part:
                 part.stop()
         shutil.rmtree(self.runtime, ignore_errors=True)

@@ -49,6 +49,11 @@ def load_bitmap(path):
     return to_rgb(path)
 
 
+def game_bitmap(number):
+    """The game's own bitmap `number` (res/bitmaps)."""
+    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+
+
 def save_png(pixels, path):
     height, width, _ = pixels.shape
     header = f"P6\n{width} {height}\n255\n".encode()
@@ -63,15 +68,11 @@ def differing_pixels(a, b):
     return int(np.any(a != b, axis=2).sum())
 
 
-def keyboard_bitmap(number):
-    """The game's keyboard picture `number` (101: no key pressed, 200 + key: that key red)."""
-    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
-
-
-def assert_picture(test, game, number, shot_name, timeout=10):
-    """Waits until the keyboard in `game`'s window shows bitmap `number`; fails `test` with the last
-    screenshot saved as `shot_name` among the artifacts if it does not within `timeout` seconds."""
-    expected = keyboard_bitmap(number)
+def assert_picture(game, number, shot_name, timeout=10):
+    """Waits until the keyboard in `game`'s window shows the game's bitmap `number`; saves the last
+    screenshot as `shot_name` among the game's artifacts, and fails with it if the keyboard does not
+    show that bitmap within `timeout` seconds."""
+    expected = game_bitmap(number)
     deadline = time.monotonic() + timeout
     while True:
         shot = game.screenshot()
@@ -80,5 +81,5 @@ def assert_picture(test, game, number, shot_name, timeout=10):
             break
         time.sleep(0.05)
     save_png(shot, os.path.join(game.artifacts, shot_name))
-    test.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap "
-                                   f"{number} (see {shot_name})")
+    if differing:
+        raise AssertionError(f"{differing} pixels of the keyboard differ from bitmap {number} (see {shot_name})")

@@ -27,10 +27,10 @@ VELOCITY_STEP_DB = 6.0
 
 class MidiKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]), jack=True)
+        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
         self.addCleanup(self.desktop.close)
         self.recorder = self.desktop.recorder
-        self.jack = self.desktop.jack
+        self.jack = self.desktop.start_jack()
 
     # --- steps
 
@@ -126,7 +126,7 @@ class MidiKeysTest(unittest.TestCase):
             with self.subTest(name):
                 recording, found, held_ms = self.play_key(sender, note, velocity, HOLD_SECONDS, release)
                 key = note - layout.LOWEST_NOTE
-                images.assert_picture(self, self.game, 200 + key, f"{name}.png")
+                images.assert_picture(self.game, 200 + key, f"{name}.png")
                 self.assert_note(recording, found, note, held_ms)
                 levels[velocity] = self.level_db(recording, found)
                 self.assertTrue(self.game.control_enabled("判定"))
@@ -141,18 +141,18 @@ class MidiKeysTest(unittest.TestCase):
         self.start()
         sender = self.keyboard()
         recording, found, held_ms = self.play_key(sender, 62, 100, 0.3)
-        images.assert_picture(self, self.game, 202, "picked D4.png")
+        images.assert_picture(self.game, 202, "picked D4.png")
         for note in (59, 73):
             with self.subTest(note):
                 recording, found, held_ms = self.play_key(sender, note, 100, HOLD_SECONDS)
                 self.assert_note(recording, found, note, held_ms)
-                images.assert_picture(self, self.game, 202, f"after {note}.png")
+                images.assert_picture(self.game, 202, f"after {note}.png")
         self.assert_verdict(62)
         with self.subTest("sustain, bend, program"):
             sender.send("cc 64 127", "bend 8191", "program 0")
             recording, found, held_ms = self.play_key(sender, 64, 100, HOLD_SECONDS)
             self.assert_note(recording, found, 64, held_ms)
-            images.assert_picture(self, self.game, 204, "after controllers.png")
+            images.assert_picture(self.game, 204, "after controllers.png")
 
     def test_flood_leaves_no_note_sounding(self):
         """1000 overlapping notes in a second all end: the recording falls silent; the game then
@@ -165,7 +165,7 @@ class MidiKeysTest(unittest.TestCase):
         self.recorder.wait_for_silence(mark, timeout=15)
         recording, found, held_ms = self.play_key(sender, 64, 100, HOLD_SECONDS)
         self.assert_note(recording, found, 64, held_ms)
-        images.assert_picture(self, self.game, 204, "after the flood.png")
+        images.assert_picture(self.game, 204, "after the flood.png")
 
     def test_unplugged_keyboard_ends_its_notes(self):
         """A keyboard whose client goes away while a key is held: the note ends; a keyboard that
@@ -177,10 +177,10 @@ class MidiKeysTest(unittest.TestCase):
         self.recorder.wait_for_sound(mark, timeout=5)
         sender.unplug()
         self.recorder.wait_for_silence(mark, timeout=10)
-        images.assert_picture(self, self.game, 204, "unplugged.png")
+        images.assert_picture(self.game, 204, "unplugged.png")
         recording, found, held_ms = self.play_key(self.keyboard("later"), 67, 100, HOLD_SECONDS)
         self.assert_note(recording, found, 67, held_ms)
-        images.assert_picture(self, self.game, 207, "later keyboard.png")
+        images.assert_picture(self.game, 207, "later keyboard.png")
 
     def test_keys_are_silent_while_the_question_sounds(self):
         """A key pressed during Play's second and held past it neither sounds nor picks: the
@@ -208,7 +208,7 @@ class MidiKeysTest(unittest.TestCase):
         print(f"question {self.question}, key {note}: sounded {found.seconds * 1000:.1f} ms as {heard}")
         self.assertEqual(heard, self.question)
         self.assertAlmostEqual(found.seconds * 1000, QUESTION_MS + CLARINET_END_BIAS_MS, delta=HOLD_SLACK_MS)
-        images.assert_picture(self, self.game, 101, "after the question.png")
+        images.assert_picture(self.game, 101, "after the question.png")
         self.assertFalse(self.game.control_enabled("判定"))
 
     def test_routes(self):
