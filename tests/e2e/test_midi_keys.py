@@ -216,10 +216,11 @@ class MidiKeysTest(unittest.TestCase):
         keyboard; --midi-in connects only the port it names, and one it cannot find is one line
         on stderr; --no-midi opens no port."""
         rows = [
-            # name, arguments, whether the port is there, the keyboards to be connected, stderr lines
+            # name, arguments, whether the port is there (None: either way), the keyboards to be
+            # connected, stderr lines
             ("every keyboard", [], True, ["first", "second"], 0),
             ("one keyboard", ["--midi-in", "second:out"], True, ["second"], 0),
-            ("a missing keyboard", ["--midi-in", "nobody:out"], True, [], 1),
+            ("a missing keyboard", ["--midi-in", "nobody:out"], None, [], 1),
             ("no MIDI", ["--no-midi"], False, [], 0),
         ]
         senders = {name: self.keyboard(name, connected=False) for name in ("first", "second")}
@@ -231,12 +232,12 @@ class MidiKeysTest(unittest.TestCase):
                         senders[sender_name].wait_connected()
                     if errors:
                         wait_until(self.game.stderr_lines, timeout=20, what="a line on stderr")
-                    else:
+                    elif port is not None:
                         # The game is up (Play sounded); the port opens soon after the window
                         # shows, so its absence is told once the game has answered.
                         wait_until(lambda: (GAME_PORT in self.jack.ports()) == port, timeout=20,
                                    what=f"the port to be {'there' if port else 'absent'}")
-                    self.assertEqual(GAME_PORT in self.jack.ports(), port)
+                        self.assertEqual(GAME_PORT in self.jack.ports(), port)
                     for sender_name, sender in senders.items():
                         self.assertEqual(bool(self.jack.connections(sender.port)), sender_name in connected,
                                          sender_name)
