@@ -14,6 +14,8 @@
 #include "DeferredSoundOutput.h"
 #include "FirstFrameWatcher.h"
 #include "LatencyLog.h"
+#include "MidiKeys.h"
+#include "MidiOptions.h"
 #include "NoDisplayGuard.h"
 #include "SoundEngineLoader.h"
 #include "VelmoraDlg.h"
@@ -31,7 +33,11 @@ const QString kHelpText = QStringLiteral("遊び方\n\n"
                                          "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
                                          "　 W E 　 T Y U\n"
                                          "　A S D F G H J K\n"
-                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)");
+                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
+                                         "MIDI キーボードでも鍵盤を押せます:\n"
+                                         "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
+                                         "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
+                                         "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
@@ -89,6 +95,7 @@ bool CVelmoraApp::ParseCommandLine()
                                        QStringLiteral("FILE"));
     parser.addOption(help);
     parser.addOption(soundfont);
+    const MidiOptions midi(parser);
 
     // --help and --version need no display: answer them before the window system is opened.
     {
@@ -113,6 +120,14 @@ bool CVelmoraApp::ParseCommandLine()
         m_exitCode = 2;
         return false;
     }
+    QString error;
+    const auto midiConfig = midi.Config(parser, error);
+    if (!midiConfig) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+        m_exitCode = 2;
+        return false;
+    }
+    m_midiConfig = *midiConfig;
     if (parser.isSet(soundfont))
         m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;
@@ -131,8 +146,14 @@ bool CVelmoraApp::InitInstance()
     // The engine and its libraries load once the window is on the screen.
     DeferredSoundOutput sound([folders = EngineFolders(), config] { return MakeEngine(folders, config); });
 
+    // Goes after the dialog, which ends the notes its keys hold.
+    std::optional<MidiKeys> midiKeys;
     CVelmoraDlg dlg(sound);
-    new FirstFrameWatcher(&dlg, [&sound] { sound.StartLoading(); });
+    midiKeys.emplace(dlg, m_midiConfig, [folders = EngineFolders()] { return LoadSoundEngine(folders).midiFactory; });
+    new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
+        sound.StartLoading();
+        midiKeys->Open();
+    });
     // A window destroyed by another client ends the game as its close box would.
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { dlg.reject(); });
     QShortcut help(QKeySequence::HelpContents, &dlg);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "MidiInput.h"
+
 class QWidget;
 
 // The process around the one modal dialog: reads the command line and runs the dialog to its end.
@@ -29,5 +31,6 @@ private:
     char** m_argv;
     std::optional<QApplication> m_app;
     std::string m_soundfont;  // bytes, as the system names the file
+    MidiInputConfig m_midiConfig;
     int m_exitCode = 0;
 };

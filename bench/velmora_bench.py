@@ -61,7 +61,7 @@ def report_startup(table, result):
         table.add(f"{name}: window mapped", result.mapped[name], "ms")
         table.add(f"{name}: window drawn", result.drawn[name], "ms")
     table.add("Velmora / bare Qt dialog (paired rounds)", paired(result.drawn[g], result.drawn[f]), "x",
-              Goal("<= 1.2x", at_most=1.2), digits=2)
+              Goal("<= 1.10x", at_most=1.10), digits=2)
     if s in result.drawn:
         table.add("GNU Solfege / Velmora (paired rounds)", paired(result.drawn[s], result.drawn[g]), "x",
                   Goal(">= 4x", at_least=4.0), digits=2)
@@ -149,6 +149,10 @@ def load_average():
 def main():
     args = parse_args()
     build = os.path.abspath(args.build)
+    # The game loads its engine from beside its binary; without it the game measured is a silent one.
+    module = os.path.join(build, "app", "velmora-engine.so")
+    if not os.path.exists(module):
+        sys.exit(f"bench: no engine module at {module}: build the target velmora_engine_module")
     os.environ[layout.ENVIRONMENT] = layout.build_file(build)
     logs = os.path.join(build, "bench-logs")
     os.makedirs(logs, exist_ok=True)

@@ -28,19 +28,23 @@ SoundEngineLoad LoadSoundEngine(const std::vector<std::string>& folders)
         looked += (looked.empty() ? "" : " or ") + folder;
     }
     if (path.empty())
-        return {nullptr, std::string("the sound engine ") + SOUND_ENGINE_FILE + " is not in " + looked +
-                             ", the game is silent: " + REINSTALL};
+        return {nullptr, nullptr,
+                std::string("the sound engine ") + SOUND_ENGINE_FILE + " is not in " + looked +
+                    ", the game is silent: " + REINSTALL};
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = ::dlerror();
-        return {nullptr, "the sound engine " + path + " could not be loaded (" + (why ? why : "unknown error") +
-                             "), the game is silent: install the library it names, or " + REINSTALL};
+        return {nullptr, nullptr,
+                "the sound engine " + path + " could not be loaded (" + (why ? why : "unknown error") +
+                    "), the game is silent: install the library it names, or " + REINSTALL};
     }
     auto factory = reinterpret_cast<SoundEngineFactory>(::dlsym(module, SOUND_ENGINE_FACTORY));
-    if (!factory) {
+    auto midiFactory = reinterpret_cast<MidiInputFactory>(::dlsym(module, MIDI_INPUT_FACTORY));
+    if (!factory || !midiFactory) {
         ::dlclose(module);
-        return {nullptr, "the sound engine " + path +
-                             " belongs to another version of the game, the game is silent: " + REINSTALL};
+        return {nullptr, nullptr,
+                "the sound engine " + path +
+                    " belongs to another version of the game, the game is silent: " + REINSTALL};
     }
-    return {factory, {}};
+    return {factory, midiFactory, {}};
 }

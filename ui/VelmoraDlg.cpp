@@ -316,10 +316,12 @@ void CVelmoraDlg::OnBnClickedPlay()
     const CDeferredInput deferred(this);
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
+    m_playing = true;
     if (m_hMidiOut) {
         TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
                   [this](int ms) { WaitForQuestionNote(ms); });
     }
+    m_playing = false;
     m_play->setEnabled(true);
     if (hadFocus)
         m_play->setFocus();
@@ -371,19 +373,24 @@ void CVelmoraDlg::OnKeyboardHoldReleased()
     ReleaseNote(note);
 }
 
-// A key goes down: a key of the picture becomes the pick, shown red before its note starts.
 void CVelmoraDlg::PressNote(std::uint8_t note, std::uint8_t velocity)
 {
     if (note >= m_holds.size())
         return;
+    if (m_holds[note] < UINT8_MAX)
+        ++m_holds[note];
+    StrikeNote(note, velocity);
+}
+
+// A key of the picture becomes the pick, shown red before its note starts.
+void CVelmoraDlg::StrikeNote(std::uint8_t note, std::uint8_t velocity)
+{
     const auto* key = std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note);
     if (key != m_quiz.m_noteTable.end()) {
         const KeyHit hit = KeyHit::Key(static_cast<int>(key - m_quiz.m_noteTable.begin()));
         m_quiz.KeyPicked(hit);
         m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
     }
-    if (m_holds[note] < UINT8_MAX)
-        ++m_holds[note];
     if (m_hMidiOut)
         NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, note, velocity);
 }
@@ -397,6 +404,29 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
         NoteStop(*m_hMidiOut, note);
     if (std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note) != m_quiz.m_noteTable.end())
         m_judge->setEnabled(true);
+}
+
+void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
+{
+    // A player reaching for the keyboard while the question sounds must not hear two notes.
+    if (m_playing || note >= m_midiHeld.size())
+        return;
+    // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
+    // anew but still takes one release.
+    if (m_midiHeld[note]) {
+        StrikeNote(note, velocity);
+        return;
+    }
+    m_midiHeld[note] = true;
+    PressNote(note, velocity);
+}
+
+void CVelmoraDlg::KeyUp(std::uint8_t note)
+{
+    if (note >= m_midiHeld.size() || !m_midiHeld[note])
+        return;
+    m_midiHeld[note] = false;
+    ReleaseNote(note);
 }
 
 void CVelmoraDlg::OnBnClickedJudge()

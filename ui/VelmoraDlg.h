@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "NoteInput.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
 
@@ -15,7 +16,7 @@ class QPushButton;
 
 // The game's one window: the two instrument lists, the keyboard picture and four buttons. It holds
 // the quiz state and the MIDI output, and wires each control's event to one handler.
-class CVelmoraDlg : public QDialog {
+class CVelmoraDlg : public QDialog, public NoteInput {
     Q_OBJECT
 
 public:
@@ -51,6 +52,11 @@ public:
     void PressNote(std::uint8_t note, std::uint8_t velocity);
     void ReleaseNote(std::uint8_t note);
 
+    // A MIDI keyboard's keys: pressed and released as above, each at most once per note. While the
+    // question sounds, keys going down are ignored, and so are their releases.
+    void KeyDown(std::uint8_t note, std::uint8_t velocity) override;
+    void KeyUp(std::uint8_t note) override;
+
 protected:
     // Builds the contents, draws the first question and opens the MIDI output; runs once, just
     // before the dialog is first shown.
@@ -82,6 +88,8 @@ private:
     // Ends the notes of the letter keys held down.
     void ReleaseTypedKeys();
     void OnBnClickedJudge();
+    // Shows `note` as the pick when it is a key of the picture, and starts it.
+    void StrikeNote(std::uint8_t note, std::uint8_t velocity);
 
     QIcon m_hIcon;
     CQuizState m_quiz;
@@ -91,6 +99,7 @@ private:
     CSoundOutput& m_sound;
     bool m_initialised = false;
     bool m_iconRequested = false;
+    bool m_playing = false;  // the question note sounds
     std::uint8_t m_heldNote = NO_NOTE;
     // How many presses (pointer, letter keys, MIDI) hold each note down.
     std::array<std::uint8_t, 128> m_holds{};
@@ -102,6 +111,8 @@ private:
     }();
     // Letter keys whose release waits to be told apart from an auto-repeat.
     std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
+    // The notes a MIDI keyboard holds down, each one press of m_holds.
+    std::array<bool, 128> m_midiHeld{};
 
     QPushButton* m_exit = nullptr;
     QPushButton* m_play = nullptr;

@@ -4,12 +4,10 @@ suite's, the sound server keeps no stream of its own running (its idle cost is m
 with real-time priority where allowed."""
 
 import os
-import shutil
-import tempfile
 
+from harness.machine import Machine
 from harness.processes import run, wait_until
 from harness.soundserver import CHANNELS, RATE, SINK, SoundServer, client_env
-from harness.xserver import XServer
 
 __all__ = ["CHANNELS", "RATE", "SINK", "Session"]
 
@@ -17,29 +15,15 @@ __all__ = ["CHANNELS", "RATE", "SINK", "Session"]
 PASSED_ON = ("PATH", "LANG")
 
 
-class Session:
+class Session(Machine):
     def __init__(self, logs):
         self.logs = logs
         os.makedirs(logs, exist_ok=True)
-        # Socket paths must stay short: the runtime files live under /tmp.
-        self.runtime = tempfile.mkdtemp(prefix="velmora-bench-")
-        self.x = self.sound = None
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
+        self.sound = None
+        super().__init__("velmora-bench-")
 
     def _start(self):
-        home = os.path.join(self.runtime, "home")
-        run_dir = os.path.join(self.runtime, "run")
-        os.makedirs(home, mode=0o700)
-        os.makedirs(run_dir, mode=0o700)
-        env = {k: os.environ[k] for k in PASSED_ON if k in os.environ}
-        env.setdefault("LANG", "C.UTF-8")
-        env.update(HOME=home, XDG_RUNTIME_DIR=run_dir, QT_QPA_PLATFORM="xcb")
-        self.x = XServer(env, os.path.join(self.logs, "xvfb.log"))
-        env["DISPLAY"] = self.x.display
+        env = self._start_x(PASSED_ON, os.path.join(self.logs, "xvfb.log"))
         self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
                                   os.path.join(self.logs, "pulseaudio.log"),
                                   keep_running=False, realtime=True)
@@ -47,17 +31,8 @@ class Session:
         wait_until(lambda: run(["pactl", "info"], self.env)[0] == 0, timeout=30, interval=0.05,
                    what="the sound server")
 
+    def _servers(self):
+        return (self.sound, self.x)
+
     def pulse_pid(self):
         return self.sound.process.popen.pid
-
-    def close(self):
-        for part in (self.sound, self.x):
-            if part:
-                part.stop()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

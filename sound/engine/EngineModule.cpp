@@ -1,4 +1,8 @@
+#include <type_traits>
+
 #include "FluidSynthOutput.h"
+#include "MidiInput.h"
+#include "OpenMidiInput.h"
 #include "SoundEngine.h"
 
 extern "C" __attribute__((visibility("default"))) CSoundOutput*
@@ -9,3 +13,12 @@ velmora_create_sound_engine_v1(const SoundEngineConfig& config)
     options.probe = config.probe;
     return new CFluidSynthOutput(std::move(options));
 }
+
+extern "C" __attribute__((visibility("default"))) MidiInput* velmora_open_midi_input_v1(const MidiInputConfig& config,
+                                                                                        std::string& error)
+{
+    return OpenMidiInput(config, error).release();
+}
+
+static_assert(std::is_same_v<decltype(&velmora_create_sound_engine_v1), SoundEngineFactory>);
+static_assert(std::is_same_v<decltype(&velmora_open_midi_input_v1), MidiInputFactory>);

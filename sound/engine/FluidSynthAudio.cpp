@@ -17,18 +17,17 @@ constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
 
 }  // namespace
 
-// Runs on the audio thread.
+// Runs on the audio thread; a failure is only recorded here, and said by ReportAudioFaults().
 void CFluidSynthOutput::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
-        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK && !m_programFailed.exchange(true))
-            Report("the soundfont has no instrument for program " + std::to_string(m.data1) +
-                   ", such notes are silent");
+        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK)
+            m_programFault.Record(m.data1);
         break;
     case ShortMessage::Kind::NoteOn:
-        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK && !m_noteFailed.exchange(true))
-            Report("the synthesizer could not start note " + std::to_string(m.data1));
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK)
+            m_noteFault.Record(m.data1);
         break;
     case ShortMessage::Kind::NoteOff:
         // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).

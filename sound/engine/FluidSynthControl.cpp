@@ -45,6 +45,7 @@ void CFluidSynthOutput::ShortMsg(std::uint32_t message)
 {
     if (!m_opened)
         return;
+    ReportAudioFaults();
     const ShortMessage m = ShortMessage::Decode(message);
     if (!m_ready) {
         if (m.kind == ShortMessage::Kind::ProgramChange)
@@ -112,4 +113,13 @@ void CFluidSynthOutput::PlayFeedback(int soundId)
         m_activity = true;
         m_pulse.Wake();
     }
+}
+
+// A fault the audio thread met is said with the next message sent, or when the output closes.
+void CFluidSynthOutput::ReportAudioFaults()
+{
+    if (const int program = m_programFault.Take(); program != AudioFault::NONE)
+        Report("the soundfont has no instrument for program " + std::to_string(program) + ", such notes are silent");
+    if (const int note = m_noteFault.Take(); note != AudioFault::NONE)
+        Report("the synthesizer could not start note " + std::to_string(note));
 }

@@ -313,6 +313,8 @@ void CFluidSynthOutput::Close()
     m_pulse.Stop();
     delete_fluid_audio_driver(m_driver);
     m_driverRunning = false;
+    // No audio thread runs now: what it met last is said here.
+    ReportAudioFaults();
     delete_fluid_synth(m_synth);
     delete_fluid_settings(m_settings);
     m_driver = nullptr;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioFault.h"
 #include "FeedbackPlayer.h"
 #include "LatencyProbe.h"
 #include "LatestNoteStates.h"
@@ -150,6 +151,8 @@ private:
     void Send(const ShortMessage& m, std::int64_t stampNs);
     void Queue(const ShortMessage& m, std::int64_t stampNs);
     void Apply(const ShortMessage& m);
+    // Control side: words and reports what the audio thread recorded.
+    void ReportAudioFaults();
 
     Options m_options;
     fluid_settings_t* m_settings = nullptr;
@@ -184,8 +187,9 @@ private:
     bool m_queueing = false;
     // Worker only: the sound server did not answer; its stream is tried again.
     bool m_awaitingServer = false;
-    std::atomic<bool> m_programFailed{false};
-    std::atomic<bool> m_noteFailed{false};
+    // The first program change and note-on the synthesizer refused, each said once.
+    AudioFault m_programFault;
+    AudioFault m_noteFault;
 
     std::atomic<bool> m_synthMade{false};
     std::atomic<bool> m_ready{false};

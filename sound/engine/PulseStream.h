@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -80,6 +81,8 @@ public:
 
 private:
     static constexpr int CHUNK_FRAMES = 512;
+    // Two float channels, interleaved.
+    static constexpr std::size_t FRAME_BYTES = 2 * sizeof(float);
     // SCHED_FIFO priority of the stream's thread: the lowest band, below the sound server's own
     // threads (PulseAudio uses 5).
     static constexpr int REALTIME_PRIORITY = 4;

@@ -37,10 +37,6 @@ QUESTION_TAKES = 3
 VERDICTS = {"correct": "正解！", "higher": "もっと高音です", "lower": "もっと低音です"}
 
 
-def bitmap(number):
-    return images.load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
-
-
 def feedback_sounds():
     return {sound: audio.read_wav_mono(os.path.join(SOURCE_DIR, "res", "sounds", f"{sound}.wav"))
             for sound in (10000, 10001)}
@@ -112,21 +108,6 @@ class GameTest(unittest.TestCase):
             raise
         return box, self.recorder.mono(mark, end)
 
-    def assert_picture(self, number, shot_name, timeout=10):
-        """Waits until the keyboard on the screen shows bitmap `number`; fails with the last
-        screenshot saved if it does not within `timeout` seconds."""
-        expected = bitmap(number)
-        deadline = time.monotonic() + timeout
-        while True:
-            shot = self.game.screenshot()
-            differing = images.differing_pixels(layout.picture_rect(shot), expected)
-            if differing == 0 or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        images.save_png(shot, os.path.join(self.desktop.artifacts, shot_name))
-        self.assertEqual(differing, 0, f"{differing} pixels of the keyboard differ from bitmap "
-                                       f"{number} (see {shot_name})")
-
     def assert_feedback(self, recording, expected):
         name, score = audio.best_match(recording, feedback_sounds())
         print(f"feedback sound {name}: match {score:.4f}, "
@@ -156,7 +137,7 @@ class GameTest(unittest.TestCase):
         x, y, width, height = self.game.geometry()
         self.assertEqual((width, height), layout.CLIENT_SIZE)
         self.assertEqual(self.game.window_name(self.game.window), layout.CAPTION)
-        self.assert_picture(101, "start.png")
+        images.assert_picture(self.game, 101, "start.png")
         self.assertFalse(self.game.control_enabled("判定"))
         self.assertTrue(self.game.control_enabled("再生"))
         self.assertLess(audio.peak_db(self.recorder.mono(self.start_mark)), audio.SILENCE_DB)
@@ -178,7 +159,7 @@ class GameTest(unittest.TestCase):
                     self.game.choose_entry(layout.KEYBOARD_LIST, keyboard_program - program)
                     program = keyboard_program
                 recording, found = self.clean_take(lambda: self.hold_key(point), name)
-                self.assert_picture(picture, f"held {point[0]},{point[1]}.png")
+                images.assert_picture(self.game, picture, f"held {point[0]},{point[1]}.png")
                 if note is None:
                     self.assertLess(audio.peak_db(recording), audio.SOUND_DB, "a miss sounded")
                     continue
@@ -230,7 +211,7 @@ class GameTest(unittest.TestCase):
         for key, verdict in ((0, "higher"), (12, "lower"), (question - layout.LOWEST_NOTE, "correct")):
             with self.subTest(verdict):
                 self.hold_key(layout.key_point(key), 0.2)
-                self.assert_picture(200 + key, f"picked {key}.png")
+                images.assert_picture(self.game, 200 + key, f"picked {key}.png")
                 box, sound = self.judge()
                 try:
                     self.assert_verdict_box(box, verdict)

@@ -7,7 +7,7 @@ import unittest
 
 from harness import audio, images, layout
 from harness.desktop import Desktop
-from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
+from harness.settings import ARTIFACTS, BINARY
 from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
 
 # Past the X server's auto-repeat delay (660 ms by default), so the held key repeats.
@@ -16,10 +16,6 @@ HOLD_SECONDS = 0.6
 TAKES = 10
 # A letter's release waits this long for the press that would make it an auto-repeat.
 REPEAT_GAP_MS = 15
-
-
-def bitmap(number):
-    return images.load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
 
 
 class TypedKeysTest(unittest.TestCase):
@@ -69,18 +65,6 @@ class TypedKeysTest(unittest.TestCase):
             print(f"{letter}: take had {found!r}, once more")
         self.fail(f"{letter}: no clean take")
 
-    def assert_picture(self, number, shot_name, timeout=10):
-        expected = bitmap(number)
-        deadline = time.monotonic() + timeout
-        while True:
-            shot = self.game.screenshot()
-            differing = images.differing_pixels(layout.picture_rect(shot), expected)
-            if differing == 0 or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        images.save_png(shot, os.path.join(self.desktop.artifacts, shot_name))
-        self.assertEqual(differing, 0, f"{differing} pixels differ from bitmap {number} ({shot_name})")
-
     def test_letters_play_and_answer(self):
         """A held letter shows its key red, sounds its note for as long as it is held, once even
         when the X server repeats the key, and leaves the key picked for Judge."""
@@ -92,7 +76,7 @@ class TypedKeysTest(unittest.TestCase):
         for letter, key, seconds in rows:
             with self.subTest(letter):
                 recording, found = self.hold_letter(letter, seconds)
-                self.assert_picture(200 + key, f"letter {letter}.png")
+                images.assert_picture(self.game, 200 + key, f"letter {letter}.png")
                 heard, frequency = audio.pitch(recording[found.onset:found.end])
                 print(f"{letter}: held {seconds * 1000:.0f} ms, sounded {found.seconds * 1000:.1f} ms "
                       f"at {frequency:.1f} Hz")
@@ -120,7 +104,7 @@ class TypedKeysTest(unittest.TestCase):
         self.game.xdotool("keydown", "a", "sleep", "0.3", "keyup", "a")
         time.sleep(0.3)  # nothing to wait for: silence is what should follow
         self.assertLess(audio.peak_db(self.recorder.mono(mark)), audio.SILENCE_DB)
-        self.assert_picture(101, "typed.png")
+        images.assert_picture(self.game, 101, "typed.png")
         names = [row["name"] for row in self.game.accessible_tree()]
         self.assertIn("a", names, "the letter did not reach the edit field")
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "AllocationCount.h"
 #include "AudioAnalysis.h"
 #include "EmbeddedSounds.h"
 #include "FluidSynthOutput.h"
@@ -287,6 +288,44 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
 
 // The game's channel before its first program change, the first unused one, drums, the spare ones.
 INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15));
+
+// FluidSynth refuses a note on a channel without an instrument. The audio side only records the
+// refusal; the line is worded on the control side, once, naming the first note refused.
+TEST_F(FluidSynthOutput, ANoteRefusedOnTheAudioSideIsSaidOnceWithoutAllocatingThere)
+{
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    long allocations = 0;
+    const auto render = [&] {
+        const AllocationCount count;
+        for (int i = 0; i < 40; ++i) {
+            out.Render(PERIOD, l.data(), r.data());
+            clock.Advance(PERIOD);
+        }
+        allocations += count.Made();
+    };
+    constexpr std::uint32_t NO_PROGRAM_CHANNEL = 1;
+
+    testing::internal::CaptureStderr();
+    out.ShortMsg(MidiMessage::NoteOn(60) | NO_PROGRAM_CHANNEL);
+    render();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "written on the audio side";
+    EXPECT_EQ(allocations, 0) << "allocated on the audio side";
+
+    testing::internal::CaptureStderr();
+    out.ShortMsg(MidiMessage::NoteOff(60) | NO_PROGRAM_CHANNEL);
+    out.ShortMsg(MidiMessage::NoteOn(62) | NO_PROGRAM_CHANNEL);
+    render();
+    out.ShortMsg(MidiMessage::NoteOff(62) | NO_PROGRAM_CHANNEL);
+    out.Close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(allocations, 0) << "allocated on the audio side";
+    EXPECT_EQ(err, "velmora: the synthesizer could not start note 60\n");
+}
 
 // Open() returns before the synthesizer exists; the program change sent meanwhile is kept for the
 // first note after loading (without it the channel has no instrument and the note is silent).

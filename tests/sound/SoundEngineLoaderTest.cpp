@@ -50,9 +50,17 @@ TEST_P(SoundEngineLoaderTest, LoadsTheFirstModuleFoundOrSaysWhyNot)
         const auto* recording = dynamic_cast<const CRecordingSoundOutput*>(output.get());
         ASSERT_NE(recording, nullptr);
         EXPECT_EQ(recording->preloads, std::vector<std::int32_t>{14});
+        ASSERT_NE(load.midiFactory, nullptr);
+        MidiInputConfig midi;
+        midi.route = MidiInputConfig::Route::Port;
+        midi.port = "20:0";
+        std::string error;
+        EXPECT_EQ(load.midiFactory(midi, error), nullptr);
+        EXPECT_EQ(error, "20:0");
         return;
     }
     EXPECT_EQ(load.factory, nullptr);
+    EXPECT_EQ(load.midiFactory, nullptr);
     EXPECT_NE(load.error.find(c.error), std::string::npos) << load.error;
     EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
 }
@@ -62,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"Current", {"engine-current"}, ""},
                     LoadCase{"FirstFolderWithoutModule", {"nowhere", "engine-current"}, ""},
                     LoadCase{"FirstModuleWins", {"engine-old", "engine-current"}, "belongs to another version"},
+                    LoadCase{"WithoutMidiInput", {"engine-sound-only"}, "belongs to another version"},
                     LoadCase{"NoModule", {"nowhere", "nor-here"}, "velmora-engine.so is not in "},
                     LoadCase{"NotASharedObject", {"engine-broken"}, "could not be loaded"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });

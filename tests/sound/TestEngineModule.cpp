@@ -1,5 +1,7 @@
 // A stand-in engine module for the loader's tests: with VELMORA_TEST_CURRENT_FACTORY it exports the
-// factory the game looks for, without it only an older version's.
+// sound factory the game looks for, without it only an older version's; with
+// VELMORA_TEST_MIDI_FACTORY also the MIDI input's factory.
+#include "MidiInput.h"
 #include "RecordingSoundOutput.h"
 #include "SoundEngine.h"
 
@@ -16,3 +18,13 @@ velmora_create_sound_engine_v0(const SoundEngineConfig& config)
     output->preloads.push_back(static_cast<std::int32_t>(config.soundfont.size()));
     return output;
 }
+
+#ifdef VELMORA_TEST_MIDI_FACTORY
+// Opens nothing; the port it was asked for comes back as the error.
+extern "C" __attribute__((visibility("default"))) MidiInput* velmora_open_midi_input_v1(const MidiInputConfig& config,
+                                                                                        std::string& error)
+{
+    error = config.port;
+    return nullptr;
+}
+#endif

@@ -1,0 +1,32 @@
+#include "KeySource.h"
+
+#include "MidiDecode.h"
+
+bool KeySource::Receive(std::span<const std::uint8_t> message)
+{
+    const std::optional<MidiKeyEvent> event = DecodeMidiKey(message);
+    if (!event)
+        return false;
+    const bool wake = m_queue.Push(*event);
+    // Marked held only once pushed: a release between the two then comes after the press.
+    std::atomic<std::uint64_t>& word = m_held[event->note / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (event->note % 64);
+    if (event->velocity > 0)
+        word.fetch_or(bit, std::memory_order_relaxed);
+    else
+        word.fetch_and(~bit, std::memory_order_relaxed);
+    return wake;
+}
+
+bool KeySource::ReleaseHeld()
+{
+    bool wake = false;
+    for (std::size_t w = 0; w < m_held.size(); ++w) {
+        const std::uint64_t held = m_held[w].exchange(0, std::memory_order_relaxed);
+        for (unsigned bit = 0; bit < 64; ++bit) {
+            if (held & (std::uint64_t{1} << bit))
+                wake = m_queue.Release(static_cast<std::uint8_t>(w * 64 + bit)) || wake;
+        }
+    }
+    return wake;
+}

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+#include "AlsaSeqMidiInput.h"
+#include "OpenMidiInput.h"
+#include "PrivateJackServer.h"
+
+static bool operator==(const MidiKeyEvent& a, const MidiKeyEvent& b)
+{
+    return a.note == b.note && a.velocity == b.velocity;
+}
+
+static void PrintTo(const MidiKeyEvent& e, std::ostream* out)
+{
+    *out << int(e.note) << '/' << int(e.velocity);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Message = std::vector<std::uint8_t>;
+
+constexpr const char* INPUT_PORT = "Velmora:Velmora";
+
+// Waits for a condition that is polled, not signalled (the server's connections).
+template <typename Condition>
+bool Eventually(Condition condition, std::chrono::seconds limit = 20s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A JACK client with a MIDI output port "out", as a keyboard's bridge would have: what Send is
+// given goes out in the next cycles, as much as fits in each.
+class Sender {
+public:
+    explicit Sender(const std::string& name)
+    {
+        m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        if (!m_client)
+            return;
+        jack_set_process_callback(m_client, &Sender::Process, this);
+        if (jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~Sender() { Close(); }
+
+    bool Open() const { return m_client != nullptr; }
+    bool RegisterPort()
+    {
+        m_port.store(jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0));
+        return m_port.load() != nullptr;
+    }
+    void UnregisterPort() { jack_port_unregister(m_client, m_port.exchange(nullptr)); }
+    std::string PortName() const { return jack_port_name(m_port.load()); }
+    bool ConnectedToInput() const { return jack_port_connected_to(m_port.load(), INPUT_PORT); }
+    bool DisconnectFromInput() { return jack_disconnect(m_client, PortName().c_str(), INPUT_PORT) == 0; }
+    void Close()
+    {
+        if (m_client)
+            jack_client_close(m_client);
+        m_client = nullptr;
+    }
+
+    void Send(const std::vector<Message>& messages)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending.insert(m_pending.end(), messages.begin(), messages.end());
+        m_sent = false;
+    }
+    bool AllSent() const { return m_sent.load(); }
+
+private:
+    static int Process(jack_nframes_t frames, void* arg)
+    {
+        auto* self = static_cast<Sender*>(arg);
+        jack_port_t* port = self->m_port.load();
+        if (!port)
+            return 0;
+        void* buffer = jack_port_get_buffer(port, frames);
+        jack_midi_clear_buffer(buffer);
+        std::unique_lock lock(self->m_mutex, std::try_to_lock);
+        if (!lock)
+            return 0;
+        while (!self->m_pending.empty()) {
+            const Message& m = self->m_pending.front();
+            if (jack_midi_event_write(buffer, 0, m.data(), m.size()) != 0)
+                break;
+            self->m_pending.pop_front();
+        }
+        if (self->m_pending.empty())
+            self->m_sent = true;
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    std::atomic<jack_port_t*> m_port{nullptr};
+    std::mutex m_mutex;
+    std::deque<Message> m_pending;
+    std::atomic<bool> m_sent{true};
+};
+
+// What the UI thread does: takes the events when woken.
+class Receiver {
+public:
+    MidiInputConfig Config(MidiInputConfig::Route route, const std::string& port = {})
+    {
+        MidiInputConfig config;
+        config.route = route;
+        config.port = port;
+        config.wake = [this] {
+            const std::lock_guard lock(m_mutex);
+            m_woken = true;
+            m_wake.notify_all();
+        };
+        return config;
+    }
+
+    // Takes events as woken until `done` holds for all taken so far.
+    template <typename Done>
+    bool TakeUntil(MidiInput& input, Done done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done(events)) {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait_until(lock, deadline, [this] { return m_woken; }))
+                return false;
+            m_woken = false;
+            lock.unlock();
+            input.Take([this](const MidiKeyEvent& e) { events.push_back(e); });
+        }
+        return true;
+    }
+    bool TakeUntilLast(MidiInput& input, MidiKeyEvent last)
+    {
+        return TakeUntil(input, [&](const std::vector<MidiKeyEvent>& e) { return !e.empty() && e.back() == last; });
+    }
+
+    std::vector<MidiKeyEvent> events;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_woken = false;
+};
+
+class JackMidiInputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<PrivateJackServer>();
+        if (!server->Running())
+            GTEST_SKIP() << server->Why();
+    }
+
+    std::unique_ptr<MidiInput> Open(MidiInputConfig config)
+    {
+        std::string error;
+        std::unique_ptr<MidiInput> input = OpenMidiInput(config, error);
+        EXPECT_EQ(error, "");
+        return input;
+    }
+
+    std::unique_ptr<PrivateJackServer> server;
+    Receiver receiver;
+};
+
+TEST_F(JackMidiInputTest, NotesFromSourcesPresentAndLaterArriveAndNothingElse)
+{
+    Sender early("early");
+    ASSERT_TRUE(early.Open() && early.RegisterPort());
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Automatic));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(Eventually([&] { return early.ConnectedToInput(); }));
+    Sender later("later");
+    ASSERT_TRUE(later.Open() && later.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return later.ConnectedToInput(); })) << "a source registered later";
+
+    early.Send({{0xB0, 64, 127}, {0x90, 60, 100}, {0xE0, 0, 0x60}, {0xC0, 5}, {0xD0, 40}, {0xF8}});
+    ASSERT_TRUE(Eventually([&] { return early.AllSent(); }));
+    later.Send({{0x9F, 72, 1}, {0x80, 60, 64}, {0xB0, 64, 0}, {0x9F, 72, 0}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {72, 0}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 100}, {72, 1}, {60, 0}, {72, 0}}));
+}
+
+TEST_F(JackMidiInputTest, NamedPortIsTheOnlySourceConnected)
+{
+    Sender chosen("chosen");
+    Sender other("other");
+    ASSERT_TRUE(chosen.Open() && chosen.RegisterPort() && other.Open() && other.RegisterPort());
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Port, chosen.PortName()));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(Eventually([&] { return chosen.ConnectedToInput(); }));
+    Sender later("later");
+    ASSERT_TRUE(later.Open() && later.RegisterPort());
+
+    other.Send({{0x90, 50, 90}});
+    later.Send({{0x90, 51, 90}});
+    ASSERT_TRUE(Eventually([&] { return other.AllSent() && later.AllSent(); }));
+    chosen.Send({{0x90, 62, 80}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {62, 80}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{62, 80}}));
+    EXPECT_FALSE(other.ConnectedToInput());
+    EXPECT_FALSE(later.ConnectedToInput());
+
+    // The port named comes back (a bridge restarted): it is connected again.
+    chosen.UnregisterPort();
+    ASSERT_TRUE(chosen.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return chosen.ConnectedToInput(); }));
+}
+
+enum class Departure { Disconnected, PortUnregistered, ClientClosed, ServerStopped };
+
+struct DepartureCase {
+    const char* name;
+    Departure departure;
+};
+
+void PrintTo(const DepartureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class JackSourceGoneTest : public JackMidiInputTest, public testing::WithParamInterface<DepartureCase> {};
+
+TEST_P(JackSourceGoneTest, KeysHeldThroughItAreReleased)
+{
+    Sender keyboard("keyboard");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    keyboard.Send({{0x90, 60, 100}, {0x91, 64, 90}, {0x81, 64, 0}, {0x92, 67, 70}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {67, 70}));
+    receiver.events.clear();
+
+    switch (GetParam().departure) {
+    case Departure::Disconnected:
+        ASSERT_TRUE(keyboard.DisconnectFromInput());
+        break;
+    case Departure::PortUnregistered:
+        keyboard.UnregisterPort();
+        break;
+    case Departure::ClientClosed:
+        keyboard.Close();
+        break;
+    case Departure::ServerStopped:
+        server->Stop();
+        break;
+    }
+    ASSERT_TRUE(receiver.TakeUntil(*input, [](const std::vector<MidiKeyEvent>& e) { return e.size() >= 2; }));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 0}, {67, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, JackSourceGoneTest,
+                         testing::Values(DepartureCase{"Disconnected", Departure::Disconnected},
+                                         DepartureCase{"PortUnregistered", Departure::PortUnregistered},
+                                         DepartureCase{"ClientClosed", Departure::ClientClosed},
+                                         DepartureCase{"ServerStopped", Departure::ServerStopped}),
+                         [](const testing::TestParamInfo<DepartureCase>& info) { return info.param.name; });
+
+// 1000 notes in one go, taken only once all are sent: no key is left held.
+TEST_F(JackMidiInputTest, FloodLeavesNoKeyHeld)
+{
+    Sender keyboard("keyboard");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Automatic));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    std::vector<Message> flood;
+    for (int i = 0; i < 1000; ++i)
+        flood.push_back({static_cast<std::uint8_t>(0x90 | i % 16), static_cast<std::uint8_t>(21 + i % 88), 100});
+    for (int i = 0; i < 1000; ++i)
+        flood.push_back({static_cast<std::uint8_t>(0x80 | i % 16), static_cast<std::uint8_t>(21 + (i * 7) % 88), 0});
+    keyboard.Send(flood);
+    ASSERT_TRUE(Eventually([&] { return keyboard.AllSent(); }));
+    // The last event marks the end: everything before it has been taken when it is.
+    keyboard.Send({{0x90, 127, 1}, {0x80, 127, 0}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {127, 0}));
+    std::array<bool, 128> held{};
+    for (const MidiKeyEvent& e : receiver.events)
+        held[e.note] = e.velocity > 0;
+    EXPECT_EQ(held, (std::array<bool, 128>{}));
+    EXPECT_LE(receiver.events.size(), 2002u);
+}
+
+// A frozen server answers nothing: closing the input returns all the same.
+TEST_F(JackMidiInputTest, ClosingReturnsWhileTheServerIsFrozen)
+{
+    std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
+    ASSERT_TRUE(input);
+    ASSERT_EQ(kill(server->Pid(), SIGSTOP), 0);
+    // On a thread of its own, so that a close that hangs fails the test instead of stopping it.
+    auto closing = std::make_shared<std::promise<void>>();
+    std::future<void> closed = closing->get_future();
+    std::thread([closing, owned = std::shared_ptr<MidiInput>(std::move(input))]() mutable {
+        owned.reset();
+        closing->set_value();
+    }).detach();
+    const bool returned = closed.wait_for(30s) == std::future_status::ready;
+    kill(server->Pid(), SIGCONT);
+    EXPECT_TRUE(returned);
+}
+
+TEST_F(JackMidiInputTest, MissingPortGivesOneLine)
+{
+    std::string error;
+    MidiInputConfig config = receiver.Config(MidiInputConfig::Route::Port, "nobody:out");
+    EXPECT_EQ(OpenMidiInput(config, error), nullptr);
+    EXPECT_NE(error.find("--midi-in nobody:out: JACK has no MIDI source"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// Without any server: one line only when the command line asked for MIDI, and nothing on stderr.
+struct NoServerCase {
+    const char* name;
+    MidiInputConfig::Route route;
+    const char* error;
+};
+
+void PrintTo(const NoServerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NoJackServerTest : public testing::TestWithParam<NoServerCase> {};
+
+TEST_P(NoJackServerTest, SaysSoOnlyWhenAsked)
+{
+    if (AlsaSeqMidiInput::Present())
+        GTEST_SKIP() << "this machine has an ALSA sequencer, which these routes take";
+    setenv("JACK_DEFAULT_SERVER", "velmora-test-no-such-server", 1);
+    const NoServerCase& c = GetParam();
+    MidiInputConfig config;
+    config.route = c.route;
+    config.port = "20:0";
+    std::string error;
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<MidiInput> input = OpenMidiInput(config, error);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(input, nullptr);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(stderrText, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, NoJackServerTest,
+    testing::Values(NoServerCase{"Automatic", MidiInputConfig::Route::Automatic, ""},
+                    NoServerCase{"None", MidiInputConfig::Route::None, ""},
+                    NoServerCase{"Jack", MidiInputConfig::Route::Jack,
+                                 "--midi-in jack: no JACK server is running, the game goes on without MIDI: start one "
+                                 "(jackd, or PipeWire's JACK service)"},
+                    NoServerCase{"Port", MidiInputConfig::Route::Port,
+                                 "--midi-in 20:0: there is neither an ALSA sequencer nor a JACK server, the game goes "
+                                 "on without MIDI: load the sequencer (modprobe snd-seq) or start a JACK server"}),
+    [](const testing::TestParamInfo<NoServerCase>& info) { return info.param.name; });
+
+}  // namespace
