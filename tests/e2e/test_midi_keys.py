@@ -36,10 +36,13 @@ class MidiKeysTest(unittest.TestCase):
 
     def start(self, args=()):
         """The game with `args`, its synthesizer loaded, the clarinet on its keyboard (it holds
-        its level, so a note's length shows the key's); the question is then known."""
+        its level, so a note's length shows the key's) and for the question (the first entry, a
+        random instrument, may be one whose pitch the recording cannot tell); the question is
+        then known."""
         self.game = self.desktop.start_game(BINARY, args)
-        self.wait_for_synthesizer()
+        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.game.choose_entry(layout.KEYBOARD_LIST, CLARINET)
+        self.wait_for_synthesizer()
 
     def wait_for_synthesizer(self):
         """The synthesizer loads after the window shows and drops notes until then, so Play is
@@ -57,6 +60,7 @@ class MidiKeysTest(unittest.TestCase):
             if found is None:
                 continue
             self.question = audio.pitch(recording[found.onset:found.end])[0]
+            print(f"question: {self.question}")
             return
         self.fail("Play never sounded")
 
@@ -186,7 +190,6 @@ class MidiKeysTest(unittest.TestCase):
         """A key pressed during Play's second and held past it neither sounds nor picks: the
         question alone sounds, for its second."""
         self.start()
-        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         sender = self.keyboard()
         note = 60 if self.question != 60 else 61
         for _ in range(TAKES):
