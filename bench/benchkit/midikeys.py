@@ -104,7 +104,7 @@ def report(table, presses, log):
 
     table.add("note-on -> first rendered samples out", spans("on", "start"), "ms", digits=2)
     table.add("note-on -> first non-silent sample out", spans("on", "first"), "ms", digits=2)
-    table.add("  of which note-on -> handed to the synthesizer", spans("on", "on"), "ms", digits=2)
+    table.add("  of which -> handed to the synthesizer", spans("on", "on"), "ms", digits=2)
     table.add("note-off -> first block after note-off out", spans("off", "off"), "ms", digits=2, figure="p99")
     unmatched = sum(1 for p in presses if p.record is None)
     table.note(f"MIDI key to sound: {len(presses)} keys, {unmatched} without a note in the game's log, "
