@@ -1,6 +1,7 @@
 """A JACK server of the test's own, on the dummy back end: no sound hardware, its own name, so that
 it never meets another JACK server on the machine."""
 
+import glob
 import itertools
 import os
 import subprocess
@@ -9,6 +10,10 @@ from .processes import Process, wait_until
 
 RATE = 48000
 PERIOD_FRAMES = 256
+# jackd waits for clients that died without closing (a game ended by a signal) before it exits and
+# removes its semaphores and shared memory from /dev/shm, a second or more for each: it is given
+# this long.
+STOP_GRACE_SECONDS = 20
 # Tells apart the servers one test process starts in turn.
 _serial = itertools.count()
 
@@ -60,4 +65,11 @@ class JackServer:
         return found
 
     def stop(self):
-        self.process.stop()
+        self.process.stop(grace=STOP_GRACE_SECONDS)
+        # Left behind by a server that had to be killed; the name is this server's alone.
+        left = glob.glob(f"/dev/shm/jack_sem.*_{self.name}_*") + glob.glob(f"/dev/shm/jack_{self.name}_*")
+        for path in left:
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
