@@ -1,7 +1,7 @@
-"""Velmora's benchmark: start-up, memory, key-to-sound latency, question length and idle cost of the real
-game on an X server and a sound server of the benchmark's own, next to a bare Qt dialog and GNU Solfege.
-Prints a table of medians and spreads with the goals. Started by bench/run.sh after the Release build, with
-the source tree on PYTHONPATH for the harness package it shares with the end-to-end tests."""
+"""Velmora's benchmark: start-up, memory, key-to-sound latency, question length, idle cost and MIDI key-to-sound latency
+of the real game on an X server and a sound server of the benchmark's own, next to a bare Qt dialog and GNU Solfege.
+Prints a table of medians and spreads with the goals. Started by bench/run.sh after the Release build, with the
+source tree on PYTHONPATH for the harness package it shares with the end-to-end tests."""
 
 import argparse
 import json
@@ -13,7 +13,7 @@ import time
 from harness import layout
 from harness.recorder import Recorder
 
-from benchkit import idle, keysound, memory, question, startup
+from benchkit import idle, keysound, memory, midikeys, question, startup
 from benchkit.report import Goal, Table
 from benchkit.session import Session
 
@@ -27,13 +27,14 @@ def parse_args():
     parser.add_argument("--build", required=True, help="the Release build folder")
     parser.add_argument("--rounds", type=int, default=10, help="start-up rounds (each starts all three programs)")
     parser.add_argument("--runs", type=int, default=3, help="runs of the memory and idle measurements")
-    parser.add_argument("--presses", type=int, default=200, help="key presses for the key-to-sound latency")
+    parser.add_argument("--presses", type=int, default=200,
+                        help="key presses (mouse, and MIDI keys) for the key-to-sound latency")
     parser.add_argument("--plays", type=int, default=20, help="question notes to measure")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=startup.SETTLE_SECONDS,
                         help="seconds after the window is drawn before the game counts as started")
     parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
-    parser.add_argument("--only", default="1,2,3,4,5", help="the sections to measure, e.g. 3,4")
+    parser.add_argument("--only", default="1,2,3,4,5,6", help="the sections to measure, e.g. 3,6")
     return parser.parse_args()
 
 
@@ -133,6 +134,11 @@ def measure(session, args, build, logs, table, raw):
         idle_result = idle.measure(session, probe, game, args.runs, args.idle_seconds, logs, args.settle, progress)
         report_idle(table, idle_result, args.idle_seconds)
         raw.update(idle=idle_result.__dict__)
+    if "6" in sections:
+        sender = os.path.join(build, "tests", "e2e", "midi_sender", "midi_sender")
+        presses, log = midikeys.measure(session, probe, game, sender, args.presses, logs, args.settle, progress)
+        midikeys.report(table, presses, log)
+        raw.update(midi_on_to_start_ms=[p.span_ms("on", "start") for p in presses])
 
 
 def load_average():

@@ -6,6 +6,7 @@ import os
 import shutil
 
 from .game import Game
+from .jackserver import JackServer
 from .machine import Machine
 from .recorder import Recorder
 from .sessionbus import SessionBus
@@ -18,6 +19,9 @@ PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 class Desktop(Machine):
     """`sound` is True for a running sound server, False for none (the socket the game is given
     leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`."""
+
+    # The JACK server start_jack() started, if any.
+    jack = None
 
     def __init__(self, artifacts, sound=True):
         self.artifacts = artifacts
@@ -48,6 +52,12 @@ class Desktop(Machine):
     def _log(self, name):
         return os.path.join(self.artifacts, name)
 
+    def start_jack(self):
+        """Starts a JACK server of the desktop's own; the games started from then on reach it."""
+        self.jack = JackServer(self.env, self._log("jackd.log"))
+        self.env = self.jack.env
+        return self.jack
+
     def start_game(self, binary, args=()):
         game = Game(binary, self.env, self.artifacts, args)
         self.games.append(game)
@@ -56,6 +66,8 @@ class Desktop(Machine):
     def close(self):
         for game in self.games:
             game.close()
+        if self.jack:
+            self.jack.stop()
         if self.recorder:
             self.recorder.save(self._log("recording.wav"))
             self.recorder.stop()

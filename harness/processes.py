@@ -23,9 +23,9 @@ class Process:
     """A child started in a process group of its own, so that stopping it also stops its children."""
 
     def __init__(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                 pass_fds=()):
+                 pass_fds=(), stdin=subprocess.DEVNULL):
         self.popen = subprocess.Popen(argv, env=env, stdout=stdout, stderr=stderr,
-                                      stdin=subprocess.DEVNULL, pass_fds=pass_fds,
+                                      stdin=stdin, pass_fds=pass_fds,
                                       start_new_session=True, preexec_fn=die_with_parent)
 
     def running(self):

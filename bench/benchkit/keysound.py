@@ -20,20 +20,27 @@ GAP_SECONDS = 0.2
 FLOOR_PERIOD_FRAMES = 384
 
 
+def next_program(program, entry, step):
+    """One step through the keyboard list from `entry` in direction `step`, turning at either end, and a
+    player's pause after it; returns the new entry and direction."""
+    if not 0 <= entry + step < layout.PROGRAMS:
+        step = -step
+    entry += step
+    w = program.window
+    program.actions("windowfocus", "--sync", w, "mousemove", "--window", w,
+                    *layout.edit_field(layout.KEYBOARD_LIST), "click", "1", "key", "Down" if step > 0 else "Up")
+    time.sleep(CHOOSE_SECONDS)
+    return entry, step
+
+
 def drive(program, presses, progress):
     """`presses` key presses, each after one step through the keyboard list, down to its end and back
     up, so that every press plays another program than the one before."""
     w = program.window
     keys = layout.white_keys()
-    keyboard_list = layout.edit_field(layout.KEYBOARD_LIST)
     entry, step = 0, 1
     for i in range(presses):
-        if not 0 <= entry + step < layout.PROGRAMS:
-            step = -step
-        entry += step
-        program.actions("windowfocus", "--sync", w, "mousemove", "--window", w, *keyboard_list, "click", "1",
-                        "key", "Down" if step > 0 else "Up")
-        time.sleep(CHOOSE_SECONDS)
+        entry, step = next_program(program, entry, step)
         program.actions("mousemove", "--window", w, *layout.key_point(keys[i % len(keys)]), "mousedown", "1",
                         "sleep", str(HOLD_SECONDS), "mouseup", "1")
         time.sleep(GAP_SECONDS)
