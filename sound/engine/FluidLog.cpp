@@ -3,8 +3,9 @@
 #include <atomic>
 #include <cstdio>
 
-#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
+
+#include "AlsaQuiet.h"
 
 namespace {
 
@@ -16,14 +17,11 @@ void Log(int level, const char* message, void*)
         std::fprintf(stderr, "velmora: sound output failed, the game goes on silently: %s\n", message);
 }
 
-// ALSA's library writes its own errors (no sound card, unknown device) straight to stderr.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
 }  // namespace
 
 void InstallFluidLog()
 {
-    snd_lib_error_set_handler(QuietAlsa);
+    MuteAlsaErrors();
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, Log, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "AlsaQuiet.h"
 #include "MidiKeyQueue.h"
 #include "SeqKeySources.h"
 #include "WakeCall.h"
@@ -19,16 +20,13 @@ constexpr const char* CLIENT_NAME = "Velmora";
 constexpr const char* PORT_NAME = "Velmora";
 constexpr const char* MIDI_THROUGH = "Midi Through";
 
-void Quiet(const char*, int, const char*, int, const char*, ...) {}
-
 // alsa-lib writes to stderr when the sequencer is missing; the game stays silent about that.
 snd_seq_t* OpenSequencer()
 {
-    snd_lib_error_set_handler(Quiet);
+    MuteAlsaErrors();
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
         seq = nullptr;
-    snd_lib_error_set_handler(nullptr);
     return seq;
 }
 
