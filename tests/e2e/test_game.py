@@ -145,6 +145,9 @@ class GameTest(unittest.TestCase):
     def test_held_keys(self):
         """A held key sounds its note on the keyboard's instrument for as long as it is held and
         shows its picture; the upper part of a white key is no key."""
+        # Play tells when the synthesizer is ready; a random question instrument may be one that
+        # hardly sounds within Play's second (a reverse cymbal), so the question is the clarinet.
+        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.play_and_listen()
         rows = [
             # name, client point, keyboard program, note, picture

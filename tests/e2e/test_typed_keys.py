@@ -24,6 +24,9 @@ class TypedKeysTest(unittest.TestCase):
         self.addCleanup(self.desktop.close)
         self.recorder = self.desktop.recorder
         self.game = self.desktop.start_game(BINARY)
+        # The question's pitch is read from the recording: a random question instrument may be an
+        # unpitched or barely sounding one, so the question is the clarinet.
+        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.wait_for_synthesizer()
         # The clarinet holds its level, so the note's length shows the hold's; Tab then takes the
         # focus from the list's edit field, where the letters would type.
