@@ -317,6 +317,9 @@ void CVelmoraDlg::OnBnClickedPlay()
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
     m_playing = true;
+    // The question sounds alone; a MIDI key held from before would otherwise end the question
+    // note with its release when it is the same note.
+    ReleaseMidiKeys();
     if (m_hMidiOut) {
         TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
                   [this](int ms) { WaitForQuestionNote(ms); });
@@ -427,6 +430,16 @@ void CVelmoraDlg::KeyUp(std::uint8_t note)
         return;
     m_midiHeld[note] = false;
     ReleaseNote(note);
+}
+
+void CVelmoraDlg::ReleaseMidiKeys()
+{
+    for (std::size_t note = 0; note < m_midiHeld.size(); ++note) {
+        if (!m_midiHeld[note])
+            continue;
+        m_midiHeld[note] = false;
+        ReleaseNote(static_cast<std::uint8_t>(note));
+    }
 }
 
 void CVelmoraDlg::OnBnClickedJudge()

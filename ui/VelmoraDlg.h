@@ -87,6 +87,8 @@ private:
     void OnKeyboardHoldReleased();
     // Ends the notes of the letter keys held down.
     void ReleaseTypedKeys();
+    // Ends the notes of the MIDI keys held down; their releases then find nothing to end.
+    void ReleaseMidiKeys();
     void OnBnClickedJudge();
     // Shows `note` as the pick when it is a key of the picture, and starts it.
     void StrikeNote(std::uint8_t note, std::uint8_t velocity);

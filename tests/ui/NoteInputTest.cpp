@@ -177,21 +177,25 @@ private slots:
         QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
     }
 
-    // The question note is never the picture's key these steps play, so its messages stay apart.
+    // Keys held from before Play end when it starts, so the question sounds alone and a release
+    // during it ends nothing, not even the question note when it is that key's.
     void keysDuringPlayNeitherSoundNorPick_data()
     {
         QTest::addColumn<Steps>("before");
         QTest::addColumn<Steps>("during");
         QTest::addColumn<Steps>("after");
         QTest::addColumn<bool>("heldBefore");
-        QTest::addColumn<bool>("releasedDuring");
+        QTest::addColumn<bool>("questionKey");
         QTest::newRow("down during Play, up after") << Steps{} << Steps{"D%1/100"} << Steps{"U%1"} << false << false;
         QTest::newRow("down and up during Play") << Steps{} << Steps{"D%1/100", "U%1"} << Steps{} << false << false;
         QTest::newRow("outside the picture, down during Play, up after")
             << Steps{} << Steps{"D30/100"} << Steps{"U30"} << false << false;
-        QTest::newRow("down before Play, up during") << Steps{"D%1/100"} << Steps{"U%1"} << Steps{} << true << true;
+        QTest::newRow("down before Play, up during") << Steps{"D%1/100"} << Steps{"U%1"} << Steps{} << true << false;
+        QTest::newRow("down before Play, up after") << Steps{"D%1/100"} << Steps{} << Steps{"U%1"} << true << false;
         QTest::newRow("down before Play, struck again during, up after")
             << Steps{"D%1/100"} << Steps{"D%1/60"} << Steps{"U%1"} << true << false;
+        QTest::newRow("the question's key down before Play, up during")
+            << Steps{"D%1/100"} << Steps{"U%1"} << Steps{} << true << true;
     }
     void keysDuringPlayNeitherSoundNorPick()
     {
@@ -199,9 +203,10 @@ private slots:
         QFETCH(Steps, during);
         QFETCH(Steps, after);
         QFETCH(bool, heldBefore);
-        QFETCH(bool, releasedDuring);
+        QFETCH(bool, questionKey);
         const auto& q = m_dlg->Quiz();
-        const auto note = static_cast<std::uint8_t>(q.m_nQuestionNote == 60 ? 61 : 60);
+        const auto other = static_cast<std::uint8_t>(q.m_nQuestionNote == 60 ? 61 : 60);
+        const auto note = questionKey ? static_cast<std::uint8_t>(q.m_nQuestionNote) : other;
         const auto withNote = [note](Steps steps) {
             for (auto& step : steps)
                 step.replace(QStringLiteral("%1"), QString::number(note));
@@ -213,10 +218,9 @@ private slots:
         Run(withNote(after));
 
         const Messages questionEnd{MidiMessage::NoteOff(q.m_nQuestionNote)};
-        const Messages keyEnd{MidiMessage::NoteOff(note)};
         Messages sent = Question() + questionEnd;
         if (heldBefore)
-            sent = Started(note, 100) + Question() + (releasedDuring ? keyEnd + questionEnd : questionEnd + keyEnd);
+            sent = Started(note, 100) + Messages{MidiMessage::NoteOff(note)} + sent;
         QCOMPARE(m_sound.Values(), sent);
         QCOMPARE(int(q.m_nSelectedNote), heldBefore ? int(note) : pickBefore);
         QCOMPARE(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled(), heldBefore);
