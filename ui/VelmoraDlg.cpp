@@ -317,8 +317,9 @@ void CVelmoraDlg::OnBnClickedPlay()
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
     m_playing = true;
-    // The question sounds alone; a MIDI key held from before would otherwise end the question
-    // note with its release when it is the same note.
+    // The question sounds alone: held letters and MIDI keys stop. A MIDI key's release would
+    // otherwise end the question note when it is the same note.
+    ReleaseTypedKeys();
     ReleaseMidiKeys();
     if (m_hMidiOut) {
         TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,

@@ -96,6 +96,32 @@ private slots:
         QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(64));
     }
 
+    // The question sounds alone: a letter held when Play is pressed stops sounding, and its
+    // release ends nothing afterwards.
+    void heldLetterStopsWhenPlayIsPressed()
+    {
+        const auto& q = m_dlg->Quiz();
+        const quint32 held = q.m_nQuestionNote == 60 ? KEY_D : KEY_A;
+        const auto note = static_cast<std::uint8_t>(held == KEY_A ? 60 : 64);
+        Down(held);
+        QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        Up(held);
+        // K's release, made after, takes effect after the held letter's would have.
+        Down(KEY_K);
+        Up(KEY_K);
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(72));
+        const std::vector<std::uint32_t> sent = {MidiMessage::ProgramChange(0),
+                                                 MidiMessage::NoteOn(note),
+                                                 MidiMessage::NoteOff(note),
+                                                 MidiMessage::ProgramChange(q.m_nQuestionProgram),
+                                                 MidiMessage::NoteOn(q.m_nQuestionNote),
+                                                 MidiMessage::NoteOff(q.m_nQuestionNote),
+                                                 MidiMessage::ProgramChange(0),
+                                                 MidiMessage::NoteOn(72),
+                                                 MidiMessage::NoteOff(72)};
+        QCOMPARE(m_sound.Values(), sent);
+    }
+
     void autoRepeatMakesNoSecondNote_data()
     {
         QTest::addColumn<bool>("marked");
