@@ -8,6 +8,7 @@ import unittest
 
 from harness import audio, images, layout
 from harness.desktop import Desktop
+from harness.question import play_until_heard
 from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
 
 PIANO = 0
@@ -56,16 +57,10 @@ class GameTest(unittest.TestCase):
         """Clicks Play and returns the recording of the question note. The synthesizer loads its
         soundfont after the window shows and drops notes until then, so Play is repeated until
         the note sounds."""
-        for _ in range(10):
-            mark = self.recorder.mark()
-            self.game.click(layout.PLAY)
-            try:
-                onset = self.recorder.wait_for_sound(mark, timeout=3)
-            except TimeoutError:
-                continue
-            end = self.recorder.wait_for_silence(onset, timeout=10)
-            return self.recorder.mono(mark, end)
-        self.fail("Play never sounded")
+        heard = play_until_heard(self.game, self.recorder)
+        if heard is None:
+            self.fail("Play never sounded")
+        return heard[0]
 
     def hold_key(self, point, seconds=HOLD_SECONDS):
         """Holds a client point of the main window and returns the recording from just before

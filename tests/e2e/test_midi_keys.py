@@ -12,6 +12,7 @@ from harness import audio, images, layout
 from harness.desktop import Desktop
 from harness.midisender import GAME_PORT, MidiSender
 from harness.processes import wait_until
+from harness.question import play_until_heard
 from harness.settings import ARTIFACTS, BINARY
 from test_game import CLARINET, CLARINET_END_BIAS_MS, CLARINET_EVEN_OVER_ODD_DB, QUESTION_MS, VERDICTS
 
@@ -47,22 +48,12 @@ class MidiKeysTest(unittest.TestCase):
     def wait_for_synthesizer(self):
         """The synthesizer loads after the window shows and drops notes until then, so Play is
         tried until it sounds."""
-        for _ in range(10):
-            mark = self.recorder.mark()
-            self.game.click(layout.PLAY)
-            try:
-                onset = self.recorder.wait_for_sound(mark, timeout=3)
-            except TimeoutError:
-                continue
-            end = self.recorder.wait_for_silence(onset, timeout=10)
-            recording = self.recorder.mono(mark, end)
-            found = audio.find_note(recording)
-            if found is None:
-                continue
-            self.question = audio.pitch(recording[found.onset:found.end])[0]
-            print(f"question: {self.question}")
-            return
-        self.fail("Play never sounded")
+        heard = play_until_heard(self.game, self.recorder, note=True)
+        if heard is None:
+            self.fail("Play never sounded")
+        recording, found = heard
+        self.question = audio.pitch(recording[found.onset:found.end])[0]
+        print(f"question: {self.question}")
 
     def keyboard(self, name="keys", connected=True):
         """A MIDI keyboard on the JACK server; with `connected`, once the game has connected it."""

@@ -7,6 +7,7 @@ import unittest
 
 from harness import audio, images, layout
 from harness.desktop import Desktop
+from harness.question import play_until_heard
 from harness.settings import ARTIFACTS, BINARY
 from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
 
@@ -36,21 +37,11 @@ class TypedKeysTest(unittest.TestCase):
     def wait_for_synthesizer(self):
         """The synthesizer loads after the window shows and drops notes until then: a short tap on
         a key that picks nothing (the upper part of a white key) cannot tell, so Play is tried."""
-        for _ in range(10):
-            mark = self.recorder.mark()
-            self.game.click(layout.PLAY)
-            try:
-                onset = self.recorder.wait_for_sound(mark, timeout=3)
-            except TimeoutError:
-                continue
-            end = self.recorder.wait_for_silence(onset, timeout=10)
-            recording = self.recorder.mono(mark, end)
-            found = audio.find_note(recording)
-            if found is None:
-                continue
-            self.question = audio.pitch(recording[found.onset:found.end])[0]
-            return
-        self.fail("Play never sounded")
+        heard = play_until_heard(self.game, self.recorder, note=True)
+        if heard is None:
+            self.fail("Play never sounded")
+        recording, found = heard
+        self.question = audio.pitch(recording[found.onset:found.end])[0]
 
     def hold_letter(self, letter, seconds):
         """Holds a letter key `seconds` (timed by one xdotool run) and returns the recording from
