@@ -70,6 +70,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
         m_options.probe->BlockStarting();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
+    bool synthesized = false;
     // Until the worker has made the synthesizer only the feedback sound plays.
     if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
         const std::int64_t start = m_synthFrames;
@@ -105,15 +106,19 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
         }
         const auto done = static_cast<int>(m_synthFrames - start);
         Synthesize(frames - done, left + done, right + done);
-        m_limiter.Process(left, right, frames);
+        synthesized = true;
     }
+    // The probe sees the synthesizer's own mix. The limiter scales a note without moving it in time,
+    // but under a tail held at its ceiling a new note could never rise to the probe's threshold.
+    if (m_options.probe)
+        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
+    if (synthesized)
+        m_limiter.Process(left, right, frames);
     bool sounding = m_player.MixInto(left, right, frames);
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
     // A note-off still queued or planned keeps the output awake until it is due.
     m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
-    if (m_options.probe)
-        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
     return m_silentFrames < IDLE_AFTER_FRAMES;
 }
 

@@ -248,6 +248,43 @@ TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
     EXPECT_EQ(note.reportedUs, CLatencyProbe::NONE);
 }
 
+// A note struck while another is held is found as it rises (within its attack), although the held
+// note keeps the output above half the limiter's ceiling, which the sum of both cannot pass twice.
+TEST_F(FluidSynthOutput, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
+{
+    constexpr int HELD_PROGRAM = 19;  // church organ: it does not decay
+    constexpr std::uint8_t HELD_VELOCITY = 118;
+    CLatencyProbe probe(8, &FramesRendered);
+    TestClock clock;
+    CFluidSynthOutput::Options options = Offline(clock);
+    options.probe = &probe;
+    CFluidSynthOutput out(options);
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    float heldPeak = 0.0f;
+    const auto render = [&](double seconds) {
+        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
+            g_framesRendered += PERIOD;
+            out.Render(PERIOD, l.data(), r.data());
+            heldPeak = std::max(heldPeak, *std::max_element(l.begin(), l.end()));
+        }
+    };
+    render(0.5);
+    NoteStart(out, HELD_PROGRAM, 60, HELD_VELOCITY);
+    render(1.0);
+    ASSERT_GT(heldPeak, CFluidSynthOutput::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
+    NoteStart(out, 0, 72);
+    render(0.5);
+    out.Close();
+
+    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_NE(records[1].first, CLatencyProbe::NONE) << "the second note was never found";
+    EXPECT_LE(records[1].first - records[1].start, static_cast<std::int64_t>(At(0.02)));
+}
+
 TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
 {
     TestClock clock;
