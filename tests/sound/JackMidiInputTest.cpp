@@ -89,8 +89,13 @@ public:
         const std::lock_guard lock(m_mutex);
         m_pending.insert(m_pending.end(), messages.begin(), messages.end());
         m_sent = false;
+        m_cleared = false;
     }
     bool AllSent() const { return m_sent.load(); }
+    // Everything sent, and a cycle since has emptied the port's buffer: the port stays readable
+    // for a moment while it goes (unregistered, client closed), and what was written in its last
+    // cycle would be read again.
+    bool Cleared() const { return m_cleared.load(); }
 
 private:
     static int Process(jack_nframes_t frames, void* arg)
@@ -104,6 +109,8 @@ private:
         std::unique_lock lock(self->m_mutex, std::try_to_lock);
         if (!lock)
             return 0;
+        if (self->m_pending.empty() && self->m_sent)
+            self->m_cleared = true;
         while (!self->m_pending.empty()) {
             const Message& m = self->m_pending.front();
             if (jack_midi_event_write(buffer, 0, m.data(), m.size()) != 0)
@@ -120,6 +127,7 @@ private:
     std::mutex m_mutex;
     std::deque<Message> m_pending;
     std::atomic<bool> m_sent{true};
+    std::atomic<bool> m_cleared{true};
 };
 
 // What the UI thread does: takes the events when woken.
@@ -255,6 +263,7 @@ TEST_P(JackSourceGoneTest, KeysHeldThroughItAreReleased)
     ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
     keyboard.Send({{0x90, 60, 100}, {0x91, 64, 90}, {0x81, 64, 0}, {0x92, 67, 70}});
     ASSERT_TRUE(receiver.TakeUntilLast(*input, {67, 70}));
+    ASSERT_TRUE(Eventually([&] { return keyboard.Cleared(); }));
     receiver.events.clear();
 
     switch (GetParam().departure) {
