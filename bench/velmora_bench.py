@@ -116,7 +116,7 @@ def measure(session, args, build, logs, table, raw):
         progress("key to sound floor")
         floor_log = keysound.measure_floor(session, os.path.join(build, "bench", "keyfloor", "key_floor"), SOUNDFONT,
                                            log, args.presses, logs)
-        keysound.report_floor(table, floor_log)
+        keysound.report_floor(table, floor_log, log)
     if "4" in sections:
         progress("rendering the reference notes")
         references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,

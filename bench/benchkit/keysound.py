@@ -10,6 +10,7 @@ from harness import layout
 from .latency_log import LatencyLog
 from .program import ProbedProgram
 from .report import Goal
+from .stats import Summary
 
 HOLD_SECONDS = 0.15
 # A player picks an instrument and then presses a key, not both at once: the game gets this long to
@@ -95,8 +96,11 @@ def report(table, log):
         table.note("key to sound: the game's log holds no key presses")
         return
     output = log.outputs[-1] if log.outputs else None
-    table.add("press -> first rendered samples out", log.spans_ms("press", "start", notes), "ms",
-              Goal("median <= 3 ms", at_most=3.0), digits=2)
+    first_rendered = log.spans_ms("press", "start", notes)
+    table.add("press -> first rendered samples out", first_rendered, "ms", Goal("median <= 3 ms", at_most=3.0),
+              digits=2)
+    table.add("  the same, its 99th percentile", first_rendered, "ms", Goal("p99 <= 6 ms", at_most=6.0), digits=2,
+              figure="p99")
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
     table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
@@ -115,7 +119,7 @@ def report(table, log):
                f"dropped, {len(log.outputs)} audio output(s) started")
 
 
-def report_floor(table, log):
+def report_floor(table, log, game_log):
     table.section("3b. Key to sound floor: FluidSynth alone on its own PulseAudio driver, same period, no window;\n"
                   "    its press and release are the calls that hand over the note-on and note-off")
     if log is None:
@@ -126,3 +130,9 @@ def report_floor(table, log):
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms", digits=2,
               figure="p99")
+    game_notes = game_log.pressed() if game_log else []
+    game_first = Summary(game_log.spans_ms("press", "first", game_notes)) if game_notes else None
+    floor_first = Summary(log.spans_ms("press", "first", notes))
+    if game_first and game_first.n and floor_first.n and floor_first.p99 > 0:
+        table.add("first non-silent p99: game / floor", [game_first.p99 / floor_first.p99], "x",
+                  Goal("<= 1.2x", at_most=1.2), digits=2)
