@@ -86,7 +86,8 @@ PrivateJackServer::PrivateJackServer()
 
 void PrivateJackServer::Start()
 {
-    std::vector<std::string> args{"jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", "48000", "-p", "256"};
+    std::vector<std::string> args{"jackd", "--no-realtime", "--sync", "-n", m_name, "-d", "dummy",
+                                  "-r",    "48000",         "-p",     "256"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -8,8 +8,9 @@
 // JACK_DEFAULT_SERVER points at while the object lives. Its name comes from a small pool whose
 // members are locked by the process using them: jackd keeps at most 8 servers in its registry
 // and frees the entry of one that died without saying so only when a server of the same name
-// starts, so names never used again would fill it. Running() is false, with the reason in Why(),
-// when jackd does not start or answer.
+// starts, so names never used again would fill it. Synchronous, so that on a loaded machine a cycle
+// waits for a late client rather than losing the MIDI events of that cycle. Running() is false,
+// with the reason in Why(), when jackd does not start or answer.
 class PrivateJackServer {
 public:
     // Whether jackd is installed.
