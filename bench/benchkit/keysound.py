@@ -130,9 +130,22 @@ def report_floor(table, log, game_log):
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms", digits=2,
               figure="p99")
-    game_notes = game_log.pressed() if game_log else []
-    game_first = Summary(game_log.spans_ms("press", "first", game_notes)) if game_notes else None
-    floor_first = Summary(log.spans_ms("press", "first", notes))
-    if game_first and game_first.n and floor_first.n and floor_first.p99 > 0:
-        table.add("first non-silent p99: game / floor", [game_first.p99 / floor_first.p99], "x",
-                  Goal("<= 1.2x", at_most=1.2), digits=2)
+    report_against_floor(table, game_log.pressed() if game_log else [], notes)
+
+
+def report_against_floor(table, game_notes, floor_notes):
+    """The game's first non-silent p99 against the floor's, on the notes where both found one. Both play
+    the same programs on the same keys in the same order; a slowly rising note under the tail of the one
+    before may never pass the detector's threshold, and such a note, left out of one side's figure only,
+    would stand for that side's worst."""
+    pairs = [(g.span_ms("press", "first"), f.span_ms("press", "first"))
+             for g, f in zip(game_notes, floor_notes) if (g.program, g.key) == (f.program, f.key)]
+    both = [(g, f) for g, f in pairs if g is not None and f is not None]
+    if not both:
+        return
+    game, floor = Summary([g for g, _ in both]), Summary([f for _, f in both])
+    if floor.p99 > 0:
+        table.add("first non-silent p99, game / floor", [game.p99 / floor.p99], "x", Goal("<= 1.2x", at_most=1.2),
+                  digits=2)
+        table.note(f"first non-silent, game against floor: {len(both)} notes found by both of {len(pairs)} played "
+                   f"alike; p99 {game.p99:.1f} ms against {floor.p99:.1f} ms")
