@@ -283,11 +283,18 @@ void CFluidSynthOutput::KeepProgramsWarm()
         // Pinned, a program's samples stay loaded while no channel plays it, and a program change
         // to it on the audio thread loads nothing. A program missing from the soundfont just stays
         // cold; its notes report it.
+        bool unpinned = false;
         for (const ReadyPrograms::Load& load : loads) {
-            if (load.replaced != ReadyPrograms::NONE)
+            if (load.replaced != ReadyPrograms::NONE) {
                 (void)fluid_synth_unpin_preset(m_synth, m_soundfontId, 0, load.replaced);
+                unpinned = true;
+            }
             (void)fluid_synth_pin_preset(m_synth, m_soundfontId, 0, load.program);
         }
+        // The samples of a program let go leave holes in the heap below the top, which free()
+        // never gives back: as programs come and go the resident memory would creep.
+        if (unpinned)
+            malloc_trim(0);
         {
             std::lock_guard lock(m_mutex);
             for (const ReadyPrograms::Load& load : loads)
