@@ -204,35 +204,57 @@ std::int64_t FramesRendered()
     return g_framesRendered;
 }
 
+// An offline output with a probe on the clock above, rendered block by block as the driver would.
+class ProbedOutput {
+public:
+    ProbedOutput() : m_out(WithProbe()) { m_out.Open(); }
+
+    CFluidSynthOutput& Out() { return m_out; }
+    // Renders `seconds`; returns the highest left sample rendered.
+    float Render(double seconds)
+    {
+        float peak = 0.0f;
+        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
+            g_framesRendered += PERIOD;
+            m_out.Render(PERIOD, m_left.data(), m_right.data());
+            peak = std::max(peak, *std::max_element(m_left.begin(), m_left.end()));
+        }
+        return peak;
+    }
+
+    CLatencyProbe probe{8, &FramesRendered};
+
+private:
+    CFluidSynthOutput::Options WithProbe()
+    {
+        CFluidSynthOutput::Options options = Offline(m_clock);
+        options.probe = &probe;
+        return options;
+    }
+
+    TestClock m_clock;
+    CFluidSynthOutput m_out;
+    std::vector<float> m_left = std::vector<float>(PERIOD);
+    std::vector<float> m_right = std::vector<float>(PERIOD);
+};
+
 // A note sent while the synthesizer idles is rendered from the very next block, and the probe names
 // the blocks that carry the note's start, its release and its end.
 TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
 {
-    CLatencyProbe probe(8, &FramesRendered);
-    TestClock clock;
-    CFluidSynthOutput::Options options = Offline(clock);
-    options.probe = &probe;
-    CFluidSynthOutput out(options);
-    out.Open();
+    ProbedOutput probed;
+    CFluidSynthOutput& out = probed.Out();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    std::vector<float> l(PERIOD);
-    std::vector<float> r(PERIOD);
-    const auto render = [&](double seconds) {
-        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
-            g_framesRendered += PERIOD;
-            out.Render(PERIOD, l.data(), r.data());
-        }
-    };
-    render(2.0);
+    probed.Render(2.0);
     NoteStart(out, 0, 67);
     const std::int64_t on = g_framesRendered;
-    render(0.3);
+    probed.Render(0.3);
     NoteStop(out, 67);
     const std::int64_t off = g_framesRendered;
-    render(4.0);
+    probed.Render(4.0);
     out.Close();
 
-    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    const std::vector<CLatencyProbe::Record> records = probed.probe.Records();
     ASSERT_EQ(records.size(), 1u);
     const CLatencyProbe::Record& note = records[0];
     EXPECT_EQ(note.key, 67);
@@ -254,32 +276,18 @@ TEST_F(FluidSynthOutput, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
 {
     constexpr int HELD_PROGRAM = 19;  // church organ: it does not decay
     constexpr std::uint8_t HELD_VELOCITY = 118;
-    CLatencyProbe probe(8, &FramesRendered);
-    TestClock clock;
-    CFluidSynthOutput::Options options = Offline(clock);
-    options.probe = &probe;
-    CFluidSynthOutput out(options);
-    out.Open();
+    ProbedOutput probed;
+    CFluidSynthOutput& out = probed.Out();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    std::vector<float> l(PERIOD);
-    std::vector<float> r(PERIOD);
-    float heldPeak = 0.0f;
-    const auto render = [&](double seconds) {
-        for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
-            g_framesRendered += PERIOD;
-            out.Render(PERIOD, l.data(), r.data());
-            heldPeak = std::max(heldPeak, *std::max_element(l.begin(), l.end()));
-        }
-    };
-    render(0.5);
+    probed.Render(0.5);
     NoteStart(out, HELD_PROGRAM, 60, HELD_VELOCITY);
-    render(1.0);
+    const float heldPeak = probed.Render(1.0);
     ASSERT_GT(heldPeak, CFluidSynthOutput::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
     NoteStart(out, 0, 72);
-    render(0.5);
+    probed.Render(0.5);
     out.Close();
 
-    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    const std::vector<CLatencyProbe::Record> records = probed.probe.Records();
     ASSERT_EQ(records.size(), 2u);
     ASSERT_NE(records[1].first, CLatencyProbe::NONE) << "the second note was never found";
     EXPECT_LE(records[1].first - records[1].start, static_cast<std::int64_t>(At(0.02)));
