@@ -1,6 +1,6 @@
 #include "ResourceModule.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QString>
@@ -23,9 +23,20 @@ QPixmap CResourceModule::LoadBitmap(int id) const
 QIcon CResourceModule::LoadIcon(int id) const
 {
     QIcon icon;
-    const QDir dir(QStringLiteral(":/icons"));
     const auto prefix = QString::number(id) + QLatin1Char('-');
-    for (const auto& file : dir.entryList({prefix + QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(dir.filePath(file));
+    // Matched by hand: a name filter is a wildcard pattern, which would bring the regular-expression
+    // engine and its compiled code into the game for this one listing. Read as PNG, as the bitmaps
+    // are read as BMP: no image plug-in is loaded to guess the format.
+    QDirIterator files(QStringLiteral(":/icons"), QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!files.fileName().startsWith(prefix) || !path.endsWith(QStringLiteral(".png")))
+            continue;
+        QImageReader reader(path, "PNG");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap picture = QPixmap::fromImage(reader.read());
+        if (!picture.isNull())
+            icon.addPixmap(picture);
+    }
     return icon;
 }
