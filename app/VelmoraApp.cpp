@@ -97,18 +97,21 @@ bool CVelmoraApp::ParseCommandLine()
     parser.addOption(soundfont);
     const MidiOptions midi(parser);
 
-    // --help and --version need no display: answer them before the window system is opened.
-    {
+    // --help and --version need no display: answer them before the window system is opened. The
+    // arguments are decoded as the application object would; making one costs the window time.
+    QStringList arguments;
+    for (int i = 0; i < m_argc; ++i)
+        arguments << QString::fromLocal8Bit(m_argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(help)) {
+        // The usage line names the program as the application object has it.
         const QCoreApplication console(m_argc, m_argv);
-        parser.parse(QCoreApplication::arguments());
-        if (parser.isSet(help)) {
-            std::fputs(qPrintable(parser.helpText()), stdout);
-            return false;
-        }
-        if (parser.isSet(version)) {
-            std::printf("Velmora %s\n", VELMORA_VERSION);
-            return false;
-        }
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return false;
+    }
+    if (parser.isSet(version)) {
+        std::printf("Velmora %s\n", VELMORA_VERSION);
+        return false;
     }
     // The window system's own options are taken out of the arguments once it is opened.
     {
