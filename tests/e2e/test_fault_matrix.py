@@ -10,6 +10,7 @@ import unittest
 
 from harness import audio, layout
 from harness.desktop import Desktop
+from harness.game import Game
 from harness.processes import wait_until
 from harness.settings import ARTIFACTS, BINARY
 
@@ -159,6 +160,18 @@ class FaultMatrixTest(unittest.TestCase):
             self.assertIn(cause, lines[0])
             self.assertIn("reinstall velmora", lines[0])
 
+    def test_runtime_folder_unset(self):
+        """XDG_RUNTIME_DIR unset (a session started by hand, su, some ssh set-ups): the game plays
+        as usual and says nothing, where Qt would warn of the folder it takes instead."""
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "runtime-folder-unset")) as desktop:
+            env = {name: value for name, value in desktop.env.items() if name != "XDG_RUNTIME_DIR"}
+            game = Game(BINARY, env, desktop.artifacts)
+            desktop.games.append(game)
+            StalledServerTest.key_sounds(desktop, game)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
+
 
 class StalledServerTest(unittest.TestCase):
     """The sound server stopped (SIGSTOP) before the game starts or while it plays: the exit never
@@ -176,7 +189,8 @@ class StalledServerTest(unittest.TestCase):
         self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s; "
                                     f"stderr: {game.stderr_text()!r}")
 
-    def key_sounds(self, desktop, game):
+    @staticmethod
+    def key_sounds(desktop, game):
         """Presses C4 until it sounds (not before the soundfont is ready); returns the frame where
         it does."""
         def pressed_and_heard():
