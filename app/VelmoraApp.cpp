@@ -17,6 +17,8 @@
 #include "MidiKeys.h"
 #include "MidiOptions.h"
 #include "NoDisplayGuard.h"
+#include "QtNoise.h"
+#include "QtOptions.h"
 #include "SoundEngineLoader.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
@@ -38,6 +40,50 @@ const QString kHelpText = QStringLiteral("遊び方\n\n"
                                          "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
                                          "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
                                          "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
+
+// Adds `option` to `parser`.
+QCommandLineOption Added(QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    parser.addOption(option);
+    return option;
+}
+
+// The game's options, added to a parser in the order --help lists them.
+struct GameOptions {
+    explicit GameOptions(QCommandLineParser& parser)
+        : version(parser.addVersionOption()),
+          help(Added(parser, {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help.")})),
+          soundfont(Added(parser,
+                          {QStringLiteral("soundfont"),
+                           QStringLiteral("General MIDI soundfont to play the notes with."), QStringLiteral("FILE")})),
+          midi(parser)
+    {
+    }
+
+    const QCommandLineOption version;
+    const QCommandLineOption help;
+    const QCommandLineOption soundfont;
+    const MidiOptions midi;
+};
+
+// What is wrong with `arguments` read by `parser`, in one line, or empty. The game takes options
+// only.
+QString CommandLineError(QCommandLineParser& parser, const GameOptions& options, const QStringList& arguments)
+{
+    QString error;
+    if (!parser.parse(arguments))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    else if (!options.midi.Config(parser, error))
+        return error;
+    else
+        return {};
+    if (error.endsWith(QLatin1Char('.')))
+        error.chop(1);
+    return error +
+           QStringLiteral(": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi], or velmora --help");
+}
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
@@ -86,52 +132,46 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 
 bool CVelmoraApp::ParseCommandLine()
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Velmora: an ear-training game for absolute pitch."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
-    const auto version = parser.addVersionOption();
-    const QCommandLineOption soundfont(QStringLiteral("soundfont"),
-                                       QStringLiteral("General MIDI soundfont to play the notes with."),
-                                       QStringLiteral("FILE"));
-    parser.addOption(help);
-    parser.addOption(soundfont);
-    const MidiOptions midi(parser);
-
-    // --help and --version need no display: answer them before the window system is opened. The
+    // --help, --version and a wrong command line need no display: they are answered before the
+    // window system is opened, whose own options are then still among the arguments. The
     // arguments are decoded as the application object would; making one costs the window time.
+    QCommandLineParser early;
+    early.setApplicationDescription(QStringLiteral("Velmora: an ear-training game for absolute pitch."));
+    const GameOptions earlyOptions(early);
+    AddQtOptions(early);
     QStringList arguments;
     for (int i = 0; i < m_argc; ++i)
         arguments << QString::fromLocal8Bit(m_argv[i]);
-    parser.parse(arguments);
-    if (parser.isSet(help)) {
+    const QString earlyError = CommandLineError(early, earlyOptions, arguments);
+    if (early.isSet(earlyOptions.help)) {
         // The usage line names the program as the application object has it.
         const QCoreApplication console(m_argc, m_argv);
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(early.helpText()), stdout);
         return false;
     }
-    if (parser.isSet(version)) {
+    if (early.isSet(earlyOptions.version)) {
         std::printf("Velmora %s\n", VELMORA_VERSION);
         return false;
     }
-    // The window system's own options are taken out of the arguments once it is opened.
+    // Qt's messages pass through the filter from the first on.
+    DropQtNoise();
+    // Without a display the early error is said (status 2); with one, the arguments the window
+    // system leaves decide, read as the application object has them.
     {
-        const NoDisplayGuard guard;
+        const NoDisplayGuard guard(earlyError);
         m_app.emplace(m_argc, m_argv);
     }
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(parser.errorText()));
-        m_exitCode = 2;
-        return false;
-    }
-    QString error;
-    const auto midiConfig = midi.Config(parser, error);
-    if (!midiConfig) {
+    QCommandLineParser parser;
+    const GameOptions options(parser);
+    const QString error = CommandLineError(parser, options, QCoreApplication::arguments());
+    if (!error.isEmpty()) {
         std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
         m_exitCode = 2;
         return false;
     }
-    m_midiConfig = *midiConfig;
-    if (parser.isSet(soundfont))
+    QString unused;
+    m_midiConfig = *options.midi.Config(parser, unused);
+    if (parser.isSet(options.soundfont))
         m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;
 }

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "ModuleFile.h"
+
 namespace {
 
 constexpr const char* REINSTALL = "reinstall velmora";
@@ -31,6 +33,10 @@ SoundEngineLoad LoadSoundEngine(const std::vector<std::string>& folders)
         return {nullptr, nullptr,
                 std::string("the sound engine ") + SOUND_ENGINE_FILE + " is not in " + looked +
                     ", the game is silent: " + REINSTALL};
+    // Checked first: dlopen would crash on a file cut off short.
+    const std::string fault = ModuleFileFault(path);
+    if (!fault.empty())
+        return {nullptr, nullptr, "the sound engine " + path + ' ' + fault + ", the game is silent: " + REINSTALL};
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = ::dlerror();

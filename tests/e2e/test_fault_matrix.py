@@ -10,10 +10,16 @@ import unittest
 
 from harness import audio, layout
 from harness.desktop import Desktop
+from harness.game import Game
 from harness.processes import wait_until
 from harness.settings import ARTIFACTS, BINARY
 
 SYSTEM_SOUNDFONT = "/usr/share/sounds/sf2/default-GM.sf2"
+# The build's engine module, beside the game's executable.
+ENGINE_MODULE = os.path.join(os.path.dirname(BINARY), "velmora-engine.so")
+# Where an ELF header holds its machine, and aarch64's number there.
+ELF_MACHINE_OFFSET = 18
+EM_AARCH64 = 183
 # What the truncated soundfont keeps of the real one: the RIFF header and the start of the sample
 # data, as a download cut off early would; the presets, stored at the end, are lost.
 TRUNCATED_BYTES = 4 << 20
@@ -106,13 +112,37 @@ class FaultMatrixTest(unittest.TestCase):
                 with self.subTest(soundfont=soundfont, server=server):
                     self.check_cell(soundfont, server)
 
-    def test_engine_missing(self):
-        """The game's executable without its sound engine module: silent, one line, a clean end."""
-        artifacts = os.path.join(ARTIFACTS, "fault_matrix", "engine-missing")
+    def test_engine_faults(self):
+        """The game's executable beside no engine module, a module cut off short (as a broken
+        download leaves it) or one built for another machine: silent, one line naming the module
+        and the fix, a clean end."""
+        cases = (("missing", None, "the sound engine velmora-engine.so is not in "),
+                 ("truncated", self.truncated_module, "velmora-engine.so is damaged (cut off after 200000 of "),
+                 ("aarch64", self.aarch64_module, "velmora-engine.so is built for aarch64, not for "))
+        for name, make_module, cause in cases:
+            with self.subTest(module=name):
+                self.check_engine_fault(name, make_module, cause)
+
+    @staticmethod
+    def truncated_module(path):
+        with open(ENGINE_MODULE, "rb") as source, open(path, "wb") as module:
+            module.write(source.read(200000))
+
+    @staticmethod
+    def aarch64_module(path):
+        shutil.copy2(ENGINE_MODULE, path)
+        with open(path, "r+b") as module:
+            module.seek(ELF_MACHINE_OFFSET)
+            module.write(EM_AARCH64.to_bytes(2, "little"))
+
+    def check_engine_fault(self, name, make_module, cause):
+        artifacts = os.path.join(ARTIFACTS, "fault_matrix", f"engine-{name}")
         with Desktop(artifacts) as desktop:
             alone = os.path.join(desktop.runtime, "bin", "velmora")
             os.makedirs(os.path.dirname(alone))
             shutil.copy2(BINARY, alone)
+            if make_module:
+                make_module(os.path.join(os.path.dirname(alone), "velmora-engine.so"))
             mark = desktop.recorder.mark()
             game = desktop.start_game(alone, [])
             game.click(layout.PLAY)
@@ -124,9 +154,23 @@ class FaultMatrixTest(unittest.TestCase):
             game.escape()
             self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
             lines = game.stderr_lines()
+            print(f"engine-{name}: {lines}")
             self.assertEqual(len(lines), 1, lines)
-            self.assertTrue(lines[0].startswith(PREFIX + "the sound engine velmora-engine.so is not in "), lines)
+            self.assertTrue(lines[0].startswith(PREFIX + "the sound engine "), lines)
+            self.assertIn(cause, lines[0])
             self.assertIn("reinstall velmora", lines[0])
+
+    def test_runtime_folder_unset(self):
+        """XDG_RUNTIME_DIR unset (a session started by hand, su, some ssh set-ups): the game plays
+        as usual and says nothing, where Qt would warn of the folder it takes instead."""
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "runtime-folder-unset")) as desktop:
+            env = {name: value for name, value in desktop.env.items() if name != "XDG_RUNTIME_DIR"}
+            game = Game(BINARY, env, desktop.artifacts)
+            desktop.games.append(game)
+            StalledServerTest.key_sounds(desktop, game)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
 
 
 class StalledServerTest(unittest.TestCase):
@@ -145,7 +189,8 @@ class StalledServerTest(unittest.TestCase):
         self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s; "
                                     f"stderr: {game.stderr_text()!r}")
 
-    def key_sounds(self, desktop, game):
+    @staticmethod
+    def key_sounds(desktop, game):
         """Presses C4 until it sounds (not before the soundfont is ready); returns the frame where
         it does."""
         def pressed_and_heard():

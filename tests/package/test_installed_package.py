@@ -20,7 +20,7 @@ from harness.desktop import Desktop
 PACKAGE_DIR = os.environ.get("VELMORA_PACKAGE_DIR", "")
 ARTIFACTS = os.environ.get("VELMORA_PACKAGE_ARTIFACTS", os.path.join(os.getcwd(), "package-artifacts"))
 CACHE = os.environ.get("VELMORA_PACKAGE_ROOT_CACHE", "/var/tmp/velmora-package-root")
-MIRROR = "http://deb.debian.org/debian"
+
 # Not part of what the package may change: mount points, caches, logs and the package manager's
 # own records (which do remember that the package was there).
 VOLATILE = ("proc", "dev", "sys", "tmp", "run", "var/tmp", "var/cache", "var/log", "var/lib/apt",
@@ -42,6 +42,24 @@ def run(argv, log, **kwargs):
         raise AssertionError(f"{' '.join(argv[:4])} ... exited {status}; see {log}")
 
 
+def machine_mirror():
+    """The Debian mirror this machine's apt already uses: the first URIs of its deb822 sources,
+    else the first deb line of sources.list."""
+    for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+        with open(path, encoding="utf-8") as sources:
+            for line in sources:
+                if line.startswith("URIs:") and len(line.split()) > 1:
+                    return line.split()[1]
+    if os.path.exists("/etc/apt/sources.list"):
+        with open("/etc/apt/sources.list", encoding="utf-8") as sources:
+            for line in sources:
+                words = line.split()
+                if len(words) > 1 and words[0] == "deb":
+                    return words[1]
+    raise RuntimeError("this machine's apt names no mirror (in /etc/apt/sources.list.d/*.sources or "
+                       "/etc/apt/sources.list) to make the test system from")
+
+
 class Chroot:
     """A copy of the cached minimal Debian 12, with /proc and /dev mounted and apt set up to fetch
     from the same archive as this machine."""
@@ -54,7 +72,7 @@ class Chroot:
             partial = base + ".partial"
             shutil.rmtree(partial, ignore_errors=True)
             os.makedirs(CACHE, exist_ok=True)
-            run(["debootstrap", "--variant=minbase", "bookworm", partial, MIRROR], log)
+            run(["debootstrap", "--variant=minbase", "bookworm", partial, machine_mirror()], log)
             os.rename(partial, base)
         self.archives = os.path.join(CACHE, "archives")
         os.makedirs(os.path.join(self.archives, "partial"), exist_ok=True)

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Runs the game with no usable display and expects one line on stderr matching PATTERN (an
-# extended regular expression) and exit status 1: no abort, no core file.
-# Usage: NoDisplayTest.sh BINARY PATTERN [VARIABLE=VALUE...] [-- ARGUMENTS...]
+# Runs the game where it cannot start (no usable display, a platform plugin that does not exist, a
+# wrong command line) and expects exit status STATUS and one line on stderr matching PATTERN (an
+# extended regular expression): no abort, no core file, none of Qt's own lines.
+# Usage: StartupLineTest.sh BINARY STATUS PATTERN [VARIABLE=VALUE...] [-- ARGUMENTS...]
 binary=$1
-pattern=$2
-shift 2
+expected=$2
+pattern=$3
+shift 3
 vars=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     vars="$vars $1"
@@ -21,7 +23,7 @@ status=$?
 lines=$(printf '%s\n' "$err" | grep -c .)
 echo "status $status, stderr:"
 printf '%s\n' "$err"
-[ "$status" -eq 1 ] || { echo "expected exit status 1"; exit 1; }
+[ "$status" -eq "$expected" ] || { echo "expected exit status $expected"; exit 1; }
 [ "$lines" -eq 1 ] || { echo "expected one line"; exit 1; }
 printf '%s\n' "$err" | grep -Eq "$pattern" || { echo "expected a line matching: $pattern"; exit 1; }
 [ -z "$(ls)" ] || { echo "left files behind: $(ls)"; exit 1; }

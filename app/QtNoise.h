@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Qt's warnings that tell the player nothing about the game, which goes on as well without what
+// they name: QStandardPaths' about the session's runtime folder (XDG_RUNTIME_DIR unset or loosely
+// permitted; Qt uses a folder of its own, and the game keeps nothing there).
+bool IsQtNoise(QtMsgType type, const QString& message);
+
+// Installs a message handler that drops that noise and passes every other message on to the
+// handler installed before it. The game's stderr then holds its own lines only.
+void DropQtNoise();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Checks a shared object before it is loaded. dlopen maps a file cut off short all the same and
+// the process dies of SIGBUS on the first page past its end; one built for another machine it
+// reports as missing. Returns why the file at `path` cannot be loaded, as a phrase that follows
+// its name ("is damaged (…)", "is built for …"), or empty when its headers are whole and it is
+// built for the machine this process runs on.
+std::string ModuleFileFault(const std::string& path);
