@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "Answer.h"
+#include "ProgressStats.h"
+
+class QSqlError;
+class QSqlQuery;
+
+// The history's own thread's side: owns the SQLite connection and does every read and write.
+// Only HistoryStore makes one and calls it, always on the store's thread.
+class HistoryWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HistoryWorker(QString folder);
+    ~HistoryWorker() override;
+
+    void Append(const Answer& answer);
+    void UpdateLastJudgeCount(std::int32_t judgeCount);
+    ProgressSummary Summary();
+    std::vector<Answer> RecentAnswers(int perNote);
+    std::vector<Answer> AllAnswers();
+    bool DeleteHistory(QString& error);
+    bool InMemory();
+    void Close();
+
+    static constexpr int SCHEMA_VERSION = 1;
+
+private:
+    enum class Fault { None, Damaged, ReadOnly, Full, Locked, Other };
+
+    // Opens the file on first use; false only when not even memory could be opened.
+    bool EnsureOpen();
+    bool OpenFile();
+    bool OpenMemory();
+    bool OpenConnection(const QString& database, bool readOnly);
+    bool CreateSchema();
+    // Gives the damaged file a dated name beside it and starts a new one.
+    bool MoveAside(const QString& cause);
+    bool Insert(const Answer& answer, std::optional<qint64>& id);
+    // Writes the answers waiting in memory, oldest first, while the file takes them.
+    void WritePending();
+    // Reports a failed statement once per cause; true when the file was damaged and replaced.
+    bool Report(const QSqlError& error, const QString& doing);
+    void Line(Fault cause, const QString& text);
+    static Fault Classify(const QSqlError& error);
+    std::vector<Answer> StoredAnswers(const QString& where);
+    ProgressSummary SqlSummary();
+
+    QString m_folder;
+    QString m_connection;
+    bool m_tried = false;
+    bool m_open = false;
+    bool m_inMemory = false;
+    // Answers the file did not take (read-only, full, locked), written once it does.
+    std::vector<Answer> m_pending;
+    struct LastAnswer {
+        std::optional<qint64> id;  // its row, when stored
+        bool pending = false;      // else the last of m_pending
+    };
+    std::optional<LastAnswer> m_last;
+    QSet<int> m_reported;
+};

@@ -1,0 +1,101 @@
+#include "ProgressKeeper.h"
+
+#include "AnswersCsv.h"
+#include "HistoryStore.h"
+
+ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, QString settingFile, QObject* parent)
+    : QObject(parent), m_recorder(recorder), m_historyFolder(std::move(historyFolder)), m_setting(std::move(settingFile))
+{
+    m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
+}
+
+ProgressKeeper::~ProgressKeeper() = default;
+
+HistoryStore* ProgressKeeper::Store()
+{
+    if (!m_store)
+        m_store = std::make_unique<HistoryStore>(m_historyFolder);
+    return m_store.get();
+}
+
+bool ProgressKeeper::Keep() const
+{
+    return m_setting.Keep();
+}
+
+void ProgressKeeper::SetKeep(bool keep)
+{
+    if (keep == Keep())
+        return;
+    m_setting.SetKeep(keep);
+    if (!keep)
+        return;
+    // The answers of this run so far join the history, as the player asked to keep their progress.
+    for (const Answer& a : m_recorder.Answers())
+        Store()->Append(a);
+    m_drillSeeded = false;
+}
+
+void ProgressKeeper::OnAnswer(const Answer& answer, bool first)
+{
+    if (Keep()) {
+        if (first)
+            Store()->Append(answer);
+        else
+            Store()->UpdateLastJudgeCount(answer.judgeCount);
+    }
+    if (first && m_drillSeeded)
+        m_weakNotes.Add(answer);
+    emit Answered();
+}
+
+void ProgressKeeper::SetDrill(bool drill)
+{
+    m_drill = drill;
+}
+
+std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
+{
+    if (!m_drill)
+        return std::nullopt;
+    if (!m_drillSeeded) {
+        // Read once, when the drill first needs it; later answers are added as they are made.
+        m_weakNotes = WeakNotes();
+        if (Keep())
+            m_weakNotes.Add(Store()->RecentAnswers(DRILL_RECENT_ANSWERS));
+        else
+            m_weakNotes.Add(m_recorder.Answers());
+        m_drillSeeded = true;
+    }
+    return m_weakNotes.Weights();
+}
+
+ProgressSummary ProgressKeeper::SessionSummary() const
+{
+    return Summarize(m_recorder.Answers());
+}
+
+ProgressSummary ProgressKeeper::HistorySummary()
+{
+    if (!Keep())
+        return SessionSummary();
+    return Store()->Summary();
+}
+
+bool ProgressKeeper::ExportCsv(const QString& csvFile, QString& error)
+{
+    if (!Keep())
+        return WriteAnswersCsv(csvFile, m_recorder.Answers(), error);
+    return Store()->ExportCsv(csvFile, error);
+}
+
+bool ProgressKeeper::DeleteHistory(QString& error)
+{
+    m_drillSeeded = false;
+    return Store()->DeleteHistory(error);
+}
+
+QString ProgressKeeper::HistoryFile() const
+{
+    return HistoryStore::FileIn(m_historyFolder);
+}
