@@ -7,7 +7,8 @@
 #include "HistoryWorker.h"
 
 HistoryStore::HistoryStore(QString folder, QObject* parent)
-    : QObject(parent), m_folder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
+    : QObject(parent),
+      m_folder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
 {
     m_thread.setObjectName(QStringLiteral("history"));
 }
@@ -26,7 +27,8 @@ QString HistoryStore::DefaultFolder()
 {
     // Not AppDataLocation: that path includes the organisation's name, under which the game stores
     // nothing.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("velmora"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("velmora"));
 }
 
 QString HistoryStore::FileIn(const QString& folder)
@@ -51,7 +53,8 @@ void HistoryStore::EnsureStarted()
 void HistoryStore::Append(const Answer& answer)
 {
     EnsureStarted();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
 }
 
 void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
@@ -66,7 +69,8 @@ auto HistoryStore::OnWorker(F f)
 {
     EnsureStarted();
     decltype(f(*m_worker)) result{};
-    QMetaObject::invokeMethod(m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
     return result;
 }
 

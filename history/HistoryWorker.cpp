@@ -49,7 +49,8 @@ void Print(const QString& line)
 }  // namespace
 
 HistoryWorker::HistoryWorker(QString folder)
-    : m_folder(std::move(folder)), m_connection(QStringLiteral("velmora-history-%1").arg(quintptr(this)))
+    : m_folder(std::move(folder)),
+      m_connection(QStringLiteral("velmora-history-%1").arg(quintptr(this)))
 {
 }
 
@@ -104,7 +105,8 @@ bool HistoryWorker::CreateSchema()
                        "answer_ms INTEGER)"),
         // Covering indexes: each of the progress window's counts reads one index, not the table.
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_program ON answers "
                        "(question_program, question_note, answered_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
@@ -282,8 +284,8 @@ bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
         Report(q.lastError(), QStringLiteral("store an answer"));
         return false;
     }
-    q.prepare(QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                  .arg(ANSWER_COLUMNS));
+    q.prepare(
+        QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(ANSWER_COLUMNS));
     q.addBindValue(int{a.questionNote});
     q.addBindValue(int{a.answeredNote});
     q.addBindValue(a.questionProgram);

@@ -4,7 +4,10 @@
 #include "HistoryStore.h"
 
 ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, QString settingFile, QObject* parent)
-    : QObject(parent), m_recorder(recorder), m_historyFolder(std::move(historyFolder)), m_setting(std::move(settingFile))
+    : QObject(parent),
+      m_recorder(recorder),
+      m_historyFolder(std::move(historyFolder)),
+      m_setting(std::move(settingFile))
 {
     m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
 }
