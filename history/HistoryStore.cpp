@@ -6,6 +6,16 @@
 #include "AnswersCsv.h"
 #include "HistoryWorker.h"
 
+template <typename F>
+auto HistoryStore::OnWorker(F f)
+{
+    EnsureStarted();
+    decltype(f(*m_worker)) result{};
+    QMetaObject::invokeMethod(
+        m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
 HistoryStore::HistoryStore(QString folder, QObject* parent)
     : QObject(parent),
       m_folder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
@@ -17,10 +27,15 @@ HistoryStore::~HistoryStore()
 {
     if (!m_worker)
         return;
-    // The queued writes run before the worker is deleted on its own thread.
-    QMetaObject::invokeMethod(m_worker, &QObject::deleteLater, Qt::QueuedConnection);
+    // The queued writes end, and the connection closes on the thread that opened it, before the
+    // thread stops.
+    OnWorker([](HistoryWorker& w) {
+        w.Close();
+        return true;
+    });
     m_thread.quit();
     m_thread.wait();
+    delete m_worker;
 }
 
 QString HistoryStore::DefaultFolder()
@@ -62,16 +77,6 @@ void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
     EnsureStarted();
     QMetaObject::invokeMethod(
         m_worker, [w = m_worker, judgeCount] { w->UpdateLastJudgeCount(judgeCount); }, Qt::QueuedConnection);
-}
-
-template <typename F>
-auto HistoryStore::OnWorker(F f)
-{
-    EnsureStarted();
-    decltype(f(*m_worker)) result{};
-    QMetaObject::invokeMethod(
-        m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
-    return result;
 }
 
 ProgressSummary HistoryStore::Summary()
