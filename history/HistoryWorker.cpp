@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr const char* FILE_NAME = "history.sqlite";
@@ -132,57 +133,81 @@ bool HistoryWorker::OpenMemory()
 
 bool HistoryWorker::EnsureOpen()
 {
+    if (!m_damage.isEmpty()) {
+        const QString cause = std::exchange(m_damage, QString());
+        if (!MoveAside(cause)) {
+            m_tried = true;
+            return OpenMemory();
+        }
+    }
     if (m_open)
         return true;
     if (m_tried)
         return false;
-    m_tried = true;
-    if (OpenFile())
+    switch (OpenFile()) {
+    case Opening::Opened:
+        m_tried = true;
         return true;
+    case Opening::Busy:
+        // Tried again with the next answer; until then the answers wait in memory.
+        Close();
+        return false;
+    case Opening::Failed:
+        break;
+    }
+    m_tried = true;
     return OpenMemory();
 }
 
-bool HistoryWorker::OpenFile()
+HistoryWorker::Opening HistoryWorker::OpenFile()
 {
     if (!QDir().mkpath(m_folder)) {
         Print(QStringLiteral("cannot create the history folder %1, progress is kept in memory for this run: "
                              "make its parent folder writable")
                   .arg(m_folder));
-        return false;
+        return Opening::Failed;
     }
     const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
     const QFileInfo info(file);
     const bool readOnly = info.exists() && !info.isWritable();
     if (!OpenConnection(file, readOnly))
-        return false;
+        return Opening::Failed;
+    int stored = 0;
     for (;;) {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        // Reading the version and the schema reads the file's first pages: a file that is not a
-        // database, or whose schema is damaged, fails here.
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next() ||
-            !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QSqlError error = q.lastError();
-            if (Classify(error) == Fault::Damaged) {
-                if (!MoveAside(error.databaseText()))
-                    return false;
-                continue;
+        QSqlError error;
+        {
+            // Each statement ends before the next, so no read holds the file's shared lock while
+            // this connection goes on to write (two games would each wait on the other).
+            QSqlQuery q(QSqlDatabase::database(m_connection, false));
+            // Reading the version and the schema reads the file's first pages: a file that is not
+            // a database, or whose schema is damaged, fails here.
+            if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+                stored = q.value(0).toInt();
+                q.finish();
+                if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                    error = q.lastError();
+            } else {
+                error = q.lastError();
             }
-            Report(error, QStringLiteral("read the history"));
-            return false;
         }
-        break;
+        if (!error.isValid())
+            break;
+        if (Classify(error) == Fault::Damaged) {
+            if (!MoveAside(error.databaseText()))
+                return Opening::Failed;
+            continue;
+        }
+        const bool busy = Classify(error) == Fault::Locked;
+        Report(error, QStringLiteral("read the history"));
+        return busy ? Opening::Busy : Opening::Failed;
     }
-    QSqlQuery version(QSqlDatabase::database(m_connection, false));
-    version.exec(QStringLiteral("PRAGMA user_version"));
-    version.next();
-    const int stored = version.value(0).toInt();
     if (stored > SCHEMA_VERSION) {
         Print(QStringLiteral("the history file %1 has schema version %2, newer than this game's %3, it is left "
                              "as it is and progress is kept in memory for this run: use the newer game")
                   .arg(file)
                   .arg(stored)
                   .arg(SCHEMA_VERSION));
-        return false;
+        return Opening::Failed;
     }
     if (readOnly) {
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
@@ -190,9 +215,9 @@ bool HistoryWorker::OpenFile()
                                   .arg(file));
     }
     if (stored < SCHEMA_VERSION && !readOnly && !CreateSchema())
-        return false;
+        return Opening::Failed;
     m_inMemory = false;
-    return true;
+    return Opening::Opened;
 }
 
 bool HistoryWorker::MoveAside(const QString& cause)
@@ -212,7 +237,7 @@ bool HistoryWorker::MoveAside(const QString& cause)
     Print(QStringLiteral("the history file %1 is damaged (%2), it was moved aside to %3 and a new history "
                          "begins: delete the old file once it is of no use")
               .arg(file, cause, aside));
-    return OpenConnection(file, false);
+    return OpenConnection(file, false) && CreateSchema();
 }
 
 HistoryWorker::Fault HistoryWorker::Classify(const QSqlError& error)
@@ -248,7 +273,9 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
     case Fault::Damaged:
         if (m_inMemory)
             break;
-        return MoveAside(error.databaseText());
+        // Moved aside by the next call, once no statement holds the connection.
+        m_damage = error.databaseText();
+        return true;
     case Fault::ReadOnly:
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")
