@@ -79,6 +79,11 @@ void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
         m_worker, [w = m_worker, judgeCount] { w->UpdateLastJudgeCount(judgeCount); }, Qt::QueuedConnection);
 }
 
+bool HistoryStore::Import(const std::vector<Answer>& answers)
+{
+    return OnWorker([&answers](HistoryWorker& w) { return w.Import(answers); });
+}
+
 ProgressSummary HistoryStore::Summary()
 {
     return OnWorker([](HistoryWorker& w) { return w.Summary(); });

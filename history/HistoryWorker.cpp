@@ -105,6 +105,8 @@ bool HistoryWorker::CreateSchema()
                        "judge_count INTEGER NOT NULL, "
                        "answer_ms INTEGER)"),
         // Covering indexes: each of the progress window's counts reads one index, not the table.
+        // The drill's recent answers of a note: its rows by id.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_question ON answers (question_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
@@ -301,16 +303,8 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
     return false;
 }
 
-bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
+bool HistoryWorker::InsertRow(QSqlQuery& q, const Answer& a)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
-    // Each answer is its own transaction; IMMEDIATE takes the write lock at once, so a second game
-    // writing waits its busy time-out instead of failing on a lock upgrade.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        Report(q.lastError(), QStringLiteral("store an answer"));
-        return false;
-    }
     q.prepare(
         QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(ANSWER_COLUMNS));
     q.addBindValue(int{a.questionNote});
@@ -322,20 +316,45 @@ bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
     q.addBindValue(qint64{a.utcMs});
     q.addBindValue(a.utcOffsetMinutes);
     q.addBindValue(a.LocalDay());
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        Report(error, QStringLiteral("store an answer"));
+    return q.exec();
+}
+
+bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    // Each answer is its own transaction; IMMEDIATE takes the write lock at once, so a second game
+    // writing waits its busy time-out instead of failing on a lock upgrade.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        Report(q.lastError(), QStringLiteral("store an answer"));
         return false;
     }
-    id = q.lastInsertId().toLongLong();
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        Report(error, QStringLiteral("store an answer"));
-        return false;
+    if (InsertRow(q, a)) {
+        id = q.lastInsertId().toLongLong();
+        if (q.exec(QStringLiteral("COMMIT")))
+            return true;
     }
-    return true;
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("store an answer"));
+    return false;
+}
+
+bool HistoryWorker::Import(const std::vector<Answer>& answers)
+{
+    if (!EnsureOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    bool stored = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (std::size_t i = 0; stored && i < answers.size(); ++i)
+        stored = InsertRow(q, answers[i]);
+    if (stored && q.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("import answers"));
+    return false;
 }
 
 void HistoryWorker::WritePending()
@@ -411,12 +430,18 @@ std::vector<Answer> HistoryWorker::AllAnswers()
 
 std::vector<Answer> HistoryWorker::RecentAnswers(int perNote)
 {
-    // By row, not by time: the order the answers were made in, whatever the clock said.
-    std::vector<Answer> answers = StoredAnswers(
-        QStringLiteral("SELECT %1 FROM (SELECT *, row_number() OVER (PARTITION BY question_note ORDER BY id DESC) "
-                       "AS n FROM answers) WHERE n <= %2 ORDER BY id")
-            .arg(ANSWER_COLUMNS)
-            .arg(perNote));
+    // By row, not by time: the order the answers were made in, whatever the clock said. Each
+    // note's part is a short backward walk of answers_by_question.
+    QStringList parts;
+    for (int note = LOWEST_QUESTION_NOTE; note < LOWEST_QUESTION_NOTE + NOTE_COUNT; ++note) {
+        parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2 "
+                                "ORDER BY id DESC LIMIT %3)")
+                     .arg(ANSWER_COLUMNS)
+                     .arg(note)
+                     .arg(perNote);
+    }
+    std::vector<Answer> answers = StoredAnswers(QStringLiteral("SELECT %1 FROM (%2) ORDER BY id")
+                                                    .arg(ANSWER_COLUMNS, parts.join(QStringLiteral(" UNION ALL "))));
     answers.insert(answers.end(), m_pending.begin(), m_pending.end());
     return answers;
 }

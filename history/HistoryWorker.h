@@ -24,6 +24,7 @@ public:
 
     void Append(const Answer& answer);
     void UpdateLastJudgeCount(std::int32_t judgeCount);
+    bool Import(const std::vector<Answer>& answers);
     ProgressSummary Summary();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
@@ -46,6 +47,8 @@ private:
     // Gives the damaged file a dated name beside it and starts a new one.
     bool MoveAside(const QString& cause);
     bool Insert(const Answer& answer, std::optional<qint64>& id);
+    // The INSERT of one answer, inside a transaction the caller holds.
+    bool InsertRow(QSqlQuery& q, const Answer& answer);
     // Writes the answers waiting in memory, oldest first, while the file takes them.
     void WritePending();
     // Reports a failed statement once per cause; true when the file is damaged (it is moved aside

@@ -9,10 +9,13 @@ ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, 
       m_historyFolder(std::move(historyFolder)),
       m_setting(std::move(settingFile))
 {
-    m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
+    m_listener = m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
 }
 
-ProgressKeeper::~ProgressKeeper() = default;
+ProgressKeeper::~ProgressKeeper()
+{
+    m_recorder.Unsubscribe(m_listener);
+}
 
 HistoryStore* ProgressKeeper::Store()
 {

@@ -54,6 +54,7 @@ private:
     void OnAnswer(const Answer& answer, bool first);
 
     AnswerRecorder& m_recorder;
+    int m_listener = -1;
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;

@@ -104,4 +104,16 @@ TEST_F(AnswerRecorderTest, AQuestionNeverJudgedLeavesNothingAndChangeStartsAfres
     EXPECT_EQ(recorder.Answers()[0].judgeCount, 1);
 }
 
+TEST_F(AnswerRecorderTest, AListenerUnsubscribedHearsNoMore)
+{
+    int other = 0;
+    const int id = recorder.Subscribe([&other](const Answer&, bool) { ++other; });
+    Pick(64);
+    recorder.Judged(quiz, At(0));
+    recorder.Unsubscribe(id);
+    recorder.Judged(quiz, At(1));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(heard.size(), 2u) << "the other listener still hears";
+}
+
 }  // namespace
