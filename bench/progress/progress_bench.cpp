@@ -25,8 +25,11 @@ double MsSince(Clock::time_point start)
 std::string Json(const std::vector<double>& values)
 {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
     return out + "]";
 }
 }  // namespace
