@@ -230,6 +230,28 @@ TEST_F(ProgressKeeperTest, KeepingOnStoresThisRunsAnswersAndLaterOnes)
     EXPECT_EQ(lines[2], AnswerCsvRow(stored[1]));
 }
 
+TEST_F(ProgressKeeperTest, TurningKeepingOnAgainStoresEachAnswerOnce)
+{
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.SetKeep(true);
+    Answer(60, 60);
+    keeper.SetKeep(false);
+    Answer(61, 61);
+    quiz.m_nSelectedNote = 62;
+    recorder.Judged(quiz, Moment{});  // judged again while not kept
+    keeper.SetKeep(true);
+    keeper.SetKeep(false);
+    keeper.SetKeep(true);
+    const std::vector<::Answer> stored = keeper.Store()->AllAnswers();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].judgeCount, 2) << "stored as it stands when keeping was turned on";
+    QString error;
+    ASSERT_TRUE(keeper.DeleteHistory(error));
+    keeper.SetKeep(false);
+    keeper.SetKeep(true);
+    EXPECT_EQ(keeper.HistorySummary().answers, 0) << "deleted answers do not come back";
+}
+
 TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
 {
     {
