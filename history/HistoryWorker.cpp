@@ -69,6 +69,21 @@ void HistoryWorker::Close()
     m_open = false;
 }
 
+void HistoryWorker::Finish()
+{
+    // A read-only file's line said already that this run's answers stay in memory.
+    if (!m_pending.empty() && m_open && !m_inMemory && !m_readOnly) {
+        WritePending();
+        if (!m_pending.empty()) {
+            Print(QStringLiteral("the history file %1 did not take %2 of this run's answers before the game ended, "
+                                 "they are lost: see the line above for why")
+                      .arg(QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME)))
+                      .arg(m_pending.size()));
+        }
+    }
+    Close();
+}
+
 bool HistoryWorker::OpenConnection(const QString& database, bool readOnly)
 {
     Close();
@@ -211,6 +226,7 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
                   .arg(SCHEMA_VERSION));
         return Opening::Failed;
     }
+    m_readOnly = readOnly;
     if (readOnly) {
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")

@@ -31,6 +31,9 @@ public:
     bool DeleteHistory(QString& error);
     bool InMemory();
     void Close();
+    // At the game's end: a last try at the answers that wait, a line for those that still do not
+    // fit, and the connection closed.
+    void Finish();
 
     static constexpr int SCHEMA_VERSION = 1;
 
@@ -64,6 +67,7 @@ private:
     bool m_tried = false;
     bool m_open = false;
     bool m_inMemory = false;
+    bool m_readOnly = false;  // the file is open for reading only
     // Answers the file did not take (read-only, full, locked), written once it does.
     std::vector<Answer> m_pending;
     struct LastAnswer {

@@ -52,6 +52,20 @@ private:
     bool m_mounted = false;
 };
 
+// Another program holds `file` with an exclusive lock until its input ends.
+bool HoldLocked(QProcess& holder, const QString& file)
+{
+    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                             QStringLiteral("import sqlite3, sys\n"
+                                                            "c = sqlite3.connect(sys.argv[1], "
+                                                            "isolation_level=None)\n"
+                                                            "c.execute('BEGIN EXCLUSIVE')\n"
+                                                            "print('locked', flush=True)\n"
+                                                            "sys.stdin.read()\n"),
+                                             file});
+    return holder.waitForReadyRead(10000);
+}
+
 void Store(const QString& folder, const std::vector<Answer>& answers)
 {
     HistoryStore store(folder);
@@ -211,16 +225,8 @@ TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
 {
     const std::vector<Answer> answers = SomeAnswers(4);
     Store(Folder(), {answers[0]});
-    // Another program holds the file with an exclusive lock until its input ends.
     QProcess holder;
-    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                             QStringLiteral("import sqlite3, sys\n"
-                                                            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                                            "c.execute('BEGIN EXCLUSIVE')\n"
-                                                            "print('locked', flush=True)\n"
-                                                            "sys.stdin.read()\n"),
-                                             File()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
+    ASSERT_TRUE(HoldLocked(holder, File()));
     StderrCapture err;
     HistoryStore store(Folder());
     store.Append(answers[1]);
@@ -235,6 +241,26 @@ TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
     ASSERT_TRUE(holder.waitForFinished(10000));
     store.Append(answers[3]);
     EXPECT_EQ(store.AllAnswers(), answers) << "written once the file is free, in order";
+}
+
+TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
+{
+    Store(Folder(), SomeAnswers(1));
+    QProcess holder;
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        EXPECT_EQ(store.Summary().answers, 1);  // the file is open
+        ASSERT_TRUE(HoldLocked(holder, File()));
+        store.Append(SomeAnswers(2)[1]);
+    }
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 2) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("the history file ") + File() +
+                              QStringLiteral(" did not take 1 of this run's answers")))
+        << qPrintable(text);
 }
 
 TEST_F(HistoryFaultTest, TwoGamesWritingAtOnceLoseNothing)
