@@ -120,24 +120,41 @@ TEST_P(DamagedFileTest, IsMovedAsideUnchangedAndANewHistoryBegins)
     EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), answers) << "nothing of this run is lost";
 }
 
+// Each damages the history file and returns the bytes it leaves there.
+QByteArray NotADatabase(const QString& file)
+{
+    const QByteArray text = QByteArray("answers, but not a database\n").repeated(200);
+    WriteAll(file, text);
+    return text;
+}
+
+QByteArray Scramble(const QString& file, qsizetype from, qsizetype length)
+{
+    QByteArray bytes = ReadAll(file);
+    for (qsizetype i = from; i < from + length; ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ i);
+    WriteAll(file, bytes);
+    return bytes;
+}
+
+// The first page after the file header: the schema's table.
+QByteArray ScrambledSchema(const QString& file)
+{
+    Store(QFileInfo(file).path(), SomeAnswers(30));
+    return Scramble(file, 100, 4096 - 100);
+}
+
+// Pages a third of the way in: only a check of the whole file sees them; the counts would not.
+QByteArray ScrambledPages(const QString& file)
+{
+    HistoryStore(QFileInfo(file).path()).Import(SomeAnswers(3000));
+    return Scramble(file, QFileInfo(file).size() / 3, 8192);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
-                         testing::Values(DamageCase{"NotADatabase",
-                                                    [](const QString& file) {
-                                                        const QByteArray text =
-                                                            QByteArray("answers, but not a database\n").repeated(200);
-                                                        WriteAll(file, text);
-                                                        return text;
-                                                    }},
-                                         DamageCase{"ScrambledSchema",
-                                                    [](const QString& file) {
-                                                        Store(QFileInfo(file).path(), SomeAnswers(30));
-                                                        QByteArray bytes = ReadAll(file);
-                                                        // The first page after the file header: the schema's table.
-                                                        for (int i = 100; i < 4096; ++i)
-                                                            bytes[i] = static_cast<char>(0xA5 ^ i);
-                                                        WriteAll(file, bytes);
-                                                        return bytes;
-                                                    }}),
+                         testing::Values(DamageCase{"NotADatabase", NotADatabase},
+                                         DamageCase{"ScrambledSchema", ScrambledSchema},
+                                         DamageCase{"ScrambledPages", ScrambledPages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryFaultTest, NewerSchemaIsLeftAloneAndTheRunIsKeptInMemory)
