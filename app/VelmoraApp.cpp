@@ -17,6 +17,7 @@
 #include "MidiKeys.h"
 #include "MidiOptions.h"
 #include "NoDisplayGuard.h"
+#include "ProgressKeeper.h"
 #include "QtNoise.h"
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
@@ -192,6 +193,9 @@ bool CVelmoraApp::InitInstance()
     // Goes after the dialog, which ends the notes its keys hold.
     std::optional<MidiKeys> midiKeys;
     CVelmoraDlg dlg(sound);
+    // Counts this run's answers; keeps them on disk only when the player asked for it.
+    ProgressKeeper progress(dlg.Recorder());
+    dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
     midiKeys.emplace(dlg, m_midiConfig, [folders = EngineFolders()] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

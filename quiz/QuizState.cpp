@@ -53,6 +53,14 @@ void CQuizState::NewQuestion(int questionListIndex)
     m_nSelectedNote = NO_NOTE;
 }
 
+void CQuizState::NewQuestion(int questionListIndex, const NoteWeights& weights)
+{
+    Seed();
+    m_nQuestionNote = m_noteTable[static_cast<std::size_t>(DrawWeighted(weights, std::rand()))];
+    TakeQuestionProgram(questionListIndex);
+    m_nSelectedNote = NO_NOTE;
+}
+
 void CQuizState::QuestionInstrumentChosen(int questionListIndex)
 {
     if (InstrumentCatalogue::QuestionListEntry(questionListIndex).random)

@@ -8,6 +8,7 @@
 
 #include "KeyHit.h"
 #include "Verdict.h"
+#include "WeakNotes.h"
 
 // m_nSelectedNote when no key is picked.
 constexpr std::uint8_t NO_NOTE = 255;
@@ -28,6 +29,8 @@ public:
     // Change: seed, draw the question note, take the question program from the question
     // list's selected index, clear the picked note.
     void NewQuestion(int questionListIndex);
+    // Change with the weak-notes drill on: as above, but the note is drawn by `weights`.
+    void NewQuestion(int questionListIndex, const NoteWeights& weights);
     // A new selection in the question-instrument list; the hidden note stays.
     void QuestionInstrumentChosen(int questionListIndex);
     // A new selection in the keyboard-instrument list.

@@ -1,6 +1,7 @@
 #include "VelmoraDlg.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
@@ -88,12 +90,22 @@ QStringList InstrumentNames()
     return names;
 }
 
+// Now, as an answer records it.
+Moment CurrentMoment()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+    return {now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60,
+            std::chrono::duration_cast<std::chrono::milliseconds>(steady).count()};
+}
+
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_quiz(std::move(clock)),
+      m_momentClock(CurrentMoment),
       m_sound(sound)
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
@@ -196,6 +208,7 @@ bool CVelmoraDlg::OnInitDialog()
     m_judge->setEnabled(false);
     m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
     m_quiz.Start();
+    m_recorder.QuestionStarted();
     m_sound.Open();
     m_hMidiOut = &m_sound;
     PreloadPrograms();
@@ -317,6 +330,7 @@ void CVelmoraDlg::OnBnClickedPlay()
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
     m_playing = true;
+    m_recorder.Played(m_momentClock());
     // The question sounds alone: held letters and MIDI keys stop. A MIDI key's release would
     // otherwise end the question note when it is the same note.
     ReleaseTypedKeys();
@@ -333,7 +347,12 @@ void CVelmoraDlg::OnBnClickedPlay()
 
 void CVelmoraDlg::OnBnClickedChange()
 {
-    m_quiz.NewQuestion(GetCurSel(m_questionInstrument));
+    const std::optional<NoteWeights> weights = m_drawWeights ? m_drawWeights() : std::nullopt;
+    if (weights)
+        m_quiz.NewQuestion(GetCurSel(m_questionInstrument), *weights);
+    else
+        m_quiz.NewQuestion(GetCurSel(m_questionInstrument));
+    m_recorder.QuestionStarted();
     PreloadPrograms();
     m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
     m_judge->setEnabled(false);
@@ -448,6 +467,7 @@ void CVelmoraDlg::OnBnClickedJudge()
     const auto verdict = m_quiz.Judge();
     if (!verdict)
         return;
+    m_recorder.Judged(m_quiz, m_momentClock());
     StartFeedbackSound(m_sound, *verdict);
     QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setIcon(QIcon());

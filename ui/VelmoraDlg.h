@@ -4,7 +4,10 @@
 #include <QIcon>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
+#include "AnswerRecorder.h"
 #include "NoteInput.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
@@ -43,6 +46,14 @@ public:
     // The control of a template id, as the dialog manager finds it.
     QWidget* GetDlgItem(int id) const;
     const CQuizState& Quiz() const { return m_quiz; }
+    // This run's answers: the first Judge of each question. The dialog only reports to it.
+    AnswerRecorder& Recorder() { return m_recorder; }
+    // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
+    using DrawWeights = std::function<std::optional<NoteWeights>()>;
+    void SetDrawWeights(DrawWeights weights) { m_drawWeights = std::move(weights); }
+    // The clock the answers are stamped with (tests hold it still).
+    using MomentClock = std::function<Moment()>;
+    void SetMomentClock(MomentClock clock) { m_momentClock = std::move(clock); }
 
     void setVisible(bool visible) override;
 
@@ -95,6 +106,9 @@ private:
 
     QIcon m_hIcon;
     CQuizState m_quiz;
+    AnswerRecorder m_recorder;
+    DrawWeights m_drawWeights;
+    MomentClock m_momentClock;
     CSoundOutput* m_hMidiOut = nullptr;
     CResourceModule m_hInstance;
 

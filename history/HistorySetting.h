@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The one setting the game stores: whether the history is kept. It lives in
+// $XDG_CONFIG_HOME/velmora/velmora.conf (~/.config/velmora/); reading it creates nothing, and it is
+// only written when the player changes it.
+class HistorySetting {
+public:
+    // `file` empty: the default place above.
+    explicit HistorySetting(QString file = {});
+
+    static QString DefaultFile();
+    bool Keep() const;
+    // Writes the file (and its folder) only when the value changes; a write that fails is one
+    // stderr line and the value holds for this run.
+    void SetKeep(bool keep);
+
+private:
+    QString m_file;
+    mutable int m_cached = -1;  // -1 not read yet, else 0 or 1
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <vector>
+
+#include "Answer.h"
+#include "ProgressStats.h"
+
+class HistoryWorker;
+
+// The stored history: every answer in an SQLite file, written on a thread of its own with its own
+// connection, so a Judge never waits for the disk. Nothing is opened, read or created until the
+// first call that needs the file. A file that cannot be used (damaged, not a database, of a newer
+// schema, read-only, on a full disk, locked, a folder that cannot be made) gives one stderr line
+// naming the cause and the file, and no answer of the run is lost: the answers wait in memory and
+// are written once the file takes them, or the history lives in memory for this run where the
+// file cannot be used at all. A damaged file is moved aside under a dated name, never overwritten.
+// docs/progress.md has the table.
+//
+// All calls are made on one thread (the UI thread). Reads wait for the writes queued before them.
+class HistoryStore : public QObject {
+    Q_OBJECT
+
+public:
+    // `folder` empty: $XDG_DATA_HOME/velmora (~/.local/share/velmora). The file is history.sqlite in it.
+    explicit HistoryStore(QString folder = {}, QObject* parent = nullptr);
+    ~HistoryStore() override;  // waits for the queued writes
+
+    static QString DefaultFolder();
+    // The file in `folder` (empty: the default folder).
+    static QString FileIn(const QString& folder);
+    QString FilePath() const;
+
+    // Queue an answer, or the raised Judge count of the last answer appended. Return at once.
+    void Append(const Answer& answer);
+    void UpdateLastJudgeCount(std::int32_t judgeCount);
+
+    // Stores many answers in one transaction (tools and benchmarks; the game stores each answer on
+    // its own). Waits; false when the file did not take them (the line says why).
+    bool Import(const std::vector<Answer>& answers);
+
+    // The aggregate of every stored answer (SQL does the counting).
+    ProgressSummary Summary();
+    // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
+    std::vector<Answer> RecentAnswers(int perNote);
+    // Every stored answer, oldest first.
+    std::vector<Answer> AllAnswers();
+    // Writes every stored answer to `csvFile` (see WriteAnswersCsv). False and `error` on failure.
+    bool ExportCsv(const QString& csvFile, QString& error);
+    // Deletes every stored answer and the file itself. False and `error` on failure.
+    bool DeleteHistory(QString& error);
+    // Waits until everything queued so far is written.
+    void Flush();
+
+    // True once the file could not be used and the history lives in memory for this run.
+    bool InMemory();
+
+private:
+    void EnsureStarted();
+    // Runs `f` on the worker's thread after everything queued before it, and waits for its result.
+    template <typename F>
+    auto OnWorker(F f);
+
+    QString m_folder;
+    QThread m_thread;
+    HistoryWorker* m_worker = nullptr;
+};

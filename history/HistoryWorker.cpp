@@ -1,0 +1,594 @@
+#include "HistoryWorker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+constexpr const char* FILE_NAME = "history.sqlite";
+// Another game writing its answer holds the file for milliseconds; a program that keeps it
+// locked longer is reported, and the answer waits in memory.
+constexpr int BUSY_TIMEOUT_MS = 2000;
+// SQLite's primary result codes, as the driver reports them.
+constexpr int SQLITE_BUSY = 5;
+constexpr int SQLITE_LOCKED = 6;
+constexpr int SQLITE_READONLY = 8;
+constexpr int SQLITE_CORRUPT = 11;
+constexpr int SQLITE_FULL = 13;
+constexpr int SQLITE_NOTADB = 26;
+
+const QString ANSWER_COLUMNS = QStringLiteral(
+    "question_note, answered_note, question_program, keyboard_program, judge_count, answer_ms, answered_utc_ms, "
+    "utc_offset_min");
+
+Answer ReadAnswer(const QSqlQuery& q)
+{
+    Answer a;
+    a.questionNote = static_cast<std::uint8_t>(q.value(0).toInt());
+    a.answeredNote = static_cast<std::uint8_t>(q.value(1).toInt());
+    a.questionProgram = q.value(2).toInt();
+    a.keyboardProgram = q.value(3).toInt();
+    a.judgeCount = q.value(4).toInt();
+    if (!q.value(5).isNull())
+        a.answerMs = q.value(5).toLongLong();
+    a.utcMs = q.value(6).toLongLong();
+    a.utcOffsetMinutes = q.value(7).toInt();
+    return a;
+}
+
+void Print(const QString& line)
+{
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(line));
+}
+}  // namespace
+
+HistoryWorker::HistoryWorker(QString folder)
+    : m_folder(std::move(folder)),
+      m_connection(QStringLiteral("velmora-history-%1").arg(quintptr(this)))
+{
+}
+
+HistoryWorker::~HistoryWorker()
+{
+    Close();
+}
+
+void HistoryWorker::Close()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_open = false;
+}
+
+void HistoryWorker::Finish()
+{
+    // A read-only file's line said already that this run's answers stay in memory.
+    if (!m_pending.empty() && m_open && !m_inMemory && !m_readOnly) {
+        WritePending();
+        if (!m_pending.empty()) {
+            Print(QStringLiteral("the history file %1 did not take %2 of this run's answers before the game ended, "
+                                 "they are lost: see the line above for why")
+                      .arg(QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME)))
+                      .arg(m_pending.size()));
+        }
+    }
+    Close();
+}
+
+bool HistoryWorker::OpenConnection(const QString& database, bool readOnly)
+{
+    Close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(database);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BUSY_TIMEOUT_MS);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        Print(QStringLiteral("cannot open the history file %1 (%2), progress is kept in memory for this run: "
+                             "check the file and its folder")
+                  .arg(database, db.lastError().text()));
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool HistoryWorker::CreateSchema()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const QStringList statements = {
+        QStringLiteral("BEGIN IMMEDIATE"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS answers ("
+                       "id INTEGER PRIMARY KEY, "
+                       "answered_utc_ms INTEGER NOT NULL, "
+                       "utc_offset_min INTEGER NOT NULL, "
+                       "local_day INTEGER NOT NULL, "
+                       "question_note INTEGER NOT NULL, "
+                       "answered_note INTEGER NOT NULL, "
+                       "question_program INTEGER NOT NULL, "
+                       "keyboard_program INTEGER NOT NULL, "
+                       "judge_count INTEGER NOT NULL, "
+                       "answer_ms INTEGER)"),
+        // Covering indexes: each of the progress window's counts reads one index, not the table.
+        // The drill's recent answers of a note: its rows by id.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_question ON answers (question_note)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_program ON answers "
+                       "(question_program, question_note, answered_note)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
+        QStringLiteral("PRAGMA user_version = %1").arg(SCHEMA_VERSION),
+        QStringLiteral("COMMIT"),
+    };
+    for (const QString& s : statements) {
+        if (!q.exec(s)) {
+            const QSqlError error = q.lastError();
+            q.exec(QStringLiteral("ROLLBACK"));
+            Report(error, QStringLiteral("create the history's tables"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HistoryWorker::OpenMemory()
+{
+    m_inMemory = true;
+    return OpenConnection(QStringLiteral(":memory:"), false) && CreateSchema();
+}
+
+bool HistoryWorker::EnsureOpen()
+{
+    if (!m_damage.isEmpty()) {
+        const QString cause = std::exchange(m_damage, QString());
+        if (!MoveAside(cause)) {
+            m_tried = true;
+            return OpenMemory();
+        }
+    }
+    if (m_open)
+        return true;
+    if (m_tried)
+        return false;
+    switch (OpenFile()) {
+    case Opening::Opened:
+        m_tried = true;
+        return true;
+    case Opening::Busy:
+        // Tried again with the next answer; until then the answers wait in memory.
+        Close();
+        return false;
+    case Opening::Failed:
+        break;
+    }
+    m_tried = true;
+    return OpenMemory();
+}
+
+HistoryWorker::Opening HistoryWorker::OpenFile()
+{
+    if (!QDir().mkpath(m_folder)) {
+        Print(QStringLiteral("cannot create the history folder %1, progress is kept in memory for this run: "
+                             "make its parent folder writable")
+                  .arg(m_folder));
+        return Opening::Failed;
+    }
+    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    const QFileInfo info(file);
+    const bool readOnly = info.exists() && !info.isWritable();
+    if (!OpenConnection(file, readOnly))
+        return Opening::Failed;
+    int stored = 0;
+    for (;;) {
+        QSqlError error;
+        {
+            // Each statement ends before the next, so no read holds the file's shared lock while
+            // this connection goes on to write (two games would each wait on the other).
+            QSqlQuery q(QSqlDatabase::database(m_connection, false));
+            // Reading the version and the schema reads the file's first pages: a file that is not
+            // a database, or whose schema is damaged, fails here.
+            if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+                stored = q.value(0).toInt();
+                q.finish();
+                if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                    error = q.lastError();
+            } else {
+                error = q.lastError();
+            }
+        }
+        if (!error.isValid())
+            break;
+        if (Classify(error) == Fault::Damaged) {
+            if (!MoveAside(error.databaseText()))
+                return Opening::Failed;
+            continue;
+        }
+        const bool busy = Classify(error) == Fault::Locked;
+        Report(error, QStringLiteral("read the history"));
+        return busy ? Opening::Busy : Opening::Failed;
+    }
+    if (stored > SCHEMA_VERSION) {
+        Print(QStringLiteral("the history file %1 has schema version %2, newer than this game's %3, it is left "
+                             "as it is and progress is kept in memory for this run: use the newer game")
+                  .arg(file)
+                  .arg(stored)
+                  .arg(SCHEMA_VERSION));
+        return Opening::Failed;
+    }
+    m_readOnly = readOnly;
+    if (readOnly) {
+        Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
+                                             "memory only: make the file writable")
+                                  .arg(file));
+    }
+    if (stored < SCHEMA_VERSION && !readOnly && !CreateSchema())
+        return Opening::Failed;
+    m_inMemory = false;
+    // Damage further in (a page that is no b-tree) shows nowhere else: the counts would count what
+    // they find and say nothing. The check reads the whole file (about 50 ms for 200 000 answers),
+    // so it runs once, after the call that opened the file (the progress window's first summary
+    // does not wait for it), and always before the first write (a damaged file is never written).
+    m_checked = stored < SCHEMA_VERSION;
+    if (!m_checked)
+        QMetaObject::invokeMethod(this, &HistoryWorker::CheckWhole, Qt::QueuedConnection);
+    return Opening::Opened;
+}
+
+void HistoryWorker::CheckWhole()
+{
+    if (m_checked || !m_open || m_inMemory)
+        return;
+    m_checked = true;
+    QString damage;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+            if (Classify(q.lastError()) == Fault::Damaged)
+                damage = q.lastError().databaseText();
+        } else if (q.value(0).toString() != QStringLiteral("ok")) {
+            damage = q.value(0).toString();
+        }
+    }
+    if (damage.isEmpty())
+        return;
+    if (!MoveAside(damage)) {
+        m_tried = true;
+        OpenMemory();
+    }
+    WritePending();
+}
+
+bool HistoryWorker::MoveAside(const QString& cause)
+{
+    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    Close();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.damaged-%2").arg(file, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.damaged-%2-%3").arg(file, stamp).arg(n);
+    if (!QFile::rename(file, aside)) {
+        Print(QStringLiteral("the history file %1 is damaged (%2) and cannot be moved aside, it is left as it is "
+                             "and progress is kept in memory for this run: move or delete the file")
+                  .arg(file, cause));
+        return false;
+    }
+    Print(QStringLiteral("the history file %1 is damaged (%2), it was moved aside to %3 and a new history "
+                         "begins: delete the old file once it is of no use")
+              .arg(file, cause, aside));
+    // This run's answers written to the damaged file go into the new one.
+    m_pending.insert(m_pending.begin(), m_written.begin(), m_written.end());
+    m_written.clear();
+    if (m_last)
+        m_last = LastAnswer{std::nullopt, true};
+    return OpenConnection(file, false) && CreateSchema();
+}
+
+HistoryWorker::Fault HistoryWorker::Classify(const QSqlError& error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Fault::Damaged;
+    case SQLITE_READONLY:
+        return Fault::ReadOnly;
+    case SQLITE_FULL:
+        return Fault::Full;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Fault::Locked;
+    default:
+        return Fault::Other;
+    }
+}
+
+void HistoryWorker::Line(Fault cause, const QString& text)
+{
+    if (m_reported.contains(static_cast<int>(cause)))
+        return;
+    m_reported.insert(static_cast<int>(cause));
+    Print(text);
+}
+
+bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
+{
+    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    switch (Classify(error)) {
+    case Fault::Damaged:
+        if (m_inMemory)
+            break;
+        // Moved aside by the next call, once no statement holds the connection.
+        m_damage = error.databaseText();
+        return true;
+    case Fault::ReadOnly:
+        Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
+                                             "memory only: make the file writable")
+                                  .arg(file));
+        return false;
+    case Fault::Full:
+        Line(Fault::Full, QStringLiteral("cannot write the history file %1 (the disk is full), answers wait in "
+                                         "memory and are written once there is room: free some disk space")
+                              .arg(file));
+        return false;
+    case Fault::Locked:
+        Line(Fault::Locked, QStringLiteral("the history file %1 is locked by another program, answers wait in "
+                                           "memory and are written once it is free: close the other program")
+                                .arg(file));
+        return false;
+    case Fault::None:
+    case Fault::Other:
+        break;
+    }
+    Line(Fault::Other, QStringLiteral("cannot %1 in the history file %2 (%3), answers wait in memory for this run: "
+                                      "check the file")
+                           .arg(doing, file, error.text()));
+    return false;
+}
+
+bool HistoryWorker::InsertRow(QSqlQuery& q, const Answer& a)
+{
+    q.prepare(
+        QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(ANSWER_COLUMNS));
+    q.addBindValue(int{a.questionNote});
+    q.addBindValue(int{a.answeredNote});
+    q.addBindValue(a.questionProgram);
+    q.addBindValue(a.keyboardProgram);
+    q.addBindValue(a.judgeCount);
+    q.addBindValue(a.answerMs ? QVariant(qint64{*a.answerMs}) : QVariant(QMetaType(QMetaType::LongLong)));
+    q.addBindValue(qint64{a.utcMs});
+    q.addBindValue(a.utcOffsetMinutes);
+    q.addBindValue(a.LocalDay());
+    return q.exec();
+}
+
+bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    // Each answer is its own transaction; IMMEDIATE takes the write lock at once, so a second game
+    // writing waits its busy time-out instead of failing on a lock upgrade.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        Report(q.lastError(), QStringLiteral("store an answer"));
+        return false;
+    }
+    if (InsertRow(q, a)) {
+        id = q.lastInsertId().toLongLong();
+        if (q.exec(QStringLiteral("COMMIT"))) {
+            m_written.push_back(a);
+            return true;
+        }
+    }
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("store an answer"));
+    return false;
+}
+
+bool HistoryWorker::Import(const std::vector<Answer>& answers)
+{
+    if (!EnsureOpen())
+        return false;
+    CheckWhole();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    bool stored = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (std::size_t i = 0; stored && i < answers.size(); ++i)
+        stored = InsertRow(q, answers[i]);
+    if (stored && q.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("import answers"));
+    return false;
+}
+
+void HistoryWorker::WritePending()
+{
+    std::size_t written = 0;
+    std::optional<qint64> id;
+    while (written < m_pending.size() && Insert(m_pending[written], id))
+        ++written;
+    if (written == 0)
+        return;
+    const bool lastWasPending = m_last && m_last->pending;
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(written));
+    if (lastWasPending && m_pending.empty())
+        m_last = LastAnswer{id, false};
+}
+
+void HistoryWorker::Append(const Answer& answer)
+{
+    if (!EnsureOpen()) {
+        m_pending.push_back(answer);
+        m_last = LastAnswer{std::nullopt, true};
+        return;
+    }
+    CheckWhole();
+    WritePending();
+    std::optional<qint64> id;
+    if (m_pending.empty() && Insert(answer, id)) {
+        m_last = LastAnswer{id, false};
+        return;
+    }
+    m_pending.push_back(answer);
+    m_last = LastAnswer{std::nullopt, true};
+}
+
+void HistoryWorker::UpdateLastJudgeCount(std::int32_t judgeCount)
+{
+    if (!m_last)
+        return;
+    CheckWhole();
+    if (m_last->pending) {
+        m_pending.back().judgeCount = judgeCount;
+        return;
+    }
+    m_written.back().judgeCount = judgeCount;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE answers SET judge_count = ? WHERE id = ?"));
+    q.addBindValue(judgeCount);
+    q.addBindValue(*m_last->id);
+    if (!q.exec())
+        Report(q.lastError(), QStringLiteral("store a Judge"));
+}
+
+std::vector<Answer> HistoryWorker::StoredAnswers(const QString& sql)
+{
+    std::vector<Answer> answers;
+    if (!EnsureOpen())
+        return answers;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        Report(q.lastError(), QStringLiteral("read the history"));
+        return answers;
+    }
+    while (q.next())
+        answers.push_back(ReadAnswer(q));
+    return answers;
+}
+
+std::vector<Answer> HistoryWorker::AllAnswers()
+{
+    std::vector<Answer> answers =
+        StoredAnswers(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(ANSWER_COLUMNS));
+    answers.insert(answers.end(), m_pending.begin(), m_pending.end());
+    return answers;
+}
+
+std::vector<Answer> HistoryWorker::RecentAnswers(int perNote)
+{
+    // By row, not by time: the order the answers were made in, whatever the clock said. Each
+    // note's part is a short backward walk of answers_by_question.
+    QStringList parts;
+    for (int note = LOWEST_QUESTION_NOTE; note < LOWEST_QUESTION_NOTE + NOTE_COUNT; ++note) {
+        parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2 "
+                                "ORDER BY id DESC LIMIT %3)")
+                     .arg(ANSWER_COLUMNS)
+                     .arg(note)
+                     .arg(perNote);
+    }
+    std::vector<Answer> answers = StoredAnswers(QStringLiteral("SELECT %1 FROM (%2) ORDER BY id")
+                                                    .arg(ANSWER_COLUMNS, parts.join(QStringLiteral(" UNION ALL "))));
+    answers.insert(answers.end(), m_pending.begin(), m_pending.end());
+    return answers;
+}
+
+ProgressSummary HistoryWorker::SqlSummary()
+{
+    ProgressSummary summary;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT question_note, answered_note, count(*) FROM answers GROUP BY 1, 2"))) {
+        Report(q.lastError(), QStringLiteral("read the history"));
+        return summary;
+    }
+    while (q.next()) {
+        const int asked = NoteIndex(q.value(0).toInt());
+        const int answered = NoteIndex(q.value(1).toInt());
+        const qint64 n = q.value(2).toLongLong();
+        summary.answers += n;
+        if (asked >= 0 && answered >= 0)
+            summary.confusion[static_cast<std::size_t>(asked)][static_cast<std::size_t>(answered)] += n;
+    }
+    q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers "
+                          "GROUP BY local_day ORDER BY local_day"));
+    while (q.next())
+        summary.days.push_back(DayTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
+    q.exec(QStringLiteral("SELECT question_program, sum(question_note = answered_note), count(*) FROM answers "
+                          "GROUP BY question_program ORDER BY question_program"));
+    while (q.next()) {
+        summary.programs.push_back(
+            ProgramTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
+    }
+    q.exec(QStringLiteral("SELECT count(answer_ms) FROM answers WHERE answer_ms IS NOT NULL"));
+    const qint64 timed = q.next() ? q.value(0).toLongLong() : 0;
+    if (timed > 0) {
+        q.prepare(QStringLiteral(
+            "SELECT answer_ms FROM answers WHERE answer_ms IS NOT NULL ORDER BY answer_ms LIMIT ? OFFSET ?"));
+        q.addBindValue(timed % 2 == 1 ? 1 : 2);
+        q.addBindValue((timed - 1) / 2);
+        q.exec();
+        double sum = 0;
+        int n = 0;
+        while (q.next()) {
+            sum += q.value(0).toDouble();
+            ++n;
+        }
+        if (n > 0)
+            summary.medianAnswerMs = sum / n;
+    }
+    return summary;
+}
+
+ProgressSummary HistoryWorker::Summary()
+{
+    if (!EnsureOpen())
+        return Summarize(m_pending);
+    // Answers waiting in memory change the median, which only the whole list gives.
+    if (!m_pending.empty()) {
+        const std::vector<Answer> all = AllAnswers();
+        return Summarize(all);
+    }
+    return SqlSummary();
+}
+
+bool HistoryWorker::InMemory()
+{
+    EnsureOpen();
+    return m_inMemory || !m_open;
+}
+
+bool HistoryWorker::DeleteHistory(QString& error)
+{
+    m_pending.clear();
+    m_written.clear();
+    m_last.reset();
+    if (m_inMemory) {
+        QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("DELETE FROM answers"));
+        return true;
+    }
+    Close();
+    m_tried = false;
+    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    for (const QString& name : {file, file + QStringLiteral("-journal")}) {
+        QFile f(name);
+        if (f.exists() && !f.remove()) {
+            error = f.errorString();
+            return false;
+        }
+    }
+    // The folder goes too when nothing else is in it.
+    QDir().rmdir(m_folder);
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "Answer.h"
+
+std::int32_t Answer::LocalDay() const
+{
+    constexpr std::int64_t MS_PER_DAY = 86'400'000;
+    const std::int64_t localMs = utcMs + std::int64_t{utcOffsetMinutes} * 60'000;
+    // Floor division: a moment before 1970 belongs to a day before day 0.
+    std::int64_t day = localMs / MS_PER_DAY;
+    if (localMs % MS_PER_DAY < 0)
+        --day;
+    return static_cast<std::int32_t>(day);
+}

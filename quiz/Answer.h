@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// A moment as the game records it: the wall clock in UTC, the local time's offset from UTC at that
+// moment (as the system gave it then), and a steady clock for durations, which a wall clock moved
+// by hand or by a time-zone change does not disturb.
+struct Moment {
+    std::int64_t utcMs = 0;             // milliseconds since 1970-01-01T00:00:00Z
+    std::int32_t utcOffsetMinutes = 0;  // local time minus UTC
+    std::int64_t steadyMs = 0;          // a monotonic clock, for durations only
+};
+
+// One question's answer: its first Judge. A question that is never judged leaves no answer.
+struct Answer {
+    std::uint8_t questionNote = 0;  // 60 (low C) to 72 (high C)
+    std::uint8_t answeredNote = 0;  // the note picked at the first Judge
+    std::int32_t questionProgram = 0;
+    std::int32_t keyboardProgram = 0;
+    std::int32_t judgeCount = 1;  // Judges made on this question so far (1 at the first)
+    // From the question's first Play to its first Judge; none when it was judged before it was
+    // ever played (a guess without hearing it, which no duration describes).
+    std::optional<std::int64_t> answerMs;
+    std::int64_t utcMs = 0;             // when the first Judge was made
+    std::int32_t utcOffsetMinutes = 0;  // the local offset then, as recorded
+
+    bool Correct() const { return answeredNote == questionNote; }
+    // Positive when the answer lies above the question.
+    int ErrorSemitones() const { return int{answeredNote} - int{questionNote}; }
+    // The local calendar day of the answer, as days since 1970-01-01, from the offset recorded
+    // with it: a later change of time zone does not move an answer to another day.
+    std::int32_t LocalDay() const;
+
+    bool operator==(const Answer&) const = default;
+};
+
+// The number of notes asked (60 to 72) and a note's index among them; -1 for another note.
+constexpr int NOTE_COUNT = 13;
+constexpr int LOWEST_QUESTION_NOTE = 60;
+constexpr int NoteIndex(int note)
+{
+    return note >= LOWEST_QUESTION_NOTE && note < LOWEST_QUESTION_NOTE + NOTE_COUNT ? note - LOWEST_QUESTION_NOTE : -1;
+}

@@ -1,0 +1,53 @@
+#include "AnswerRecorder.h"
+
+#include "QuizState.h"
+
+void AnswerRecorder::QuestionStarted()
+{
+    m_firstPlaySteadyMs.reset();
+    m_answered = false;
+}
+
+void AnswerRecorder::Played(const Moment& now)
+{
+    if (!m_firstPlaySteadyMs)
+        m_firstPlaySteadyMs = now.steadyMs;
+}
+
+void AnswerRecorder::Judged(const CQuizState& quiz, const Moment& now)
+{
+    if (!quiz.Judge())
+        return;
+    if (m_answered) {
+        Answer& last = m_answers.back();
+        ++last.judgeCount;
+        for (const auto& entry : m_listeners)
+            entry.second(last, false);
+        return;
+    }
+    Answer answer;
+    answer.questionNote = quiz.m_nQuestionNote;
+    answer.answeredNote = quiz.m_nSelectedNote;
+    answer.questionProgram = quiz.m_nQuestionProgram;
+    answer.keyboardProgram = quiz.m_nKeyboardProgram;
+    answer.judgeCount = 1;
+    if (m_firstPlaySteadyMs)
+        answer.answerMs = now.steadyMs - *m_firstPlaySteadyMs;
+    answer.utcMs = now.utcMs;
+    answer.utcOffsetMinutes = now.utcOffsetMinutes;
+    m_answers.push_back(answer);
+    m_answered = true;
+    for (const auto& entry : m_listeners)
+        entry.second(m_answers.back(), true);
+}
+
+int AnswerRecorder::Subscribe(Listener listener)
+{
+    m_listeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void AnswerRecorder::Unsubscribe(int id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
