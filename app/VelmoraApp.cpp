@@ -23,21 +23,24 @@
 
 namespace {
 const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
-const QString kHelpText = QStringLiteral("遊び方\n\n"
-                                         "「再生」で問題の音を聞きます。\n"
-                                         "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
-                                         "「判定」で答えが合っているか確かめます。\n"
-                                         "「変更」で新しい問題になります。\n\n"
-                                         "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-                                         "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
-                                         "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
-                                         "　 W E 　 T Y U\n"
-                                         "　A S D F G H J K\n"
-                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
-                                         "MIDI キーボードでも鍵盤を押せます:\n"
-                                         "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
-                                         "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
-                                         "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
+// Translated when shown, under the context HELP_CONTEXT.
+constexpr char HELP_CONTEXT[] = "CVelmoraApp";
+const char* const kHelpText =
+    QT_TRANSLATE_NOOP("CVelmoraApp", "遊び方\n\n"
+                                     "「再生」で問題の音を聞きます。\n"
+                                     "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
+                                     "「判定」で答えが合っているか確かめます。\n"
+                                     "「変更」で新しい問題になります。\n\n"
+                                     "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
+                                     "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
+                                     "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
+                                     "　 W E 　 T Y U\n"
+                                     "　A S D F G H J K\n"
+                                     "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
+                                     "MIDI キーボードでも鍵盤を押せます:\n"
+                                     "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
+                                     "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
+                                     "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
@@ -96,6 +99,7 @@ bool CVelmoraApp::ParseCommandLine()
     parser.addOption(help);
     parser.addOption(soundfont);
     const MidiOptions midi(parser);
+    const LanguageOption language(parser);
 
     // --help and --version need no display: answer them before the window system is opened. The
     // arguments are decoded as the application object would; making one costs the window time.
@@ -131,6 +135,13 @@ bool CVelmoraApp::ParseCommandLine()
         return false;
     }
     m_midiConfig = *midiConfig;
+    const auto chosenLanguage = language.Choose(parser, error);
+    if (!chosenLanguage) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+        m_exitCode = 2;
+        return false;
+    }
+    m_language = *chosenLanguage;
     if (parser.isSet(soundfont))
         m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;
@@ -141,6 +152,8 @@ bool CVelmoraApp::InitInstance()
     if (!ParseCommandLine())
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
+    // Installed before any window exists, which reads its texts as it is built.
+    const Translation translation(m_language);
 
     const std::unique_ptr<LatencyLog> latencyLog = LatencyLog::FromEnvironment();
     SoundEngineConfig config;
@@ -167,7 +180,8 @@ bool CVelmoraApp::InitInstance()
 
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), kHelpText, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
+                    QCoreApplication::translate(HELP_CONTEXT, kHelpText), QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }
