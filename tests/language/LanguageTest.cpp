@@ -180,6 +180,41 @@ private slots:
                 .arg(path)));
     }
 
+    // A name typed into the question list's field counts when it is one the list shows.
+    void typedNameCountsInTheShownLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("program");
+        constexpr int CLARINET = 71;
+        constexpr int KEPT = 1;
+        QTest::newRow("en: English name") << true << "Clarinet" << CLARINET;
+        QTest::newRow("en: Japanese name") << true << "クラリネット" << KEPT;
+        QTest::newRow("ja: Japanese name") << false << "クラリネット" << CLARINET;
+        QTest::newRow("ja: English name") << false << "Clarinet" << KEPT;
+    }
+    void typedNameCountsInTheShownLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, typed);
+        QFETCH(int, program);
+        const Translation translation(english ? Language::English : Language::Japanese);
+        CRecordingSoundOutput sound;
+        CVelmoraDlg dlg(sound);
+        dlg.show();
+        auto* list = qobject_cast<QComboBox*>(dlg.GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(dlg.Quiz().m_nQuestionProgram, 1);
+        list->lineEdit()->selectAll();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, list->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(list->lineEdit()->text(), typed);
+        qobject_cast<QPushButton*>(dlg.GetDlgItem(CVelmoraDlg::IDC_CHANGE))->click();
+        QCOMPARE(dlg.Quiz().m_nQuestionProgram, program);
+    }
+
     // Each text shows whole in its control at the window's fixed size and font.
     void textsFitTheirControls_data()
     {
