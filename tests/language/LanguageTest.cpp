@@ -157,17 +157,21 @@ private slots:
     // English texts that cannot be read: the Japanese ones, and one line that says so.
     void unreadableEnglish_data()
     {
+        QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("missing") << QByteArray();
-        QTest::newRow("damaged") << QByteArray("\x3c\xb8\x64\x18\xca\xef\x9c\x95 not the rest of a translation", 41);
-        QTest::newRow("empty") << QByteArray("", 0);
+        QTest::newRow("missing") << false << QByteArray();
+        // The .qm magic number, and then no translation.
+        QTest::newRow("damaged") << true
+                                 << QByteArray("\x3c\xb8\x64\x18\xca\xef\x9c\x95") + " not the rest of a translation";
+        QTest::newRow("empty") << true << QByteArray();
     }
     void unreadableEnglish()
     {
+        QFETCH(bool, exists);
         QFETCH(QByteArray, contents);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("velmora_en.qm"));
-        if (QByteArray(QTest::currentDataTag()) != "missing") {
+        if (exists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(contents);
