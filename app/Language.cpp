@@ -8,12 +8,20 @@
 
 const QString Translation::BUILT_IN_ENGLISH = QStringLiteral(":/i18n/velmora_en.qm");
 
+namespace {
+// Whether the BCP 47 name `name` (ja, ja-JP, ja-Jpan-JP) is of the language `code`.
+bool IsOf(const QString& name, QLatin1String code)
+{
+    return name.startsWith(code) && (name.size() == code.size() || name.at(code.size()) == QLatin1Char('-'));
+}
+}  // namespace
+
 Language DesktopLanguage(const QStringList& uiLanguages)
 {
     for (const QString& name : uiLanguages) {
-        if (name == QLatin1String("C") || name == QLatin1String("POSIX") || name.startsWith(QLatin1String("ja")))
+        if (name == QLatin1String("C") || name == QLatin1String("POSIX") || IsOf(name, QLatin1String("ja")))
             return Language::Japanese;
-        if (name.startsWith(QLatin1String("en")))
+        if (IsOf(name, QLatin1String("en")))
             return Language::English;
     }
     return uiLanguages.isEmpty() ? Language::Japanese : Language::English;

@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("first the game has") << QStringList{"de", "ja", "en"} << true;
         QTest::newRow("English before Japanese") << QStringList{"fr", "en", "ja"} << false;
         QTest::newRow("none stated") << QStringList{} << true;
+        // Jamaican Creole and Javanese: not Japanese, though their codes start alike.
+        QTest::newRow("jam, jav") << QStringList{"jam", "jav-Latn"} << false;
     }
     void desktopLanguage()
     {
