@@ -13,6 +13,7 @@
 
 #include "DeferredSoundOutput.h"
 #include "FirstFrameWatcher.h"
+#include "Language.h"
 #include "LatencyLog.h"
 #include "MidiKeys.h"
 #include "MidiOptions.h"
@@ -26,21 +27,24 @@
 
 namespace {
 const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
-const QString kHelpText = QStringLiteral("遊び方\n\n"
-                                         "「再生」で問題の音を聞きます。\n"
-                                         "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
-                                         "「判定」で答えが合っているか確かめます。\n"
-                                         "「変更」で新しい問題になります。\n\n"
-                                         "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-                                         "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
-                                         "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
-                                         "　 W E 　 T Y U\n"
-                                         "　A S D F G H J K\n"
-                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
-                                         "MIDI キーボードでも鍵盤を押せます:\n"
-                                         "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
-                                         "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
-                                         "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
+// Translated when shown, under the context HELP_CONTEXT.
+constexpr char HELP_CONTEXT[] = "CVelmoraApp";
+const char* const kHelpText =
+    QT_TRANSLATE_NOOP("CVelmoraApp", "遊び方\n\n"
+                                     "「再生」で問題の音を聞きます。\n"
+                                     "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
+                                     "「判定」で答えが合っているか確かめます。\n"
+                                     "「変更」で新しい問題になります。\n\n"
+                                     "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
+                                     "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
+                                     "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
+                                     "　 W E 　 T Y U\n"
+                                     "　A S D F G H J K\n"
+                                     "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
+                                     "MIDI キーボードでも鍵盤を押せます:\n"
+                                     "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
+                                     "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
+                                     "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
 
 // Adds `option` to `parser`.
 QCommandLineOption Added(QCommandLineParser& parser, const QCommandLineOption& option)
@@ -57,7 +61,8 @@ struct GameOptions {
           soundfont(Added(parser,
                           {QStringLiteral("soundfont"),
                            QStringLiteral("General MIDI soundfont to play the notes with."), QStringLiteral("FILE")})),
-          midi(parser)
+          midi(parser),
+          language(parser)
     {
     }
 
@@ -65,6 +70,7 @@ struct GameOptions {
     const QCommandLineOption help;
     const QCommandLineOption soundfont;
     const MidiOptions midi;
+    const LanguageOption language;
 };
 
 // What is wrong with `arguments` read by `parser`, in one line, or empty. The game takes options
@@ -76,14 +82,15 @@ QString CommandLineError(QCommandLineParser& parser, const GameOptions& options,
         error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
-    else if (!options.midi.Config(parser, error))
+    else if (!options.midi.Config(parser, error) || !options.language.Choose(parser, error))
         return error;
     else
         return {};
     if (error.endsWith(QLatin1Char('.')))
         error.chop(1);
     return error +
-           QStringLiteral(": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi], or velmora --help");
+           QStringLiteral(
+               ": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi] [--lang ja|en], or velmora --help");
 }
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
@@ -172,6 +179,7 @@ bool CVelmoraApp::ParseCommandLine()
     }
     QString unused;
     m_midiConfig = *options.midi.Config(parser, unused);
+    m_language = *options.language.Choose(parser, unused);
     if (parser.isSet(options.soundfont))
         m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;
@@ -182,6 +190,8 @@ bool CVelmoraApp::InitInstance()
     if (!ParseCommandLine())
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
+    // Installed before any window exists, which reads its texts as it is built.
+    const Translation translation(m_language);
 
     const std::unique_ptr<LatencyLog> latencyLog = LatencyLog::FromEnvironment();
     SoundEngineConfig config;
@@ -211,7 +221,8 @@ bool CVelmoraApp::InitInstance()
 
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), kHelpText, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
+                    QCoreApplication::translate(HELP_CONTEXT, kHelpText), QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

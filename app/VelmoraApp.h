@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Language.h"
 #include "MidiInput.h"
 
 class QWidget;
@@ -32,5 +33,6 @@ private:
     std::optional<QApplication> m_app;
     std::string m_soundfont;  // bytes, as the system names the file
     MidiInputConfig m_midiConfig;
+    Language m_language = Language::Japanese;
     int m_exitCode = 0;
 };

@@ -58,8 +58,9 @@ class Desktop(Machine):
         self.env = self.jack.env
         return self.jack
 
-    def start_game(self, binary, args=()):
-        game = Game(binary, self.env, self.artifacts, args)
+    def start_game(self, binary, args=(), env=None):
+        """Starts the game; `env` adds variables to the desktop's (a player's LANG)."""
+        game = Game(binary, {**self.env, **(env or {})}, self.artifacts, args)
         self.games.append(game)
         return game
 

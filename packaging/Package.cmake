@@ -64,5 +64,5 @@ verdict: correct, higher or lower.
 The question's and the keyboard's instruments are chosen separately from the
 128 General MIDI programs, or at random for every question. The notes are
 played by an embedded FluidSynth synthesizer. The user interface is in
-Japanese.")
+Japanese or English, as the desktop's language asks.")
 include(CPack)

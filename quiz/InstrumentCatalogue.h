@@ -4,14 +4,18 @@
 #include <optional>
 #include <string_view>
 
+#include "TranslatableText.h"
+
 // The 128 General MIDI programs under their Japanese names, and how positions in the two
-// instrument lists become program numbers.
+// instrument lists become program numbers. The window translates the names (and the random
+// entry) under the context TEXT_CONTEXT.
 namespace InstrumentCatalogue {
 
 constexpr int PROGRAM_COUNT = 128;
+constexpr char TEXT_CONTEXT[] = "InstrumentCatalogue";
 
 // First entry of the question-instrument list: a random program for every question.
-constexpr std::u16string_view RANDOM_ENTRY = u"ランダム";
+constexpr std::u16string_view RANDOM_ENTRY = VELMORA_TRANSLATABLE("InstrumentCatalogue", "ランダム");
 
 // The 128 names in General MIDI program order.
 const std::array<std::u16string_view, PROGRAM_COUNT>& Names();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "TranslatableText.h"
+
 // The result of judging the picked note against the question.
 enum class Verdict {
     Correct,  // picked note equals the question
@@ -9,16 +11,19 @@ enum class Verdict {
     Lower,    // the question lies below the picked note
 };
 
+// The context under which the window translates the verdicts.
+constexpr char VERDICT_TEXT_CONTEXT[] = "Verdict";
+
 // The message box text of a verdict.
 constexpr std::u16string_view VerdictText(Verdict v)
 {
     switch (v) {
     case Verdict::Correct:
-        return u"正解！";
+        return VELMORA_TRANSLATABLE("Verdict", "正解！");
     case Verdict::Higher:
-        return u"もっと高音です";
+        return VELMORA_TRANSLATABLE("Verdict", "もっと高音です");
     case Verdict::Lower:
-        return u"もっと低音です";
+        return VELMORA_TRANSLATABLE("Verdict", "もっと低音です");
     }
     return {};
 }

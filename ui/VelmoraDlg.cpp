@@ -18,6 +18,7 @@
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "SoundOutput.h"
+#include "TranslatedText.h"
 #include "TypedKeys.h"
 
 namespace {
@@ -49,9 +50,9 @@ QString Text(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QPushButton* MakeButton(QWidget* parent, int id, std::u16string_view text, QRect rect)
+QPushButton* MakeButton(QWidget* parent, int id, const QString& text, QRect rect)
 {
-    auto* button = new QPushButton(Text(text), parent);
+    auto* button = new QPushButton(text, parent);
     button->setObjectName(QStringLiteral("control%1").arg(id));
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -86,7 +87,7 @@ QStringList InstrumentNames()
     QStringList names;
     names.reserve(InstrumentCatalogue::PROGRAM_COUNT);
     for (auto name : InstrumentCatalogue::Names())
-        names.append(Text(name));
+        names.append(TranslatedText(InstrumentCatalogue::TEXT_CONTEXT, name));
     return names;
 }
 
@@ -134,14 +135,14 @@ CVelmoraDlg::~CVelmoraDlg()
 
 void CVelmoraDlg::CreateControls()
 {
-    m_exit = MakeButton(this, IDCANCEL, u"終了", DluRect(159, 123, 33, 14));
-    m_play = MakeButton(this, IDC_PLAY, u"再生", DluRect(121, 7, 33, 14));
+    m_exit = MakeButton(this, IDCANCEL, tr("終了"), DluRect(159, 123, 33, 14));
+    m_play = MakeButton(this, IDC_PLAY, tr("再生"), DluRect(121, 7, 33, 14));
     m_questionInstrument = MakeList(this, IDC_QUESTION_INSTRUMENT, DluRect(7, 7, 113, 30));
-    m_change = MakeButton(this, IDC_CHANGE, u"変更", DluRect(159, 7, 33, 14));
+    m_change = MakeButton(this, IDC_CHANGE, tr("変更"), DluRect(159, 7, 33, 14));
     m_keyboard = new CKeyboardPicture(this);
     m_keyboard->setObjectName(QStringLiteral("control%1").arg(IDC_KEYBOARD));
     m_keyboard->move(DluX(7), DluY(29));
-    m_judge = MakeButton(this, IDC_JUDGE, u"判定", DluRect(121, 123, 33, 14));
+    m_judge = MakeButton(this, IDC_JUDGE, tr("判定"), DluRect(121, 123, 33, 14));
     m_keyboardInstrument = MakeList(this, IDC_KEYBOARD_INSTRUMENT, DluRect(7, 124, 113, 30));
     QWidget::setTabOrder(m_exit, m_play);
     QWidget::setTabOrder(m_play, m_questionInstrument);
@@ -200,7 +201,8 @@ bool CVelmoraDlg::OnInitDialog()
 
     // Each list is filled in one insertion; the names are measured when a list first opens.
     const QStringList names = InstrumentNames();
-    m_questionInstrument->addItems(QStringList(Text(InstrumentCatalogue::RANDOM_ENTRY)) + names);
+    m_questionInstrument->addItems(
+        QStringList(TranslatedText(InstrumentCatalogue::TEXT_CONTEXT, InstrumentCatalogue::RANDOM_ENTRY)) + names);
     m_questionInstrument->setCurrentIndex(0);
     m_keyboardInstrument->addItems(names);
     m_keyboardInstrument->setCurrentIndex(0);
@@ -469,7 +471,8 @@ void CVelmoraDlg::OnBnClickedJudge()
         return;
     m_recorder.Judged(m_quiz, m_momentClock());
     StartFeedbackSound(m_sound, *verdict);
-    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), Text(VerdictText(*verdict)), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), TranslatedText(VERDICT_TEXT_CONTEXT, VerdictText(*verdict)),
+                    QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

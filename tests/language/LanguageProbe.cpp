@@ -1,0 +1,66 @@
+// Starts the game's dialog as the game would choose and load its language, from the environment
+// and the command line (`--lang`; `--english-file FILE` stands in for the built-in English texts),
+// and prints what the player reads: one "what<TAB>text" line per text.
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "Language.h"
+#include "RecordingSoundOutput.h"
+#include "VelmoraDlg.h"
+
+namespace {
+void Print(const char* what, const QString& text)
+{
+    std::printf("%s\t%s\n", what, qPrintable(text));
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const LanguageOption language(parser);
+    const QCommandLineOption englishFile(QStringLiteral("english-file"), QString(), QStringLiteral("FILE"));
+    parser.addOption(englishFile);
+    parser.process(app);
+    QString error;
+    const auto chosen = language.Choose(parser, error);
+    if (!chosen) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    const Translation translation(*chosen, parser.isSet(englishFile) ? parser.value(englishFile)
+                                                                     : Translation::BUILT_IN_ENGLISH);
+
+    CRecordingSoundOutput sound;
+    CVelmoraDlg dlg(sound);
+    dlg.show();
+    const auto button = [&dlg](int id) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(id))->text(); };
+    const auto entry = [&dlg](int id, int index) {
+        return qobject_cast<QComboBox*>(dlg.GetDlgItem(id))->itemText(index);
+    };
+    Print("play", button(CVelmoraDlg::IDC_PLAY));
+    Print("change", button(CVelmoraDlg::IDC_CHANGE));
+    Print("judge", button(CVelmoraDlg::IDC_JUDGE));
+    Print("exit", button(CVelmoraDlg::IDCANCEL));
+    Print("random", entry(CVelmoraDlg::IDC_QUESTION_INSTRUMENT, 0));
+    Print("question program 0", entry(CVelmoraDlg::IDC_QUESTION_INSTRUMENT, 1));
+    Print("keyboard program 0", entry(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT, 0));
+
+    // A key played and judged: the verdict box's text.
+    dlg.PressNote(60, 100);
+    dlg.ReleaseNote(60);
+    QTimer::singleShot(0, &dlg, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Print("verdict", box->text());
+            box->accept();
+        }
+    });
+    qobject_cast<QPushButton*>(dlg.GetDlgItem(CVelmoraDlg::IDC_JUDGE))->click();
+    return 0;
+}

@@ -1,0 +1,263 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+#include "Language.h"
+#include "RecordingSoundOutput.h"
+#include "VelmoraDlg.h"
+
+namespace {
+
+struct Texts {
+    QString play, change, judge, exit, random, program0;
+    QStringList verdicts;
+};
+
+const std::map<QString, Texts> kExpected = {
+    {QStringLiteral("ja"),
+     {"再生",
+      "変更",
+      "判定",
+      "終了",
+      "ランダム",
+      "生のグランドピアノ",
+      {"正解！", "もっと高音です", "もっと低音です"}}},
+    {QStringLiteral("en"),
+     {"Play",
+      "Change",
+      "Judge",
+      "Exit",
+      "Random",
+      "Acoustic Grand Piano",
+      {"Correct!", "The note is higher", "The note is lower"}}},
+};
+
+struct ProbeRun {
+    std::map<QString, QString> texts;
+    QStringList errorLines;
+    int exitCode = -1;
+};
+
+// The dialog's texts as the probe reads them with `environment` (over one without any language
+// setting) and `arguments`.
+ProbeRun RunProbe(const QStringList& environment, const QStringList& arguments)
+{
+    const QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(VELMORA_LANGUAGE_PROBE), arguments);
+    ProbeRun run;
+    if (!probe.waitForFinished(60'000)) {
+        probe.kill();
+        probe.waitForFinished();
+        return run;
+    }
+    run.exitCode = probe.exitCode();
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1Char('\t')))
+            run.texts[line.section(QLatin1Char('\t'), 0, 0)] = line.section(QLatin1Char('\t'), 1);
+    }
+    run.errorLines = QString::fromUtf8(probe.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The offscreen platform's own remark on every window.
+    run.errorLines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    return run;
+}
+
+void CompareTexts(const ProbeRun& run, const Texts& expected)
+{
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.texts.at("play"), expected.play);
+    QCOMPARE(run.texts.at("change"), expected.change);
+    QCOMPARE(run.texts.at("judge"), expected.judge);
+    QCOMPARE(run.texts.at("exit"), expected.exit);
+    QCOMPARE(run.texts.at("random"), expected.random);
+    QCOMPARE(run.texts.at("question program 0"), expected.program0);
+    QCOMPARE(run.texts.at("keyboard program 0"), expected.program0);
+    QVERIFY2(expected.verdicts.contains(run.texts.at("verdict")), qPrintable(run.texts.at("verdict")));
+}
+
+// The rectangle a push button's style draws its text in.
+QRect TextRect(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void desktopLanguage_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("C locale") << QStringList{"C"} << true;
+        QTest::newRow("Japanese") << QStringList{"ja-JP", "ja-Jpan-JP", "ja"} << true;
+        QTest::newRow("English") << QStringList{"en-GB", "en-Latn-GB", "en"} << false;
+        QTest::newRow("no translation: English") << QStringList{"de-DE", "de-Latn-DE", "de"} << false;
+        QTest::newRow("first the game has") << QStringList{"de", "ja", "en"} << true;
+        QTest::newRow("English before Japanese") << QStringList{"fr", "en", "ja"} << false;
+        QTest::newRow("none stated") << QStringList{} << true;
+        // Jamaican Creole and Javanese: not Japanese, though their codes start alike.
+        QTest::newRow("jam, jav") << QStringList{"jam", "jav-Latn"} << false;
+    }
+    void desktopLanguage()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(bool, japanese);
+        QCOMPARE(DesktopLanguage(uiLanguages) == Language::Japanese, japanese);
+    }
+
+    // The game's way from the environment and the command line to the texts on the screen.
+    void chosenTexts_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("C") << QStringList{"LANG=C"} << QStringList{} << "ja";
+        QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << QStringList{} << "ja";
+        QTest::newRow("nothing set") << QStringList{} << QStringList{} << "ja";
+        QTest::newRow("ja_JP.UTF-8") << QStringList{"LANG=ja_JP.UTF-8"} << QStringList{} << "ja";
+        QTest::newRow("en_US.UTF-8") << QStringList{"LANG=en_US.UTF-8"} << QStringList{} << "en";
+        // Not generated on the test machines: the name alone chooses.
+        QTest::newRow("de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{} << "en";
+        QTest::newRow("LANGUAGE=ja") << QStringList{"LANGUAGE=ja", "LANG=en_US.UTF-8"} << QStringList{} << "ja";
+        QTest::newRow("LANGUAGE list") << QStringList{"LANGUAGE=de:ja", "LANG=de_DE.UTF-8"} << QStringList{} << "ja";
+        QTest::newRow("LC_ALL") << QStringList{"LC_ALL=en_US.UTF-8", "LANG=ja_JP.UTF-8"} << QStringList{} << "en";
+        QTest::newRow("LC_MESSAGES") << QStringList{"LC_MESSAGES=fr_FR.UTF-8", "LANG=ja_JP.UTF-8"} << QStringList{}
+                                     << "en";
+        QTest::newRow("--lang en") << QStringList{"LANG=ja_JP.UTF-8"} << QStringList{"--lang", "en"} << "en";
+        QTest::newRow("--lang ja") << QStringList{"LANG=en_US.UTF-8"} << QStringList{"--lang=ja"} << "ja";
+    }
+    void chosenTexts()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, language);
+        const ProbeRun run = RunProbe(environment, arguments);
+        CompareTexts(run, kExpected.at(language));
+        QVERIFY2(run.errorLines.isEmpty(), qPrintable(run.errorLines.join(QLatin1Char('\n'))));
+    }
+
+    // English texts that cannot be read: the Japanese ones, and one line that says so.
+    void unreadableEnglish_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("missing") << false << QByteArray();
+        // The .qm magic number, and then no translation.
+        QTest::newRow("damaged") << true
+                                 << QByteArray("\x3c\xb8\x64\x18\xca\xef\x9c\x95") + " not the rest of a translation";
+        QTest::newRow("empty") << true << QByteArray();
+    }
+    void unreadableEnglish()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("velmora_en.qm"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        const ProbeRun run = RunProbe({"LANG=en_US.UTF-8"}, {"--english-file", path});
+        CompareTexts(run, kExpected.at("ja"));
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY(run.errorLines[0].startsWith(
+            QStringLiteral("velmora: cannot read the English texts from %1, the game shows its Japanese texts: ")
+                .arg(path)));
+    }
+
+    // A name typed into the question list's field counts when it is one the list shows.
+    void typedNameCountsInTheShownLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("program");
+        constexpr int CLARINET = 71;
+        constexpr int KEPT = 1;
+        QTest::newRow("en: English name") << true << "Clarinet" << CLARINET;
+        QTest::newRow("en: Japanese name") << true << "クラリネット" << KEPT;
+        QTest::newRow("ja: Japanese name") << false << "クラリネット" << CLARINET;
+        QTest::newRow("ja: English name") << false << "Clarinet" << KEPT;
+    }
+    void typedNameCountsInTheShownLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, typed);
+        QFETCH(int, program);
+        const Translation translation(english ? Language::English : Language::Japanese);
+        CRecordingSoundOutput sound;
+        CVelmoraDlg dlg(sound);
+        dlg.show();
+        auto* list = qobject_cast<QComboBox*>(dlg.GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(dlg.Quiz().m_nQuestionProgram, 1);
+        list->lineEdit()->selectAll();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, list->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(list->lineEdit()->text(), typed);
+        qobject_cast<QPushButton*>(dlg.GetDlgItem(CVelmoraDlg::IDC_CHANGE))->click();
+        QCOMPARE(dlg.Quiz().m_nQuestionProgram, program);
+    }
+
+    // Each text shows whole in its control at the window's fixed size and font.
+    void textsFitTheirControls_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("ja") << false;
+        QTest::newRow("en") << true;
+    }
+    void textsFitTheirControls()
+    {
+        QFETCH(bool, english);
+        const Translation translation(english ? Language::English : Language::Japanese);
+        CRecordingSoundOutput sound;
+        CVelmoraDlg dlg(sound);
+        dlg.show();
+        const auto buttons = dlg.findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 4);
+        for (const QPushButton* button : buttons) {
+            const QRect room = TextRect(button);
+            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            qInfo("%s: %dx%d in %dx%d", qPrintable(button->text()), text.width(), text.height(), room.width(),
+                  room.height());
+            QVERIFY2(text.width() <= room.width() && text.height() <= room.height(), qPrintable(button->text()));
+        }
+        if (!english)
+            return;
+        // The English names are short enough for the lists' edit fields as well.
+        for (const QComboBox* list : dlg.findChildren<QComboBox*>()) {
+            const QLineEdit* field = list->lineEdit();
+            const int room = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right();
+            for (int i = 0; i < list->count(); ++i) {
+                const int width = field->fontMetrics().horizontalAdvance(list->itemText(i));
+                QVERIFY2(width <= room,
+                         qPrintable(QStringLiteral("%1: %2 > %3").arg(list->itemText(i)).arg(width).arg(room)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"

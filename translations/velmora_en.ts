@@ -1,0 +1,600 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja">
+<context>
+    <name>CVelmoraApp</name>
+    <message>
+        <source>遊び方
+
+「再生」で問題の音を聞きます。
+鍵盤を押すと、押している間その音が鳴り、その音が答えになります。
+「判定」で答えが合っているか確かめます。
+「変更」で新しい問題になります。
+
+上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。
+「ランダム」にすると、問題ごとに楽器が変わります。
+
+文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:
+&#x3000; W E &#x3000; T Y U
+&#x3000;A S D F G H J K
+A = ド (MIDI 60) … K = 上のド (MIDI 72)
+
+MIDI キーボードでも鍵盤を押せます:
+C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
+問題の音が鳴っている間 (「再生」の 1 秒) は、
+MIDI キーボードを弾いても音は鳴らず、答えにもなりません。</source>
+        <translation>How to play
+
+Play sounds the question&apos;s note.
+Press a key of the keyboard: it sounds while you hold it, and its note is your answer.
+Judge tells you whether your answer is right.
+Change gives you a new question.
+
+The upper list chooses the question&apos;s instrument, the lower list the keyboard&apos;s.
+With Random, each question has an instrument of its own.
+
+The letter keys press the keyboard too (when no list&apos;s edit field has the focus):
+&#x3000; W E &#x3000; T Y U
+&#x3000;A S D F G H J K
+A = C, ド (MIDI 60) … K = the C above (MIDI 72)
+
+A MIDI keyboard presses the keys too:
+C4 to C5 (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
+While the question&apos;s note sounds (the second after Play),
+MIDI keys make no sound and give no answer.</translation>
+    </message>
+</context>
+<context>
+    <name>CVelmoraDlg</name>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>Judge</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentCatalogue</name>
+    <message>
+        <source>生のグランドピアノ</source>
+        <translation>Acoustic Grand Piano</translation>
+    </message>
+    <message>
+        <source>明るい生ピアノ</source>
+        <translation>Bright Acoustic Piano</translation>
+    </message>
+    <message>
+        <source>電気・グランドピアノ</source>
+        <translation>Electric Grand Piano</translation>
+    </message>
+    <message>
+        <source>ホンキー・トンク・ピアノ</source>
+        <translation>Honky-tonk Piano</translation>
+    </message>
+    <message>
+        <source>電気・ピアノ（DX系）</source>
+        <translation>Electric Piano 1</translation>
+    </message>
+    <message>
+        <source>電気・ピアノ（Rhodes系）</source>
+        <translation>Electric Piano 2</translation>
+    </message>
+    <message>
+        <source>ハープシコード（チェンバロ）</source>
+        <translation>Harpsichord</translation>
+    </message>
+    <message>
+        <source>クラビコード（ピアノの原形）</source>
+        <translation>Clavi</translation>
+    </message>
+    <message>
+        <source>チェレスタ（ピアノ製鉄琴）</source>
+        <translation>Celesta</translation>
+    </message>
+    <message>
+        <source>グロッケンシュピール（鉄琴）</source>
+        <translation>Glockenspiel</translation>
+    </message>
+    <message>
+        <source>オルゴール（Music Box）</source>
+        <translation>Music Box</translation>
+    </message>
+    <message>
+        <source>ビブラフォン（鉄琴の一種）</source>
+        <translation>Vibraphone</translation>
+    </message>
+    <message>
+        <source>マリンバ（木琴の一種）</source>
+        <translation>Marimba</translation>
+    </message>
+    <message>
+        <source>シロフォン（木琴）</source>
+        <translation>Xylophone</translation>
+    </message>
+    <message>
+        <source>チューブラベル（音管式教会鐘の音）</source>
+        <translation>Tubular Bells</translation>
+    </message>
+    <message>
+        <source>ダルシマー（琴属の楽器）</source>
+        <translation>Dulcimer</translation>
+    </message>
+    <message>
+        <source>電気オルガン（ドローバー）</source>
+        <translation>Drawbar Organ</translation>
+    </message>
+    <message>
+        <source>電気オルガン（パーカッシブ）</source>
+        <translation>Percussive Organ</translation>
+    </message>
+    <message>
+        <source>電気オルガン（ロック）</source>
+        <translation>Rock Organ</translation>
+    </message>
+    <message>
+        <source>生の教会オルガン</source>
+        <translation>Church Organ</translation>
+    </message>
+    <message>
+        <source>生のリード・オルガン</source>
+        <translation>Reed Organ</translation>
+    </message>
+    <message>
+        <source>アコーディオン</source>
+        <translation>Accordion</translation>
+    </message>
+    <message>
+        <source>ハーモニカ</source>
+        <translation>Harmonica</translation>
+    </message>
+    <message>
+        <source>タンゴ・アコーディオン</source>
+        <translation>Tango Accordion</translation>
+    </message>
+    <message>
+        <source>生ギター（ナイロン）</source>
+        <translation>Acoustic Guitar (nylon)</translation>
+    </message>
+    <message>
+        <source>生ギター（スティール）</source>
+        <translation>Acoustic Guitar (steel)</translation>
+    </message>
+    <message>
+        <source>電気ギター（ジャズ）</source>
+        <translation>Electric Guitar (jazz)</translation>
+    </message>
+    <message>
+        <source>電気ギター（クリーン）</source>
+        <translation>Electric Guitar (clean)</translation>
+    </message>
+    <message>
+        <source>電気ギター（ミュート）</source>
+        <translation>Electric Guitar (muted)</translation>
+    </message>
+    <message>
+        <source>電気ギター（オーバードライブ）</source>
+        <translation>Overdriven Guitar</translation>
+    </message>
+    <message>
+        <source>電気ギター（ディストーション）</source>
+        <translation>Distortion Guitar</translation>
+    </message>
+    <message>
+        <source>ギター・共鳴音（ハーモニクス）</source>
+        <translation>Guitar harmonics</translation>
+    </message>
+    <message>
+        <source>生ベース（ウッドベース）</source>
+        <translation>Acoustic Bass</translation>
+    </message>
+    <message>
+        <source>電気ベースギター（フィンガー）</source>
+        <translation>Electric Bass (finger)</translation>
+    </message>
+    <message>
+        <source>電気ベースギター（ピック）</source>
+        <translation>Electric Bass (pick)</translation>
+    </message>
+    <message>
+        <source>電気ベースギター（フレットレス）</source>
+        <translation>Fretless Bass</translation>
+    </message>
+    <message>
+        <source>スラップベースギター１</source>
+        <translation>Slap Bass 1</translation>
+    </message>
+    <message>
+        <source>スラップベースギター２</source>
+        <translation>Slap Bass 2</translation>
+    </message>
+    <message>
+        <source>シンセ・ベース１</source>
+        <translation>Synth Bass 1</translation>
+    </message>
+    <message>
+        <source>シンセ・ベース２</source>
+        <translation>Synth Bass 2</translation>
+    </message>
+    <message>
+        <source>バイオリン（ボーイング）</source>
+        <translation>Violin</translation>
+    </message>
+    <message>
+        <source>ビオラ（ボーイング）</source>
+        <translation>Viola</translation>
+    </message>
+    <message>
+        <source>チェロ（ボーイング）</source>
+        <translation>Cello</translation>
+    </message>
+    <message>
+        <source>コントラバス（ボーイング）</source>
+        <translation>Contrabass</translation>
+    </message>
+    <message>
+        <source>トレモロ・ストリングス</source>
+        <translation>Tremolo Strings</translation>
+    </message>
+    <message>
+        <source>弦楽ピッチカート</source>
+        <translation>Pizzicato Strings</translation>
+    </message>
+    <message>
+        <source>オーケストラ・ハープ</source>
+        <translation>Orchestral Harp</translation>
+    </message>
+    <message>
+        <source>ティンパニー（洋太鼓）</source>
+        <translation>Timpani</translation>
+    </message>
+    <message>
+        <source>弓弦楽器合奏音１</source>
+        <translation>String Ensemble 1</translation>
+    </message>
+    <message>
+        <source>弓弦楽器合奏音２</source>
+        <translation>String Ensemble 2</translation>
+    </message>
+    <message>
+        <source>合成弓弦楽器合奏音１</source>
+        <translation>SynthStrings 1</translation>
+    </message>
+    <message>
+        <source>合成弓弦楽器合奏音２</source>
+        <translation>SynthStrings 2</translation>
+    </message>
+    <message>
+        <source>合唱（ボイス・アー）</source>
+        <translation>Choir Aahs</translation>
+    </message>
+    <message>
+        <source>人声（ボイス・ウー）</source>
+        <translation>Voice Oohs</translation>
+    </message>
+    <message>
+        <source>合成人声</source>
+        <translation>Synth Voice</translation>
+    </message>
+    <message>
+        <source>オーケストラ・ヒット</source>
+        <translation>Orchestra Hit</translation>
+    </message>
+    <message>
+        <source>トランペット</source>
+        <translation>Trumpet</translation>
+    </message>
+    <message>
+        <source>トロンボーン</source>
+        <translation>Trombone</translation>
+    </message>
+    <message>
+        <source>チューバ</source>
+        <translation>Tuba</translation>
+    </message>
+    <message>
+        <source>消音器付き・トランペット</source>
+        <translation>Muted Trumpet</translation>
+    </message>
+    <message>
+        <source>フレンチ・ホルン</source>
+        <translation>French Horn</translation>
+    </message>
+    <message>
+        <source>金管楽器・合奏</source>
+        <translation>Brass Section</translation>
+    </message>
+    <message>
+        <source>合成音・ブラス１</source>
+        <translation>SynthBrass 1</translation>
+    </message>
+    <message>
+        <source>合成音・ブラス２</source>
+        <translation>SynthBrass 2</translation>
+    </message>
+    <message>
+        <source>ソプラノサックス（Ｂ♭３）</source>
+        <translation>Soprano Sax</translation>
+    </message>
+    <message>
+        <source>アルトサックス（Ｅ♭３）</source>
+        <translation>Alto Sax</translation>
+    </message>
+    <message>
+        <source>テナーサックス（Ｂ♭２）</source>
+        <translation>Tenor Sax</translation>
+    </message>
+    <message>
+        <source>バリトンサックス（Ｅ♭２）</source>
+        <translation>Baritone Sax</translation>
+    </message>
+    <message>
+        <source>オーボエ</source>
+        <translation>Oboe</translation>
+    </message>
+    <message>
+        <source>イングリッシュ・ホルン</source>
+        <translation>English Horn</translation>
+    </message>
+    <message>
+        <source>バスーン</source>
+        <translation>Bassoon</translation>
+    </message>
+    <message>
+        <source>クラリネット</source>
+        <translation>Clarinet</translation>
+    </message>
+    <message>
+        <source>ピッコロ</source>
+        <translation>Piccolo</translation>
+    </message>
+    <message>
+        <source>フルート</source>
+        <translation>Flute</translation>
+    </message>
+    <message>
+        <source>リコーダ（縦笛）</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>パン・フルート（葦製縦笛）</source>
+        <translation>Pan Flute</translation>
+    </message>
+    <message>
+        <source>ビンに息を吹き込む音</source>
+        <translation>Blown Bottle</translation>
+    </message>
+    <message>
+        <source>尺八</source>
+        <translation>Shakuhachi</translation>
+    </message>
+    <message>
+        <source>口笛</source>
+        <translation>Whistle</translation>
+    </message>
+    <message>
+        <source>オカリナ</source>
+        <translation>Ocarina</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色１（矩形波）</source>
+        <translation>Lead 1 (square)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色２（鋸歯状波）</source>
+        <translation>Lead 2 (sawtooth)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色３（蒸気オルガン）</source>
+        <translation>Lead 3 (calliope)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色４（chiff）</source>
+        <translation>Lead 4 (chiff)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色５（charang）</source>
+        <translation>Lead 5 (charang)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色６（Voice）</source>
+        <translation>Lead 6 (voice)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色７（５度）</source>
+        <translation>Lead 7 (fifths)</translation>
+    </message>
+    <message>
+        <source>シンセ・ソロ音色８（ベース+リード）</source>
+        <translation>Lead 8 (bass + lead)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色１（new age）</source>
+        <translation>Pad 1 (new age)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色２（Warm）</source>
+        <translation>Pad 2 (warm)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色３（ポリシンセ）</source>
+        <translation>Pad 3 (polysynth)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色４（人声）</source>
+        <translation>Pad 4 (choir)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色５（bowed）</source>
+        <translation>Pad 5 (bowed)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色６（メタリック）</source>
+        <translation>Pad 6 (metallic)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色７（halo）</source>
+        <translation>Pad 7 (halo)</translation>
+    </message>
+    <message>
+        <source>シンセ・多声音色８（スウィープ）</source>
+        <translation>Pad 8 (sweep)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色１（氷雨）</source>
+        <translation>FX 1 (rain)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色２（サウンドトラック）</source>
+        <translation>FX 2 (soundtrack)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色３（クリスタル）</source>
+        <translation>FX 3 (crystal)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色４（アトモスフィア）</source>
+        <translation>FX 4 (atmosphere)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色５（ブライトネス）</source>
+        <translation>FX 5 (brightness)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色６（ゴブリン）</source>
+        <translation>FX 6 (goblins)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色７（エコー）</source>
+        <translation>FX 7 (echoes)</translation>
+    </message>
+    <message>
+        <source>シンセ・効果音色８（ＳＦ）</source>
+        <translation>FX 8 (sci-fi)</translation>
+    </message>
+    <message>
+        <source>シタール（北インドの撥弦楽器）</source>
+        <translation>Sitar</translation>
+    </message>
+    <message>
+        <source>バンジョー（アフリカ起源の撥弦楽器）</source>
+        <translation>Banjo</translation>
+    </message>
+    <message>
+        <source>三味線</source>
+        <translation>Shamisen</translation>
+    </message>
+    <message>
+        <source>琴（１３弦の撥弦楽器）</source>
+        <translation>Koto</translation>
+    </message>
+    <message>
+        <source>カリンバ（アフリカの打楽器）</source>
+        <translation>Kalimba</translation>
+    </message>
+    <message>
+        <source>バグ・パイプ</source>
+        <translation>Bag pipe</translation>
+    </message>
+    <message>
+        <source>フィドル（バイオリンの遠い祖先）</source>
+        <translation>Fiddle</translation>
+    </message>
+    <message>
+        <source>シャナイ（インドのリード管楽器）</source>
+        <translation>Shanai</translation>
+    </message>
+    <message>
+        <source>ティンカ・ベル</source>
+        <translation>Tinkle Bell</translation>
+    </message>
+    <message>
+        <source>アゴゴ（ラテン系の打楽器）</source>
+        <translation>Agogo</translation>
+    </message>
+    <message>
+        <source>スティールドラム（ラテン系の民族楽器）</source>
+        <translation>Steel Drums</translation>
+    </message>
+    <message>
+        <source>ウッド・ブロック（木製の打楽器）</source>
+        <translation>Woodblock</translation>
+    </message>
+    <message>
+        <source>和太鼓</source>
+        <translation>Taiko Drum</translation>
+    </message>
+    <message>
+        <source>メロディック・タム</source>
+        <translation>Melodic Tom</translation>
+    </message>
+    <message>
+        <source>シンセ・ドラム</source>
+        <translation>Synth Drum</translation>
+    </message>
+    <message>
+        <source>リバース・シンバル</source>
+        <translation>Reverse Cymbal</translation>
+    </message>
+    <message>
+        <source>ギター・フレット・ノイズ</source>
+        <translation>Guitar Fret Noise</translation>
+    </message>
+    <message>
+        <source>ブレス・ノイズ（吹き込み音）</source>
+        <translation>Breath Noise</translation>
+    </message>
+    <message>
+        <source>海辺</source>
+        <translation>Seashore</translation>
+    </message>
+    <message>
+        <source>鳥のさえずり</source>
+        <translation>Bird Tweet</translation>
+    </message>
+    <message>
+        <source>電話のベル</source>
+        <translation>Telephone Ring</translation>
+    </message>
+    <message>
+        <source>ヘリコプター</source>
+        <translation>Helicopter</translation>
+    </message>
+    <message>
+        <source>拍手喝采</source>
+        <translation>Applause</translation>
+    </message>
+    <message>
+        <source>ガン・ショット（拳銃の発射音）</source>
+        <translation>Gunshot</translation>
+    </message>
+    <message>
+        <source>ランダム</source>
+        <translation>Random</translation>
+    </message>
+</context>
+<context>
+    <name>Verdict</name>
+    <message>
+        <source>正解！</source>
+        <translation>Correct!</translation>
+    </message>
+    <message>
+        <source>もっと高音です</source>
+        <translation>The note is higher</translation>
+    </message>
+    <message>
+        <source>もっと低音です</source>
+        <translation>The note is lower</translation>
+    </message>
+</context>
+</TS>
