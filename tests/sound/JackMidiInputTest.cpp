@@ -233,6 +233,8 @@ TEST_F(JackMidiInputTest, NotesFromSourcesPresentAndLaterArriveAndNothingElse)
     Sender later("later");
     ASSERT_TRUE(later.Open() && later.RegisterPort());
     ASSERT_TRUE(Eventually([&] { return later.ConnectedToInput(); })) << "a source registered later";
+    EXPECT_EQ(early.Inputs(), std::vector<std::string>{"Velmora:in 1"});
+    EXPECT_EQ(later.Inputs(), std::vector<std::string>{"Velmora:in 2"});
 
     early.Send({{0xB0, 64, 127}, {0x90, 60, 100}, {0xE0, 0, 0x60}, {0xC0, 5}, {0xD0, 40}, {0xF8}});
     ASSERT_TRUE(Eventually([&] { return early.AllSent(); }));
@@ -387,6 +389,28 @@ bool ReturnsInTime(Job job)
         returning->set_value();
     }).detach();
     return returned.wait_for(30s) == std::future_status::ready;
+}
+
+// Sixteen sources get a port each, more share "Velmora"; a port freed goes to the next source.
+TEST_F(JackMidiInputTest, SourcesBeyondTheirPortsShareVelmora)
+{
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Automatic));
+    ASSERT_TRUE(input);
+    std::vector<std::unique_ptr<Sender>> senders;
+    for (int i = 1; i <= 17; ++i) {
+        senders.push_back(std::make_unique<Sender>("keys" + std::to_string(i)));
+        Sender& sender = *senders.back();
+        ASSERT_TRUE(sender.Open() && sender.RegisterPort());
+        ASSERT_TRUE(Eventually([&] { return sender.ConnectedToInput(); }));
+        EXPECT_EQ(sender.Inputs(), std::vector<std::string>{i <= 16 ? "Velmora:in " + std::to_string(i) : HAND_PORT});
+    }
+    senders.back()->Send({{0x90, 70, 60}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {70, 60}));
+    senders[3]->Close();
+    Sender next("next");
+    ASSERT_TRUE(next.Open() && next.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return next.ConnectedToInput(); }));
+    EXPECT_EQ(next.Inputs(), std::vector<std::string>{"Velmora:in 4"});
 }
 
 // A frozen server answers nothing: opening gives up waiting with one line, and closing returns all

@@ -88,21 +88,20 @@ void JackInputPorts::Connect(const std::string& source)
     jack_port_t* sharedPort = shared.port.load(std::memory_order_relaxed);
     if (sharedPort && jack_port_connected_to(sharedPort, source.c_str()))
         return;
-    Port* chosen = nullptr;
+    std::size_t free = 0;
     for (std::size_t i = 1; i < m_ports.size(); ++i) {
         Port& port = *m_ports[i];
         if (port.source == source)
             return;
         jack_port_t* registered = port.port.load(std::memory_order_relaxed);
         // A free port that the user has connected something to by hand is left to that.
-        if (!chosen && port.source.empty() && (!registered || jack_port_connected(registered) == 0))
-            chosen = &port;
+        if (!free && port.source.empty() && (!registered || jack_port_connected(registered) == 0))
+            free = i;
     }
-    if (chosen && !chosen->port.load(std::memory_order_relaxed)) {
-        const std::string shortName = "in " + std::to_string(chosen - m_ports[1].get() + 1);
-        if (!Register(*chosen, shortName.c_str()))
-            chosen = nullptr;
-    }
+    Port* chosen = free ? m_ports[free].get() : nullptr;
+    if (chosen && !chosen->port.load(std::memory_order_relaxed) &&
+        !Register(*chosen, ("in " + std::to_string(free)).c_str()))
+        chosen = nullptr;
     Port& target = chosen ? *chosen : shared;
     const int result = jack_connect(m_client, source.c_str(), target.name.c_str());
     if (chosen && (result == 0 || result == EEXIST))
