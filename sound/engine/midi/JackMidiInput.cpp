@@ -118,7 +118,13 @@ void JackMidiInput::Session::Run()
             wake();
     }
     link.reset();
-    opening.reset();
+    // An opening under way gets a moment to end, so that the game seldom ends inside libjack.
+    if (opening) {
+        jack_client_t* client = nullptr;
+        if (opening->Wait(ANSWER_TURN, client) == JackClientOpening::Result::Opened)
+            jack_client_close(client);
+        opening.reset();
+    }
 }
 
 void JackMidiInput::Session::Close()
