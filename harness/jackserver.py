@@ -34,10 +34,16 @@ class JackServer:
     def __init__(self, base_env, log_path):
         self.name = f"velmora-e2e-{os.getpid()}-{next(_serial)}"
         self.env = client_env(base_env, self.name)
-        with open(log_path, "wb") as log:
+        self._base_env = base_env
+        self._log_path = log_path
+        self.start()
+
+    def start(self):
+        """Starts the server, also again after stop(), under the same name."""
+        with open(self._log_path, "ab") as log:
             self.process = Process(["jackd", "--no-realtime", "-n", self.name, "-d", "dummy",
                                     "-r", str(RATE), "-p", str(PERIOD_FRAMES)],
-                                   env=base_env, stdout=log, stderr=log)
+                                   env=self._base_env, stdout=log, stderr=log)
         try:
             wait_until(self.answers, timeout=30, interval=0.05, what="the JACK server")
         except BaseException:

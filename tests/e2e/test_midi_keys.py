@@ -243,6 +243,43 @@ class MidiKeysTest(unittest.TestCase):
                 finally:
                     self.game.close()
 
+    def test_keyboard_that_comes_later_plays(self):
+        """What the game waits for: a JACK server started after it (silently, by default), or the
+        port --midi-in names (one line says it is waited for); a keyboard there is then connected
+        and plays, and no other is connected."""
+        rows = [
+            # name, arguments, whether the server starts after the game, stderr lines
+            ("a server started after the game", [], True, 0),
+            ("a port named that appears later", ["--midi-in", "late:out"], False, 1),
+        ]
+        for name, args, server_later, errors in rows:
+            with self.subTest(name):
+                if server_later:
+                    self.jack.stop()
+                self.start(args)
+                # Ended with the row: a keyboard of the same name in the next row is a new one.
+                senders = []
+                try:
+                    if errors:
+                        wait_until(self.game.stderr_lines, timeout=20, what="a line on stderr")
+                    if server_later:
+                        self.jack.start()
+                    else:
+                        senders.append(self.keyboard("other", connected=False))
+                    senders.append(self.keyboard("late"))
+                    recording, found, held_ms = self.play_key(senders[-1], 67, 100, HOLD_SECONDS)
+                    self.assert_note(recording, found, 67, held_ms)
+                    for sender in senders[:-1]:
+                        self.assertEqual(self.jack.connections(sender.port), [])
+                    print(f"{name}: stderr {self.game.stderr_lines()!r}")
+                    self.assertEqual(len(self.game.stderr_lines()), errors)
+                    if errors:
+                        self.assertIn("late:out", self.game.stderr_lines()[0])
+                    self.game.check_running()
+                finally:
+                    for sender in senders:
+                        sender.stop()
+                    self.game.close()
 
 if __name__ == "__main__":
     unittest.main()

@@ -35,7 +35,10 @@ namespace {
 using namespace std::chrono_literals;
 using Message = std::vector<std::uint8_t>;
 
-constexpr const char* INPUT_PORT = "Velmora:Velmora";
+// The port for connections made by hand; the game connects each source to a port of its own.
+constexpr const char* HAND_PORT = "Velmora:Velmora";
+// JACK names a second client "Velmora" (of a second input) "Velmora-01".
+constexpr const char* GAME_CLIENT = "Velmora";
 
 // Waits for a condition that is polled, not signalled (the server's connections).
 template <typename Condition>
@@ -75,8 +78,32 @@ public:
     }
     void UnregisterPort() { jack_port_unregister(m_client, m_port.exchange(nullptr)); }
     std::string PortName() const { return jack_port_name(m_port.load()); }
-    bool ConnectedToInput() const { return jack_port_connected_to(m_port.load(), INPUT_PORT); }
-    bool DisconnectFromInput() { return jack_disconnect(m_client, PortName().c_str(), INPUT_PORT) == 0; }
+    // The game's ports the port is connected to.
+    std::vector<std::string> Inputs() const
+    {
+        std::vector<std::string> inputs;
+        if (const char** names = jack_port_get_connections(m_port.load())) {
+            for (const char** name = names; *name; ++name) {
+                const std::string input = *name;
+                const std::string client = input.substr(0, input.find_first_of(":-"));
+                if (client == GAME_CLIENT)
+                    inputs.push_back(*name);
+            }
+            jack_free(names);
+        }
+        return inputs;
+    }
+    bool ConnectedToInput() const { return !Inputs().empty(); }
+    bool DisconnectFromInput()
+    {
+        bool done = ConnectedToInput();
+        for (const std::string& input : Inputs())
+            done = jack_disconnect(m_client, PortName().c_str(), input.c_str()) == 0 && done;
+        return done;
+    }
+    bool ConnectByHand() { return jack_connect(m_client, PortName().c_str(), HAND_PORT) == 0; }
+    // Its client was closed by libjack (see the server's departure).
+    void Forget() { m_client = nullptr; }
     void Close()
     {
         if (m_client)
@@ -206,6 +233,8 @@ TEST_F(JackMidiInputTest, NotesFromSourcesPresentAndLaterArriveAndNothingElse)
     Sender later("later");
     ASSERT_TRUE(later.Open() && later.RegisterPort());
     ASSERT_TRUE(Eventually([&] { return later.ConnectedToInput(); })) << "a source registered later";
+    EXPECT_EQ(early.Inputs(), std::vector<std::string>{"Velmora:in 1"});
+    EXPECT_EQ(later.Inputs(), std::vector<std::string>{"Velmora:in 2"});
 
     early.Send({{0xB0, 64, 127}, {0x90, 60, 100}, {0xE0, 0, 0x60}, {0xC0, 5}, {0xD0, 40}, {0xF8}});
     ASSERT_TRUE(Eventually([&] { return early.AllSent(); }));
@@ -254,16 +283,21 @@ void PrintTo(const DepartureCase& c, std::ostream* out)
 
 class JackSourceGoneTest : public JackMidiInputTest, public testing::WithParamInterface<DepartureCase> {};
 
+// A second keyboard holds a key of its own (62) and one the first also holds (67): only a
+// server going away ends those.
 TEST_P(JackSourceGoneTest, KeysHeldThroughItAreReleased)
 {
     Sender keyboard("keyboard");
-    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    Sender bystander("bystander");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort() && bystander.Open() && bystander.RegisterPort());
     const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
     ASSERT_TRUE(input);
-    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput() && bystander.ConnectedToInput(); }));
+    bystander.Send({{0x90, 62, 50}, {0x90, 67, 50}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {67, 50}));
     keyboard.Send({{0x90, 60, 100}, {0x91, 64, 90}, {0x81, 64, 0}, {0x92, 67, 70}});
     ASSERT_TRUE(receiver.TakeUntilLast(*input, {67, 70}));
-    ASSERT_TRUE(Eventually([&] { return keyboard.Cleared(); }));
+    ASSERT_TRUE(Eventually([&] { return keyboard.Cleared() && bystander.Cleared(); }));
     receiver.events.clear();
 
     switch (GetParam().departure) {
@@ -278,10 +312,21 @@ TEST_P(JackSourceGoneTest, KeysHeldThroughItAreReleased)
         break;
     case Departure::ServerStopped:
         server->Stop();
-        break;
+        ASSERT_TRUE(receiver.TakeUntil(*input, [](const std::vector<MidiKeyEvent>& e) { return e.size() >= 3; }));
+        EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 0}, {62, 0}, {67, 0}}));
+        // The input tries to open a client again, and libjack closes the clients a server that went
+        // away left in the process when one is opened: the test's own are closed that way at a
+        // known time (the probe finds no server), never again.
+        EXPECT_EQ(jack_client_open("velmora-probe", JackNoStartServer, nullptr), nullptr);
+        keyboard.Forget();
+        bystander.Forget();
+        return;
     }
-    ASSERT_TRUE(receiver.TakeUntil(*input, [](const std::vector<MidiKeyEvent>& e) { return e.size() >= 2; }));
-    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 0}, {67, 0}}));
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {60, 0}));
+    // The bystander's keys sound on until it ends them.
+    bystander.Send({{0x80, 67, 0}, {0x80, 62, 0}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {62, 0}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 0}, {67, 0}, {62, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, JackSourceGoneTest,
@@ -346,7 +391,30 @@ bool ReturnsInTime(Job job)
     return returned.wait_for(30s) == std::future_status::ready;
 }
 
-// A frozen server answers nothing: opening gives up with one line, and closing returns all the same.
+// Sixteen sources get a port each, more share "Velmora"; a port freed goes to the next source.
+TEST_F(JackMidiInputTest, SourcesBeyondTheirPortsShareVelmora)
+{
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Automatic));
+    ASSERT_TRUE(input);
+    std::vector<std::unique_ptr<Sender>> senders;
+    for (int i = 1; i <= 17; ++i) {
+        senders.push_back(std::make_unique<Sender>("keys" + std::to_string(i)));
+        Sender& sender = *senders.back();
+        ASSERT_TRUE(sender.Open() && sender.RegisterPort());
+        ASSERT_TRUE(Eventually([&] { return sender.ConnectedToInput(); }));
+        EXPECT_EQ(sender.Inputs(), std::vector<std::string>{i <= 16 ? "Velmora:in " + std::to_string(i) : HAND_PORT});
+    }
+    senders.back()->Send({{0x90, 70, 60}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {70, 60}));
+    senders[3]->Close();
+    Sender next("next");
+    ASSERT_TRUE(next.Open() && next.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return next.ConnectedToInput(); }));
+    EXPECT_EQ(next.Inputs(), std::vector<std::string>{"Velmora:in 4"});
+}
+
+// A frozen server answers nothing: opening gives up waiting with one line, and closing returns all
+// the same; once thawed, the server's keyboards play.
 TEST_F(JackMidiInputTest, FrozenServerHangsNeitherOpeningNorClosing)
 {
     std::shared_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Jack));
@@ -361,26 +429,99 @@ TEST_F(JackMidiInputTest, FrozenServerHangsNeitherOpeningNorClosing)
     kill(server->Pid(), SIGCONT);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closed);
-    if (opened) {
-        EXPECT_EQ(*second, nullptr);
-        EXPECT_EQ(*error, "--midi-in jack: the JACK server does not answer, the game goes on without MIDI: restart "
-                          "the server");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*error, "--midi-in jack: the JACK server does not answer, the game takes MIDI keys once it does: "
+                      "restart the server");
+    ASSERT_TRUE(*second);
+    Sender keyboard("keyboard");
+    ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+    keyboard.Send({{0x90, 65, 45}});
+    ASSERT_TRUE(receiver.TakeUntilLast(**second, {65, 45}));
+}
+
+// A port named that is not there yet: one line says it is waited for, and it is connected, alone,
+// once it appears.
+TEST_F(JackMidiInputTest, NamedPortThatAppearsLaterIsConnected)
+{
+    std::string error;
+    const std::unique_ptr<MidiInput> input =
+        OpenMidiInput(receiver.Config(MidiInputConfig::Route::Port, "late:out"), error);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(error, "--midi-in late:out: JACK has no MIDI source of that name, the game connects it once it "
+                     "appears: name a MIDI output port that jack_lsp -t lists");
+    Sender other("other");
+    Sender late("late");
+    ASSERT_TRUE(other.Open() && other.RegisterPort() && late.Open() && late.RegisterPort());
+    ASSERT_TRUE(Eventually([&] { return late.ConnectedToInput(); }));
+    other.Send({{0x90, 50, 90}});
+    ASSERT_TRUE(Eventually([&] { return other.AllSent(); }));
+    late.Send({{0x90, 63, 80}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {63, 80}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{63, 80}}));
+    EXPECT_FALSE(other.ConnectedToInput());
+}
+
+// No server when the input opens: one line says it is waited for; the input takes the keys of the
+// server that starts, and again of the one that starts after that one stopped.
+TEST_F(JackMidiInputTest, ServerThatStartsLaterIsTakenAndAgainAfterARestart)
+{
+    server->Stop();
+    std::string error;
+    const std::unique_ptr<MidiInput> input = OpenMidiInput(receiver.Config(MidiInputConfig::Route::Jack), error);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(error, "--midi-in jack: no JACK server is running, the game takes MIDI keys once one starts: start one "
+                     "(jackd, or PipeWire's JACK service)");
+    for (const std::uint8_t note : {61, 66}) {
+        SCOPED_TRACE(note == 61 ? "started later" : "started again");
+        server->Start();
+        ASSERT_TRUE(server->Running()) << server->Why();
+        Sender keyboard("keyboard");
+        ASSERT_TRUE(keyboard.Open() && keyboard.RegisterPort());
+        ASSERT_TRUE(Eventually([&] { return keyboard.ConnectedToInput(); }));
+        keyboard.Send({{0x90, note, 70}});
+        ASSERT_TRUE(receiver.TakeUntilLast(*input, {note, 70}));
+        keyboard.Close();
+        server->Stop();
     }
 }
 
-TEST_F(JackMidiInputTest, MissingPortGivesOneLine)
+// Connections made by hand go to "Velmora:Velmora": a source the game connected itself keeps its
+// own port (its keys end only with it), and one the user connects there as well is no longer
+// connected twice.
+TEST_F(JackMidiInputTest, ConnectionsMadeByHandShareThePortVelmora)
 {
-    std::string error;
-    MidiInputConfig config = receiver.Config(MidiInputConfig::Route::Port, "nobody:out");
-    EXPECT_EQ(OpenMidiInput(config, error), nullptr);
-    EXPECT_NE(error.find("--midi-in nobody:out: JACK has no MIDI source"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos);
+    Sender chosen("chosen");
+    Sender other("other");
+    ASSERT_TRUE(chosen.Open() && chosen.RegisterPort() && other.Open() && other.RegisterPort());
+    const std::unique_ptr<MidiInput> input = Open(receiver.Config(MidiInputConfig::Route::Port, chosen.PortName()));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(Eventually([&] { return chosen.ConnectedToInput(); }));
+    EXPECT_NE(chosen.Inputs(), std::vector<std::string>{HAND_PORT});
+    ASSERT_TRUE(other.ConnectByHand());
+    chosen.Send({{0x90, 60, 100}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {60, 100}));
+    other.Send({{0x90, 64, 90}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {64, 90}));
+    ASSERT_TRUE(Eventually([&] { return other.Cleared(); }));
+    ASSERT_TRUE(other.DisconnectFromInput());
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {64, 0}));
+    chosen.Send({{0x80, 60, 0}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {60, 0}));
+
+    ASSERT_TRUE(chosen.ConnectByHand());
+    ASSERT_TRUE(Eventually([&] { return chosen.Inputs() == std::vector<std::string>{HAND_PORT}; }));
+    chosen.Send({{0x90, 62, 80}, {0x80, 62, 0}});
+    ASSERT_TRUE(receiver.TakeUntilLast(*input, {62, 0}));
+    EXPECT_EQ(receiver.events, (std::vector<MidiKeyEvent>{{60, 100}, {64, 90}, {64, 0}, {60, 0}, {62, 80}, {62, 0}}));
 }
 
-// Without any server: one line only when the command line asked for MIDI, and nothing on stderr.
+// Without any server: an input that waits for one, one line only when the command line asked for
+// MIDI, and nothing on stderr.
 struct NoServerCase {
     const char* name;
     MidiInputConfig::Route route;
+    bool waits;
     const char* error;
 };
 
@@ -404,21 +545,22 @@ TEST_P(NoJackServerTest, SaysSoOnlyWhenAsked)
     testing::internal::CaptureStderr();
     const std::unique_ptr<MidiInput> input = OpenMidiInput(config, error);
     const std::string stderrText = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(input, nullptr);
+    EXPECT_EQ(input != nullptr, c.waits);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(stderrText, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, NoJackServerTest,
-    testing::Values(NoServerCase{"Automatic", MidiInputConfig::Route::Automatic, ""},
-                    NoServerCase{"None", MidiInputConfig::Route::None, ""},
-                    NoServerCase{"Jack", MidiInputConfig::Route::Jack,
-                                 "--midi-in jack: no JACK server is running, the game goes on without MIDI: start one "
-                                 "(jackd, or PipeWire's JACK service)"},
-                    NoServerCase{"Port", MidiInputConfig::Route::Port,
-                                 "--midi-in 20:0: there is neither an ALSA sequencer nor a JACK server, the game goes "
-                                 "on without MIDI: load the sequencer (modprobe snd-seq) or start a JACK server"}),
+    testing::Values(NoServerCase{"Automatic", MidiInputConfig::Route::Automatic, true, ""},
+                    NoServerCase{"None", MidiInputConfig::Route::None, false, ""},
+                    NoServerCase{"Jack", MidiInputConfig::Route::Jack, true,
+                                 "--midi-in jack: no JACK server is running, the game takes MIDI keys once one starts: "
+                                 "start one (jackd, or PipeWire's JACK service)"},
+                    NoServerCase{"Port", MidiInputConfig::Route::Port, true,
+                                 "--midi-in 20:0: there is neither an ALSA sequencer nor a JACK server, the game takes "
+                                 "MIDI keys once a JACK server starts: start one, or load the sequencer (modprobe "
+                                 "snd-seq) and start the game again"}),
     [](const testing::TestParamInfo<NoServerCase>& info) { return info.param.name; });
 
 }  // namespace

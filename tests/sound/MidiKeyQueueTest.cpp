@@ -201,4 +201,18 @@ TEST(KeySource, ReleasesOnlyTheKeysItHolds)
     EXPECT_EQ(TakeAll(queue), std::vector<MidiKeyEvent>{});
 }
 
+TEST(KeySource, KeysStillHeldElsewhereStayDown)
+{
+    MidiKeyQueue queue;
+    KeySource source(queue);
+    for (const std::uint8_t note : {3, 60, 64, 100})
+        source.Receive(std::array<std::uint8_t, 3>{0x90, note, 100});
+    TakeAll(queue);
+    EXPECT_EQ(source.Held(), (KeySource::Keys{std::uint64_t{1} << 3 | std::uint64_t{1} << 60,
+                                              std::uint64_t{1} << (64 - 64) | std::uint64_t{1} << (100 - 64)}));
+    EXPECT_TRUE(source.ReleaseHeld({std::uint64_t{1} << 60, std::uint64_t{1} << (100 - 64)}));
+    EXPECT_EQ(TakeAll(queue), (std::vector<MidiKeyEvent>{{3, 0}, {64, 0}}));
+    EXPECT_EQ(source.Held(), KeySource::Keys{});
+}
+
 }  // namespace

@@ -81,6 +81,7 @@ PrivateJackServer::PrivateJackServer()
     }
     m_name = "velmora-unit-jack-" + std::to_string(slot);
     m_log = lockFile(slot) + ".log";
+    setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
     Start();
 }
 
@@ -104,7 +105,7 @@ void PrivateJackServer::Start()
         return;
     }
     m_pid = pid;
-    setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
+    m_why.clear();
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     // Answers once a client can connect.

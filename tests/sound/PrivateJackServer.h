@@ -26,10 +26,10 @@ public:
     pid_t Pid() const { return m_pid; }
     // Ends the server as its user would.
     void Stop();
-
-private:
+    // Starts it again after Stop, under the same name.
     void Start();
 
+private:
     int m_lock = -1;
     std::string m_name;
     std::string m_log;

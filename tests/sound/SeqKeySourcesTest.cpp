@@ -84,4 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"SustainPedal", Leaving(SND_SEQ_EVENT_CONTROLLER, {20, 0}), {}}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
+// A key held through two sources is one key to the game: it goes up when the last of them leaves,
+// and a source that leaves never ends what another still holds.
+TEST(SeqKeySources, KeyHeldThroughAnotherSourceGoesOnUntilThatOneLeaves)
+{
+    MidiKeyQueue queue;
+    SeqKeySources sources(queue, OWN);
+    for (const snd_seq_event_t& e : {Note({20, 0}, 60, 100), Note({20, 0}, 62, 90), Note({24, 0}, 60, 80)})
+        sources.Handle(e);
+    queue.Take([](const MidiKeyEvent&) {});
+    std::vector<MidiKeyEvent> taken;
+    const auto take = [&] {
+        taken.clear();
+        queue.Take([&](const MidiKeyEvent& e) { taken.push_back(e); });
+        return taken;
+    };
+
+    EXPECT_TRUE(sources.Handle(Leaving(SND_SEQ_EVENT_PORT_EXIT, {20, 0})));
+    EXPECT_EQ(take(), (std::vector<MidiKeyEvent>{{62, 0}}));
+    EXPECT_TRUE(sources.Handle(Leaving(SND_SEQ_EVENT_CLIENT_EXIT, {24, 0})));
+    EXPECT_EQ(take(), (std::vector<MidiKeyEvent>{{60, 0}}));
+}
+
 }  // namespace

@@ -1,30 +1,34 @@
 #include "JackMidiInput.h"
 
 #include <jack/jack.h>
-#include <jack/midiport.h>
-#include <semaphore.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
-#include <vector>
 
-#include "JackClientOpen.h"
-#include "KeySource.h"
+#include "JackClientOpening.h"
+#include "JackLink.h"
 #include "MidiKeyQueue.h"
 #include "WakeCall.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr const char* CLIENT_NAME = "Velmora";
-constexpr const char* PORT_NAME = "Velmora";
 // How long opening and closing wait for the server; a frozen server's client is left to a thread.
-constexpr auto OPEN_WAIT = std::chrono::milliseconds(2000);
-constexpr auto CLOSE_WAIT = std::chrono::seconds(2);
+constexpr auto OPEN_WAIT = 2000ms;
+constexpr auto CLOSE_WAIT = 2s;
+// Without a server, opening is tried again after the first wait, each wait twice the last, up to
+// the longest: a server started later is found within that.
+constexpr auto FIRST_RETRY = 250ms;
+constexpr auto LONGEST_RETRY = 2000ms;
+// How long the worker waits at a time for a server that does not answer, between looks at
+// whether it is to stop.
+constexpr auto ANSWER_TURN = 250ms;
 
 void Quiet(const char*) {}
 
@@ -35,155 +39,100 @@ void QuietJack()
     jack_set_info_function(Quiet);
 }
 
-bool IsMidiSource(jack_client_t* client, jack_port_t* port)
-{
-    return port && !jack_port_is_mine(client, port) && (jack_port_flags(port) & JackPortIsOutput) &&
-           std::strcmp(jack_port_type(port), JACK_DEFAULT_MIDI_TYPE) == 0;
-}
-
 }  // namespace
 
 struct JackMidiInput::Session {
-    explicit Session(const MidiInputConfig& config) : wake(config.wake), route(config.route), named(config.port)
-    {
-        ::sem_init(&semaphore, 0, 0);
-    }
-    ~Session() { ::sem_destroy(&semaphore); }
+    explicit Session(const MidiInputConfig& config) : wake(config.wake), route(config.route), named(config.port) {}
 
-    void Post() { ::sem_post(&semaphore); }
     void Run();
-    void ConnectNewPorts();
-    bool Connect(jack_port_t* source);
+    // Takes the answer of the opening under way, or starts one; false while there is no client.
+    bool Reopen(std::chrono::milliseconds& retry);
+    std::unique_ptr<JackLink> Link(jack_client_t* client)
+    {
+        return std::make_unique<JackLink>(client, queue, signal, route, named);
+    }
     void Close();
 
-    jack_client_t* client = nullptr;
-    jack_port_t* port = nullptr;
     MidiKeyQueue queue;
-    KeySource source{queue};
+    WorkerSignal signal;
     WakeCall wake;
     const MidiInputConfig::Route route;
     const std::string named;
 
-    sem_t semaphore{};
+    // The worker's, once it runs: the client while there is one, else the opening under way.
+    std::unique_ptr<JackLink> link;
+    std::unique_ptr<JackClientOpening> opening;
+
     std::thread worker;
     std::atomic<bool> stopping{false};
-    std::atomic<bool> wakeDue{false};
-    std::atomic<bool> releaseDue{false};
-    std::atomic<bool> serverGone{false};
-    // Ports registered since the worker last looked, for it to connect.
-    std::mutex registeredMutex;
-    std::vector<jack_port_id_t> registered;
-
     std::mutex closeMutex;
     std::condition_variable closeDone;
     bool closed = false;
 };
 
-namespace {
-
-// The real-time thread: no lock, no allocation; the worker does everything else.
-int Process(jack_nframes_t frames, void* arg)
+bool JackMidiInput::Session::Reopen(std::chrono::milliseconds& retry)
 {
-    auto* s = static_cast<JackMidiInput::Session*>(arg);
-    void* buffer = jack_port_get_buffer(s->port, frames);
-    const jack_nframes_t count = jack_midi_get_event_count(buffer);
-    bool wake = false;
-    for (jack_nframes_t i = 0; i < count; ++i) {
-        jack_midi_event_t event;
-        if (jack_midi_event_get(&event, buffer, i) == 0)
-            wake = s->source.Receive({event.buffer, event.size}) || wake;
+    if (!opening)
+        opening = std::make_unique<JackClientOpening>(CLIENT_NAME);
+    jack_client_t* client = nullptr;
+    const JackClientOpening::Result result = opening->Wait(ANSWER_TURN, client);
+    if (result == JackClientOpening::Result::NoAnswer)
+        return false;
+    opening.reset();
+    if (client) {
+        link = Link(client);
+        if (link->Activate() == JackLink::Start::Started) {
+            retry = FIRST_RETRY;
+            link->ConnectPresent();
+            return true;
+        }
+        link.reset();
     }
-    if (wake) {
-        s->wakeDue.store(true, std::memory_order_release);
-        s->Post();
-    }
-    return 0;
+    signal.Wait(retry);
+    retry = std::min(retry * 2, LONGEST_RETRY);
+    return false;
 }
-
-void PortRegistered(jack_port_id_t id, int registered, void* arg)
-{
-    auto* s = static_cast<JackMidiInput::Session*>(arg);
-    if (!registered)
-        return;
-    {
-        const std::lock_guard lock(s->registeredMutex);
-        s->registered.push_back(id);
-    }
-    s->Post();
-}
-
-void PortConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* arg)
-{
-    auto* s = static_cast<JackMidiInput::Session*>(arg);
-    if (connected)
-        return;
-    jack_port_t* ends[] = {jack_port_by_id(s->client, a), jack_port_by_id(s->client, b)};
-    if (!(ends[0] && jack_port_is_mine(s->client, ends[0])) && !(ends[1] && jack_port_is_mine(s->client, ends[1])))
-        return;
-    s->releaseDue.store(true, std::memory_order_release);
-    s->Post();
-}
-
-void ServerShutDown(jack_status_t, const char*, void* arg)
-{
-    auto* s = static_cast<JackMidiInput::Session*>(arg);
-    s->serverGone.store(true, std::memory_order_release);
-    s->Post();
-}
-
-}  // namespace
 
 void JackMidiInput::Session::Run()
 {
-    bool serverThere = true;
-    while (true) {
-        while (::sem_wait(&semaphore) != 0 && errno == EINTR) {
+    auto retry = FIRST_RETRY;
+    if (link)
+        link->ConnectPresent();
+    while (!stopping.load(std::memory_order_acquire)) {
+        if (!link) {
+            Reopen(retry);
+            continue;
         }
+        signal.Wait();
         if (stopping.load(std::memory_order_acquire))
-            return;
-        bool wakeNow = wakeDue.exchange(false, std::memory_order_acq_rel);
-        if (serverGone.load(std::memory_order_acquire))
-            serverThere = false;
-        if (releaseDue.exchange(false, std::memory_order_acq_rel) || !serverThere)
-            wakeNow = source.ReleaseHeld() || wakeNow;
-        if (serverThere)
-            ConnectNewPorts();
+            break;
+        bool wakeNow = signal.keysWaiting.exchange(false, std::memory_order_acq_rel);
+        if (link->ServerGone()) {
+            // The old client's real-time thread ends with it: the queue never has two producers.
+            wakeNow = link->ReleaseAll() || wakeNow;
+            link.reset();
+        } else {
+            wakeNow = link->Handle() || wakeNow;
+        }
         if (wakeNow)
             wake();
     }
-}
-
-void JackMidiInput::Session::ConnectNewPorts()
-{
-    std::vector<jack_port_id_t> ids;
-    {
-        const std::lock_guard lock(registeredMutex);
-        ids.swap(registered);
+    link.reset();
+    // An opening under way gets a moment to end, so that the game seldom ends inside libjack.
+    if (opening) {
+        jack_client_t* client = nullptr;
+        if (opening->Wait(ANSWER_TURN, client) == JackClientOpening::Result::Opened)
+            jack_client_close(client);
+        opening.reset();
     }
-    for (const jack_port_id_t id : ids) {
-        jack_port_t* candidate = jack_port_by_id(client, id);
-        if (!IsMidiSource(client, candidate))
-            continue;
-        if (route == MidiInputConfig::Route::Port && named != jack_port_name(candidate))
-            continue;
-        Connect(candidate);
-    }
-}
-
-bool JackMidiInput::Session::Connect(jack_port_t* source)
-{
-    const int result = jack_connect(client, jack_port_name(source), jack_port_name(port));
-    return result == 0 || result == EEXIST;
 }
 
 void JackMidiInput::Session::Close()
 {
     stopping.store(true, std::memory_order_release);
-    Post();
+    signal.Post();
     if (worker.joinable())
         worker.join();
-    if (client)
-        jack_client_close(client);
     const std::lock_guard lock(closeMutex);
     closed = true;
     closeDone.notify_all();
@@ -192,75 +141,47 @@ void JackMidiInput::Session::Close()
 std::unique_ptr<MidiInput> JackMidiInput::Open(const MidiInputConfig& config, std::string& error)
 {
     const bool asked = config.route != MidiInputConfig::Route::Automatic;
-    const std::string option = config.route == MidiInputConfig::Route::Port ? config.port : "jack";
+    const std::string option = "--midi-in " + (config.route == MidiInputConfig::Route::Port ? config.port : "jack");
     QuietJack();
     auto session = std::make_shared<Session>(config);
-    const JackClientOpen opened = OpenJackClient(CLIENT_NAME, OPEN_WAIT);
-    session->client = opened.client;
-    if (opened.result == JackClientOpen::Result::NoAnswer) {
+    auto opening = std::make_unique<JackClientOpening>(CLIENT_NAME);
+    jack_client_t* client = nullptr;
+    switch (opening->Wait(OPEN_WAIT, client)) {
+    case JackClientOpening::Result::NoAnswer:
         if (asked)
-            error = "--midi-in " + option +
-                    ": the JACK server does not answer, the game goes on without MIDI: restart the server";
-        return nullptr;
-    }
-    if (!session->client) {
+            error = option + ": the JACK server does not answer, the game takes MIDI keys once it does: restart the "
+                             "server";
+        session->opening = std::move(opening);
+        break;
+    case JackClientOpening::Result::NoServer:
         // Route::Port comes here only where there is no ALSA sequencer either.
         if (config.route == MidiInputConfig::Route::Port)
-            error = "--midi-in " + option +
-                    ": there is neither an ALSA sequencer nor a JACK server, the game goes on without MIDI: load "
-                    "the sequencer (modprobe snd-seq) or start a JACK server";
+            error = option + ": there is neither an ALSA sequencer nor a JACK server, the game takes MIDI keys once "
+                             "a JACK server starts: start one, or load the sequencer (modprobe snd-seq) and start the "
+                             "game again";
         else if (asked)
-            error = "--midi-in " + option +
-                    ": no JACK server is running, the game goes on without MIDI: start one (jackd, or "
-                    "PipeWire's JACK service)";
-        return nullptr;
-    }
-    Session* s = session.get();
-    s->port = jack_port_register(s->client, PORT_NAME, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!s->port || jack_set_process_callback(s->client, Process, s) != 0 ||
-        jack_set_port_registration_callback(s->client, PortRegistered, s) != 0 ||
-        jack_set_port_connect_callback(s->client, PortConnected, s) != 0) {
-        if (asked)
-            error = "--midi-in " + option +
-                    ": the JACK server refused the game's MIDI port, the game goes on without MIDI: see the "
-                    "server's log";
-        jack_client_close(s->client);
-        return nullptr;
-    }
-    jack_on_info_shutdown(s->client, ServerShutDown, s);
-
-    jack_port_t* named = nullptr;
-    if (config.route == MidiInputConfig::Route::Port) {
-        named = jack_port_by_name(s->client, config.port.c_str());
-        if (!IsMidiSource(s->client, named)) {
-            error = "--midi-in " + config.port +
-                    ": JACK has no MIDI source of that name, the game goes on "
-                    "without MIDI: name a MIDI output port that jack_lsp -t lists";
-            jack_client_close(s->client);
+            error = option + ": no JACK server is running, the game takes MIDI keys once one starts: start one "
+                             "(jackd, or PipeWire's JACK service)";
+        break;
+    case JackClientOpening::Result::Opened: {
+        std::unique_ptr<JackLink> link = session->Link(client);
+        const JackLink::Start start = link->Activate();
+        if (start != JackLink::Start::Started) {
+            if (asked)
+                error = option +
+                        (start == JackLink::Start::Refused ? ": the JACK server refused the game's MIDI port"
+                                                           : ": the JACK server did not start the game's client") +
+                        ", the game goes on without MIDI: see the server's log";
             return nullptr;
         }
+        if (config.route == MidiInputConfig::Route::Port && !link->HasNamedSource())
+            error = option + ": JACK has no MIDI source of that name, the game connects it once it appears: name a "
+                             "MIDI output port that jack_lsp -t lists";
+        session->link = std::move(link);
+        break;
     }
-    if (jack_activate(s->client) != 0) {
-        if (asked)
-            error = "--midi-in " + option +
-                    ": the JACK server did not start the game's client, the game goes on without MIDI: see the "
-                    "server's log";
-        jack_client_close(s->client);
-        return nullptr;
     }
-    s->worker = std::thread(&Session::Run, s);
-    if (named) {
-        s->Connect(named);
-    } else if (config.route != MidiInputConfig::Route::Port) {
-        if (const char** names = jack_get_ports(s->client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput)) {
-            for (const char** name = names; *name; ++name) {
-                jack_port_t* candidate = jack_port_by_name(s->client, *name);
-                if (IsMidiSource(s->client, candidate))
-                    s->Connect(candidate);
-            }
-            jack_free(names);
-        }
-    }
+    session->worker = std::thread(&Session::Run, session.get());
     return std::unique_ptr<MidiInput>(new JackMidiInput(std::move(session)));
 }
 

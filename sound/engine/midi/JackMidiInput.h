@@ -5,15 +5,16 @@
 
 #include "MidiInput.h"
 
-// The input port "Velmora:Velmora" of a JACK client "Velmora". A thread of its own (woken by a
-// semaphore the real-time process callback posts) wakes the consumer, connects sources that appear
-// later and releases the keys held through the port when one of its connections goes away (JACK
-// merges the sources of a port, so all of them) or the server goes away.
+// The MIDI input of a JACK client "Velmora" (see JackInputPorts for its ports). A worker thread of
+// its own (woken by a semaphore the real-time process callback posts) wakes the consumer, connects
+// the sources that appear and ends the keys of those that go. It waits for a server that is not
+// there, does not answer or goes away, and opens the client again once one answers.
 class JackMidiInput final : public MidiInput {
 public:
-    // Opens the input `config` asks for (Route::Automatic, Jack or Port). None when no server
-    // answers, or the port named cannot be had; `error` then names the cause and a fix, except for
-    // Route::Automatic, which stays silent.
+    // Opens the input `config` asks for (Route::Automatic, Jack or Port), waiting at most 2 s for
+    // the server's answer. None only when the server refuses the game's client; `error` then
+    // names the cause and a fix. Without a server, or without the port named, the input waits for
+    // it; `error` says so unless the route is Route::Automatic.
     static std::unique_ptr<MidiInput> Open(const MidiInputConfig& config, std::string& error);
 
     ~JackMidiInput() override;

@@ -18,13 +18,19 @@ bool KeySource::Receive(std::span<const std::uint8_t> message)
     return wake;
 }
 
-bool KeySource::ReleaseHeld()
+KeySource::Keys KeySource::Held() const
+{
+    return {m_held[0].load(std::memory_order_relaxed), m_held[1].load(std::memory_order_relaxed)};
+}
+
+bool KeySource::ReleaseHeld(const Keys& stillHeld)
 {
     bool wake = false;
     for (std::size_t w = 0; w < m_held.size(); ++w) {
         const std::uint64_t held = m_held[w].exchange(0, std::memory_order_relaxed);
         for (unsigned bit = 0; bit < 64; ++bit) {
-            if (held & (std::uint64_t{1} << bit))
+            const std::uint64_t key = std::uint64_t{1} << bit;
+            if ((held & key) && !(stillHeld[w] & key))
                 wake = m_queue.Release(static_cast<std::uint8_t>(w * 64 + bit)) || wake;
         }
     }
