@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
@@ -223,17 +224,24 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
     // open list that has the focus takes the letters it types before they reach the dialog.
-    if (const auto key = TypedKeys::KeyIndexOf(*event)) {
-        event->accept();
+    if (const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode())) {
         const auto index = static_cast<std::size_t>(*key);
-        // A press right behind the release of the same key is the window system's auto-repeat.
-        m_typedReleasePending[index] = false;
-        if (event->isAutoRepeat() || m_typedNotes[index] != NO_NOTE)
+        // A press right behind the release of the same key, at the same time, is the window
+        // system's auto-repeat. A letter held down, sounding or not, starts nothing until it has
+        // gone up, whatever modifiers come with its repeats.
+        const bool repeat = event->isAutoRepeat() || (std::exchange(m_typedReleasePending[index], false) &&
+                                                      event->timestamp() == m_typedReleaseTimes[index]);
+        if (repeat || m_typedNotes[index] != NO_NOTE) {
+            event->accept();
             return;
-        const std::uint8_t note = m_quiz.m_noteTable[index];
-        m_typedNotes[index] = note;
-        PressNote(note, MidiMessage::MAX_VELOCITY);
-        return;
+        }
+        if (TypedKeys::KeyIndexOf(*event)) {
+            event->accept();
+            const std::uint8_t note = m_quiz.m_noteTable[index];
+            m_typedNotes[index] = note;
+            PressNote(note, MidiMessage::MAX_VELOCITY);
+            return;
+        }
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
@@ -249,25 +257,29 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 
 void CVelmoraDlg::keyReleaseEvent(QKeyEvent* event)
 {
-    const auto key = TypedKeys::KeyIndexOf(*event);
+    // A letter's release ends its note whatever modifiers were pressed during the hold.
+    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
     if (!key) {
         QDialog::keyReleaseEvent(event);
         return;
     }
     event->accept();
-    const auto index = static_cast<std::size_t>(*key);
-    if (event->isAutoRepeat() || m_typedNotes[index] == NO_NOTE)
+    if (event->isAutoRepeat())
         return;
     // X servers without detectable auto-repeat send each repeat as a release and a press, both
-    // unmarked and at the same moment: the release counts only when no press follows at once.
+    // unmarked and at the same moment: the release counts only when no press follows at once. This
+    // holds too for a letter whose note Play or the pointer ended while it was down: its repeats
+    // must not start it again.
+    const auto index = static_cast<std::size_t>(*key);
     m_typedReleasePending[index] = true;
+    m_typedReleaseTimes[index] = event->timestamp();
     QTimer::singleShot(TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this, [this, index] {
-        if (!m_typedReleasePending[index] || m_typedNotes[index] == NO_NOTE)
+        if (!m_typedReleasePending[index])
             return;
         m_typedReleasePending[index] = false;
-        const std::uint8_t note = m_typedNotes[index];
-        m_typedNotes[index] = NO_NOTE;
-        ReleaseNote(note);
+        const std::uint8_t note = std::exchange(m_typedNotes[index], NO_NOTE);
+        if (note != NO_NOTE)
+            ReleaseNote(note);
     });
 }
 

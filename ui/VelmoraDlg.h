@@ -113,6 +113,8 @@ private:
     }();
     // Letter keys whose release waits to be told apart from an auto-repeat.
     std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
+    // The window system's time of each letter key's last release.
+    std::array<quint64, CQuizState::KEY_COUNT> m_typedReleaseTimes{};
     // The notes a MIDI keyboard holds down, each one press of m_holds.
     std::array<bool, 128> m_midiHeld{};
 
