@@ -1,5 +1,6 @@
 #include "VelmoraDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -220,6 +221,17 @@ void CVelmoraDlg::ShowIcon()
     setWindowIcon(m_hIcon);
 }
 
+bool CVelmoraDlg::event(QEvent* event)
+{
+    // A box opened over the window (the verdict, the help) takes the keyboard and the pointer: the
+    // keys held end, as at Play, so its sound is heard alone and no release is waited for.
+    if (event->type() == QEvent::WindowBlocked) {
+        ReleaseTypedKeys();
+        ReleaseMidiKeys();
+    }
+    return QDialog::event(event);
+}
+
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
@@ -424,8 +436,10 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 
 void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
 {
-    // A player reaching for the keyboard while the question sounds must not hear two notes.
-    if (m_playing || note >= m_midiHeld.size())
+    // A player reaching for the keyboard while the question sounds must not hear two notes; a box
+    // open over the window answers for the pick the window shows, which must stay as it is.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (m_playing || (modal && modal != this) || note >= m_midiHeld.size())
         return;
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.

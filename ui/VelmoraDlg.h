@@ -53,7 +53,8 @@ public:
     void ReleaseNote(std::uint8_t note);
 
     // A MIDI keyboard's keys: pressed and released as above, each at most once per note. While the
-    // question sounds, keys going down are ignored, and so are their releases.
+    // question sounds or a box is open over the window, keys going down are ignored, and so are
+    // their releases.
     void KeyDown(std::uint8_t note, std::uint8_t velocity) override;
     void KeyUp(std::uint8_t note) override;
 
@@ -61,6 +62,7 @@ protected:
     // Builds the contents, draws the first question and opens the MIDI output; runs once, just
     // before the dialog is first shown.
     virtual bool OnInitDialog();
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
