@@ -1,5 +1,6 @@
 #include "VelmoraApp.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,23 @@ std::vector<std::string> EngineFolders()
             QFile::encodeName(QDir::cleanPath(here + QStringLiteral("/" VELMORA_ENGINE_RELATIVE_DIR))).toStdString()};
 }
 
+// Ends the game's window from wherever its event loop stands: the boxes open over it (the verdict,
+// the help) each run a loop of their own, which would hold the end back until they were dismissed.
+void EndWindow(QDialog& window)
+{
+    while (QWidget* box = QApplication::activeModalWidget()) {
+        if (box == &window)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+        if (QApplication::activeModalWidget() == box)
+            break;
+    }
+    window.reject();
+}
+
 std::unique_ptr<CSoundOutput> MakeEngine(const std::vector<std::string>& folders, const SoundEngineConfig& config)
 {
     const SoundEngineLoad load = LoadSoundEngine(folders);
@@ -211,8 +229,8 @@ bool CVelmoraApp::InitInstance()
         sound.StartLoading();
         midiKeys->Open();
     });
-    // A window destroyed by another client ends the game as its close box would.
-    const WindowLossWatcher lossWatcher(dlg, [&dlg] { dlg.reject(); });
+    // A window destroyed by another client ends the game as its close box would, at once.
+    const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();

@@ -12,7 +12,7 @@ namespace TypedKeys {
 // The picture's key index (0 to 12) that a key of the computer's keyboard plays, found by its
 // XKB key code (the native scan code on X11 and Wayland); none for every other key.
 std::optional<int> KeyIndexOfScanCode(quint32 scanCode);
-// The picture's key index a key event plays: none for other keys and for keys held with Ctrl,
+// The picture's key index a key press plays: none for other keys and for keys pressed with Ctrl,
 // Alt or Meta, which belong to shortcuts.
 std::optional<int> KeyIndexOf(const QKeyEvent& event);
 }  // namespace TypedKeys

@@ -1,5 +1,6 @@
 #include "VelmoraDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
@@ -234,21 +236,39 @@ void CVelmoraDlg::ShowIcon()
     setWindowIcon(m_hIcon);
 }
 
+bool CVelmoraDlg::event(QEvent* event)
+{
+    // A box opened over the window (the verdict, the help) takes the keyboard and the pointer: the
+    // keys held end, as at Play, so its sound is heard alone and no release is waited for.
+    if (event->type() == QEvent::WindowBlocked) {
+        ReleaseTypedKeys();
+        ReleaseMidiKeys();
+    }
+    return QDialog::event(event);
+}
+
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
     // open list that has the focus takes the letters it types before they reach the dialog.
-    if (const auto key = TypedKeys::KeyIndexOf(*event)) {
-        event->accept();
+    if (const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode())) {
         const auto index = static_cast<std::size_t>(*key);
-        // A press right behind the release of the same key is the window system's auto-repeat.
-        m_typedReleasePending[index] = false;
-        if (event->isAutoRepeat() || m_typedNotes[index] != NO_NOTE)
+        // A press right behind the release of the same key, at the same time, is the window
+        // system's auto-repeat. A letter held down, sounding or not, starts nothing until it has
+        // gone up, whatever modifiers come with its repeats.
+        const bool repeat = event->isAutoRepeat() || (std::exchange(m_typedReleasePending[index], false) &&
+                                                      event->timestamp() == m_typedReleaseTimes[index]);
+        if (repeat || m_typedNotes[index] != NO_NOTE) {
+            event->accept();
             return;
-        const std::uint8_t note = m_quiz.m_noteTable[index];
-        m_typedNotes[index] = note;
-        PressNote(note, MidiMessage::MAX_VELOCITY);
-        return;
+        }
+        if (TypedKeys::KeyIndexOf(*event)) {
+            event->accept();
+            const std::uint8_t note = m_quiz.m_noteTable[index];
+            m_typedNotes[index] = note;
+            PressNote(note, MidiMessage::MAX_VELOCITY);
+            return;
+        }
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
@@ -264,25 +284,29 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 
 void CVelmoraDlg::keyReleaseEvent(QKeyEvent* event)
 {
-    const auto key = TypedKeys::KeyIndexOf(*event);
+    // A letter's release ends its note whatever modifiers were pressed during the hold.
+    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
     if (!key) {
         QDialog::keyReleaseEvent(event);
         return;
     }
     event->accept();
-    const auto index = static_cast<std::size_t>(*key);
-    if (event->isAutoRepeat() || m_typedNotes[index] == NO_NOTE)
+    if (event->isAutoRepeat())
         return;
     // X servers without detectable auto-repeat send each repeat as a release and a press, both
-    // unmarked and at the same moment: the release counts only when no press follows at once.
+    // unmarked and at the same moment: the release counts only when no press follows at once. This
+    // holds too for a letter whose note Play or the pointer ended while it was down: its repeats
+    // must not start it again.
+    const auto index = static_cast<std::size_t>(*key);
     m_typedReleasePending[index] = true;
+    m_typedReleaseTimes[index] = event->timestamp();
     QTimer::singleShot(TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this, [this, index] {
-        if (!m_typedReleasePending[index] || m_typedNotes[index] == NO_NOTE)
+        if (!m_typedReleasePending[index])
             return;
         m_typedReleasePending[index] = false;
-        const std::uint8_t note = m_typedNotes[index];
-        m_typedNotes[index] = NO_NOTE;
-        ReleaseNote(note);
+        const std::uint8_t note = std::exchange(m_typedNotes[index], NO_NOTE);
+        if (note != NO_NOTE)
+            ReleaseNote(note);
     });
 }
 
@@ -433,8 +457,10 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 
 void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
 {
-    // A player reaching for the keyboard while the question sounds must not hear two notes.
-    if (m_playing || note >= m_midiHeld.size())
+    // A player reaching for the keyboard while the question sounds must not hear two notes; a box
+    // open over the window answers for the pick the window shows, which must stay as it is.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (m_playing || (modal && modal != this) || note >= m_midiHeld.size())
         return;
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.

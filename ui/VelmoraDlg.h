@@ -64,7 +64,8 @@ public:
     void ReleaseNote(std::uint8_t note);
 
     // A MIDI keyboard's keys: pressed and released as above, each at most once per note. While the
-    // question sounds, keys going down are ignored, and so are their releases.
+    // question sounds or a box is open over the window, keys going down are ignored, and so are
+    // their releases.
     void KeyDown(std::uint8_t note, std::uint8_t velocity) override;
     void KeyUp(std::uint8_t note) override;
 
@@ -72,6 +73,7 @@ protected:
     // Builds the contents, draws the first question and opens the MIDI output; runs once, just
     // before the dialog is first shown.
     virtual bool OnInitDialog();
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -127,6 +129,8 @@ private:
     }();
     // Letter keys whose release waits to be told apart from an auto-repeat.
     std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
+    // The window system's time of each letter key's last release.
+    std::array<quint64, CQuizState::KEY_COUNT> m_typedReleaseTimes{};
     // The notes a MIDI keyboard holds down, each one press of m_holds.
     std::array<bool, 128> m_midiHeld{};
 

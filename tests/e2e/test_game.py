@@ -236,12 +236,24 @@ class GameTest(unittest.TestCase):
 
     def test_window_destroyed_from_outside_ends_the_game(self):
         """Another client destroying the window (xdotool windowclose) ends the game as the close
-        box does: no process is left without a window, and nothing on stderr."""
-        self.game.xdotool("windowclose", self.game.window)
-        self.assertEqual(self.game.wait_for_exit(20), 0, f"stderr: {self.game.stderr_text()!r}")
-        self.assertEqual(self.desktop.x.top_level_windows(), 0)
-        self.assertEqual(self.game.stderr_lines(), [])
-
+        box does, at once also while a box is open over it: no process is left without a window,
+        and nothing on stderr."""
+        rows = [
+            # name, what opens the box
+            ("no box", None),
+            ("verdict box", lambda: (self.hold_key(layout.key_point(4), 0.2), self.game.click(layout.JUDGE))),
+            ("help box", lambda: self.game.keys("F1")),
+        ]
+        for name, open_box in rows:
+            with self.subTest(name):
+                if open_box is not None:
+                    self.game = self.desktop.start_game(BINARY)
+                    open_box()
+                    self.game.wait_for_box()
+                self.game.xdotool("windowclose", self.game.window)
+                self.assertEqual(self.game.wait_for_exit(20), 0, f"stderr: {self.game.stderr_text()!r}")
+                self.assertEqual(self.desktop.x.top_level_windows(), 0)
+                self.assertEqual(self.game.stderr_lines(), [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -43,13 +43,20 @@ class TypedKeysTest(unittest.TestCase):
         recording, found = heard
         self.question = audio.pitch(recording[found.onset:found.end])[0]
 
-    def hold_letter(self, letter, seconds):
+    def hold_letter(self, letter, seconds, during=None):
         """Holds a letter key `seconds` (timed by one xdotool run) and returns the recording from
-        just before the press to the silence after the release."""
+        just before the press to the silence after the release. `during` names a modifier key
+        that goes down halfway through the hold and up after the letter."""
         self.game.xdotool("windowfocus", "--sync", self.game.window)
+        if during is None:
+            steps = ["keydown", letter, "sleep", f"{seconds:.3f}", "keyup", letter]
+        else:
+            half = f"{seconds / 2:.3f}"
+            steps = ["keydown", letter, "sleep", half, "keydown", during, "sleep", half, "keyup", letter,
+                     "sleep", "0.1", "keyup", during]
         for _ in range(TAKES):
             mark = self.recorder.mark()
-            self.game.xdotool("keydown", letter, "sleep", f"{seconds:.3f}", "keyup", letter)
+            self.game.xdotool(*steps)
             onset = self.recorder.wait_for_sound(mark, timeout=3)
             end = self.recorder.wait_for_silence(onset, timeout=10)
             recording = self.recorder.mono(mark, end)
@@ -88,6 +95,20 @@ class TypedKeysTest(unittest.TestCase):
                     self.assertEqual(box["texts"], [VERDICTS[expected]])
                 finally:
                     self.game.dismiss_box(box)
+
+    def test_modifier_pressed_during_a_hold_leaves_no_note_on(self):
+        """A letter's note ends with its release also when Ctrl, Alt or Super went down while it
+        was held, and the release came with that modifier."""
+        for modifier in ("ctrl", "alt", "super"):
+            with self.subTest(modifier):
+                recording, found = self.hold_letter("k", HOLD_SECONDS, during=modifier)
+                print(f"k held {HOLD_SECONDS * 1000:.0f} ms with {modifier} pressed during the hold: "
+                      f"sounded {found.seconds * 1000:.1f} ms")
+                # The modifier's own step makes xdotool's hold a little longer than `seconds`; a
+                # note left on would sound until the letter is tapped again.
+                self.assertGreater(found.seconds, HOLD_SECONDS)
+                self.assertLess(found.seconds * 1000,
+                                HOLD_SECONDS * 1000 + REPEAT_GAP_MS + CLARINET_END_BIAS_MS + 2 * HOLD_SLACK_MS)
 
     def test_letters_type_into_a_lists_edit_field(self):
         """With a list's edit field focused the letters type there and play nothing."""

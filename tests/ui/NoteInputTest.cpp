@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +88,35 @@ class NoteInputTest : public QObject {
         });
         QTest::mouseClick(play, Qt::LeftButton);
         QVERIFY(ran);
+    }
+
+    Messages m_sentWhenBoxOpened;
+
+    // Opens a box over the window, the verdict (Judge) or another one as the help is, runs
+    // `during` while it is open, then closes it.
+    void WithBoxOpen(bool verdict, const Steps& during)
+    {
+        bool ran = false;
+        QTimer whileOpen;
+        whileOpen.setSingleShot(true);
+        connect(&whileOpen, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_sentWhenBoxOpened = m_sound.Values();
+            Run(during);
+            ran = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        whileOpen.start(0);
+        if (verdict) {
+            QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
+        } else {
+            QMessageBox help(QMessageBox::NoIcon, QStringLiteral("Velmora"), QStringLiteral("?"), QMessageBox::Ok,
+                             m_dlg.get());
+            help.exec();
+        }
+        QVERIFY2(ran, "no box was open");
     }
 
     Messages Question()
@@ -224,6 +254,59 @@ private slots:
         QCOMPARE(m_sound.Values(), sent);
         QCOMPARE(int(q.m_nSelectedNote), heldBefore ? int(note) : pickBefore);
         QCOMPARE(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled(), heldBefore);
+    }
+
+    // The mouse and the letters do not reach the window behind a box, nor do MIDI keys: the pick
+    // and the picture stay those the box answers for. Keys held when it opens end.
+    void keysWhileABoxIsOpenNeitherSoundNorPick_data()
+    {
+        QTest::addColumn<bool>("verdict");
+        QTest::addColumn<Steps>("before");
+        QTest::addColumn<Steps>("during");
+        QTest::addColumn<Steps>("after");
+        QTest::addColumn<int>("note");
+        for (const bool verdict : {true, false}) {
+            const char* box = verdict ? "verdict box" : "help box";
+            QTest::addRow("%s: down while open, up after", box)
+                << verdict << Steps{} << Steps{"D%1/100"} << Steps{"U%1"} << 67;
+            QTest::addRow("%s: down and up while open", box)
+                << verdict << Steps{} << Steps{"D%1/100", "U%1"} << Steps{} << 67;
+            QTest::addRow("%s: outside the picture, down while open, up after", box)
+                << verdict << Steps{} << Steps{"D%1/100"} << Steps{"U%1"} << 30;
+            QTest::addRow("%s: held when it opens, up while open", box)
+                << verdict << Steps{"D%1/100"} << Steps{"U%1"} << Steps{} << 67;
+            QTest::addRow("%s: held when it opens, struck again while open, up after", box)
+                << verdict << Steps{"D%1/100"} << Steps{"D%1/60"} << Steps{"U%1"} << 67;
+        }
+    }
+    void keysWhileABoxIsOpenNeitherSoundNorPick()
+    {
+        QFETCH(bool, verdict);
+        QFETCH(Steps, before);
+        QFETCH(Steps, during);
+        QFETCH(Steps, after);
+        QFETCH(int, note);
+        const auto withNote = [note](Steps steps) {
+            for (auto& step : steps)
+                step.replace(QStringLiteral("%1"), QString::number(note));
+            return steps;
+        };
+        // The pick the verdict is about: C4.
+        Run({"P0", "R0"});
+        m_sound.Clear();
+        const bool heldBefore = !before.isEmpty();
+        Run(withNote(before));
+        WithBoxOpen(verdict, withNote(during));
+        Run(withNote(after));
+
+        const auto n = static_cast<std::uint8_t>(note);
+        const Messages sent = heldBefore ? Started(n, 100) + Messages{MidiMessage::NoteOff(n)} : Messages{};
+        QCOMPARE(m_sentWhenBoxOpened, sent);
+        QCOMPARE(m_sound.Values(), sent);
+        const bool picked = heldBefore && note >= 60 && note <= 72;
+        QCOMPARE(int(m_dlg->Quiz().m_nSelectedNote), picked ? note : 60);
+        QCOMPARE(Keyboard()->Picture().toImage(), Picture(picked ? 200 + note - 60 : 200));
+        QCOMPARE(m_sound.feedback.size(), std::size_t(verdict ? 1 : 0));
     }
 
     // A MIDI keyboard's releases do not go through the window, so its held keys outlast the focus.

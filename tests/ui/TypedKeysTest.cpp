@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <map>
 
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
@@ -16,6 +17,38 @@ constexpr quint32 KEY_W = 25;
 constexpr quint32 KEY_D = 40;
 constexpr quint32 KEY_K = 45;
 constexpr quint32 KEY_Q = 24;
+
+using Messages = std::vector<std::uint32_t>;
+
+Messages Sounded(std::uint8_t note)
+{
+    return {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(note), MidiMessage::NoteOff(note)};
+}
+
+// What the player does on the computer's keyboard, step by step: "K+" a key going down, "K-" going
+// up, "K*" an auto-repeat marked as such (a release and a press), "K~" an auto-repeat the window
+// system did not mark: a release and a press with the same time, handled in two turns.
+using Steps = QStringList;
+
+struct KeyOf {
+    Qt::Key key;
+    quint32 scanCode;
+    Qt::KeyboardModifier modifier;  // the one the key holds, if any
+};
+
+KeyOf Named(const QString& name)
+{
+    static const std::map<QString, KeyOf> keys = {
+        {QStringLiteral("A"), {Qt::Key_A, KEY_A, Qt::NoModifier}},
+        {QStringLiteral("J"), {Qt::Key_J, 44, Qt::NoModifier}},
+        {QStringLiteral("K"), {Qt::Key_K, KEY_K, Qt::NoModifier}},
+        {QStringLiteral("Ctrl"), {Qt::Key_Control, 37, Qt::ControlModifier}},
+        {QStringLiteral("Alt"), {Qt::Key_Alt, 64, Qt::AltModifier}},
+        {QStringLiteral("Super"), {Qt::Key_Super_L, 133, Qt::MetaModifier}},
+        {QStringLiteral("Shift"), {Qt::Key_Shift, 50, Qt::ShiftModifier}},
+    };
+    return keys.at(name);
+}
 }  // namespace
 
 // The letter keys through the real dialog, with key events as the window system delivers them:
@@ -43,10 +76,73 @@ class TypedKeysTest : public QObject {
     void Down(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyPress, scanCode, {}, autoRepeat); }
     void Up(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyRelease, scanCode, {}, autoRepeat); }
 
+    // The modifiers held down, as the window system reports them with each key event.
+    Qt::KeyboardModifiers m_modifiers;
+
+    // The window system's time: each step comes later than the one before, while the release and
+    // the press of an auto-repeat come at the same time.
+    quint64 m_time = 0;
+
+    void SendKey(QEvent::Type type, const KeyOf& key, bool autoRepeat = false)
+    {
+        // A modifier's own press carries it already, its release no longer.
+        m_modifiers.setFlag(key.modifier, type == QEvent::KeyPress);
+        const QString text = key.modifier == Qt::NoModifier && !(m_modifiers & Qt::ControlModifier)
+                                 ? QKeySequence(key.key).toString().toLower()
+                                 : QString();
+        QKeyEvent event(type, key.key, m_modifiers, key.scanCode, 0, 0, text, autoRepeat);
+        event.setTimestamp(m_time);
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus ? focus : m_dlg.get(), &event);
+    }
+
+    void Run(const Steps& steps)
+    {
+        for (const QString& step : steps) {
+            const KeyOf key = Named(step.chopped(1));
+            m_time += 10;
+            switch (step.back().toLatin1()) {
+            case '+':
+                SendKey(QEvent::KeyPress, key);
+                break;
+            case '-':
+                SendKey(QEvent::KeyRelease, key);
+                break;
+            case '*':
+                SendKey(QEvent::KeyRelease, key, true);
+                SendKey(QEvent::KeyPress, key, true);
+                break;
+            case '~':
+                SendKey(QEvent::KeyRelease, key);
+                QCoreApplication::processEvents();
+                SendKey(QEvent::KeyPress, key);
+                break;
+            default:
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            }
+        }
+    }
+
+    // J (B4, which no step plays) pressed and released after the steps: its release takes effect
+    // after any release before it would have, so once it has, all the steps sounded is known.
+    void ExpectAfterwards(const Messages& sent)
+    {
+        Run({QStringLiteral("J+"), QStringLiteral("J-")});
+        QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(71));
+        Messages steps = m_sound.Values();
+        const auto on = std::find(steps.begin(), steps.end(), MidiMessage::NoteOn(71));
+        QVERIFY(on != steps.begin() && *(on - 1) == MidiMessage::ProgramChange(0));
+        steps.erase(on - 1, on + 1);
+        steps.pop_back();
+        QCOMPARE(steps, sent);
+    }
+
 private slots:
     void init()
     {
         m_sound = CRecordingSoundOutput();
+        m_modifiers = {};
+        m_time = 0;
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -166,6 +262,78 @@ private slots:
         Send(QEvent::KeyRelease, scanCode, modifiers);
         QVERIFY(m_sound.messages.empty());
         QCOMPARE(Keyboard()->Picture().toImage(), Picture(101));
+    }
+
+    // A letter's release ends its note whatever modifiers came with it; a letter pressed with Ctrl,
+    // Alt or Super is a shortcut and plays nothing, also while it goes on being held.
+    void modifiersNeverLeaveANoteOnNorStartOne_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<bool>("sounds");
+        for (const char* modifier : {"Ctrl", "Alt", "Super", "Shift"}) {
+            const QString m = QString::fromLatin1(modifier);
+            QTest::addRow("%s pressed during the hold, released after the letter", modifier)
+                << Steps{"K+", m + "+", "K-", m + "-"} << true;
+            QTest::addRow("%s pressed during the hold, repeats, released after the letter", modifier)
+                << Steps{"K+", m + "+", "K*", "K~", "K-", m + "-"} << true;
+        }
+        QTest::newRow("Ctrl pressed and released during the hold") << Steps{"K+", "Ctrl+", "Ctrl-", "K-"} << true;
+        QTest::newRow("letter pressed with Ctrl") << Steps{"Ctrl+", "K+", "K*", "K~", "K-", "Ctrl-"} << false;
+        QTest::newRow("letter pressed with Alt, held on after Alt goes up")
+            << Steps{"Alt+", "K+", "Alt-", "K*", "K~", "K-"} << false;
+        QTest::newRow("letter pressed with Ctrl, held on, Ctrl again")
+            << Steps{"Ctrl+", "K+", "Ctrl-", "K~", "Ctrl+", "K~", "Ctrl-", "K-"} << false;
+        QTest::newRow("the letter alone after a shortcut with it")
+            << Steps{"Ctrl+", "K+", "K-", "Ctrl-", "K+", "K-"} << true;
+    }
+    void modifiersNeverLeaveANoteOnNorStartOne()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(bool, sounds);
+        Run(steps);
+        ExpectAfterwards(sounds ? Sounded(72) : Messages{});
+    }
+
+    // A letter whose note was ended while it was down (by Play, or by the pointer on the picture)
+    // sounds again only when it is released and pressed anew, whatever its auto-repeats look like.
+    void letterEndedWhileHeldStaysSilent_data()
+    {
+        QTest::addColumn<QString>("endedBy");
+        QTest::newRow("Play") << QStringLiteral("Play");
+        QTest::newRow("pointer on another key") << QStringLiteral("pointer");
+    }
+    void letterEndedWhileHeldStaysSilent()
+    {
+        QFETCH(QString, endedBy);
+        const auto& q = m_dlg->Quiz();
+        Run({"A+"});
+        Messages sent = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60), MidiMessage::NoteOff(60)};
+        if (endedBy == QStringLiteral("Play")) {
+            bool ran = false;
+            // The window system goes on repeating the held letter while the question sounds.
+            QTimer::singleShot(0, this, [&] {
+                Run({"A*", "A~", "A*"});
+                ran = true;
+            });
+            QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+            QVERIFY(ran);
+            sent.insert(sent.end(), {MidiMessage::ProgramChange(q.m_nQuestionProgram),
+                                     MidiMessage::NoteOn(q.m_nQuestionNote), MidiMessage::NoteOff(q.m_nQuestionNote)});
+        } else {
+            QTest::mousePress(Keyboard(), Qt::LeftButton, {}, QPoint(100, 100));
+            QTest::mouseRelease(Keyboard(), Qt::LeftButton, {}, QPoint(100, 100));
+            for (const auto message : Sounded(64))
+                sent.push_back(message);
+        }
+        Run({"A*", "A~", "A~", "A*"});
+        Run({"A-"});
+        ExpectAfterwards(sent);
+        if (QTest::currentTestFailed())
+            return;
+        m_sound.Clear();
+        // Pressed anew, it sounds again.
+        Run({"A+", "A-"});
+        ExpectAfterwards(Sounded(60));
     }
 
     void lettersTypeIntoAListsEditField_data()
