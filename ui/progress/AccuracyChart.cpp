@@ -1,0 +1,79 @@
+#include "AccuracyChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCursor>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include "NoteNames.h"
+
+AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("noteChart"));
+    setRenderHint(QPainter::Antialiasing);
+    auto* chart = new QChart;
+    chart->setTitle(tr("音ごとの正解率"));
+    chart->legend()->hide();
+    chart->setMargins({4, 4, 4, 4});
+    m_bars = new QBarSet(tr("正解率"));
+    m_bars->setColor(QColor(46, 160, 67));
+    for (int key = 0; key < NOTE_COUNT; ++key)
+        m_bars->append(0.0);
+    auto* series = new QBarSeries;
+    series->append(m_bars);
+    series->setBarWidth(0.7);
+    chart->addSeries(series);
+    auto* notes = new QBarCategoryAxis;
+    for (int key = 0; key < NOTE_COUNT; ++key)
+        notes->append(NoteName(key));
+    chart->addAxis(notes, Qt::AlignBottom);
+    series->attachAxis(notes);
+    auto* percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setTickCount(5);
+    percent->setLabelFormat(QStringLiteral("%d%%"));
+    chart->addAxis(percent, Qt::AlignLeft);
+    series->attachAxis(percent);
+    setChart(chart);
+    connect(m_bars, &QBarSet::hovered, this, &AccuracyChart::OnHovered);
+    SetTallies({});
+}
+
+QString AccuracyChart::Describe(int key, const Tally& tally)
+{
+    const auto accuracy = tally.Accuracy();
+    if (!accuracy)
+        return tr("%1: 答えなし").arg(NoteName(key));
+    return tr("%1: %2 問中 %3 問正解 (%4%)")
+        .arg(NoteName(key))
+        .arg(tally.total)
+        .arg(tally.right)
+        .arg(qRound(*accuracy * 100.0));
+}
+
+void AccuracyChart::SetTallies(const std::array<Tally, NOTE_COUNT>& tallies)
+{
+    m_tallies = tallies;
+    QStringList answered;
+    for (int key = 0; key < NOTE_COUNT; ++key) {
+        const Tally& tally = tallies[static_cast<std::size_t>(key)];
+        m_bars->replace(key, tally.Accuracy().value_or(0.0) * 100.0);
+        if (tally.total)
+            answered << Describe(key, tally);
+    }
+    // Read by screen readers (and the end-to-end tests): the bars in words.
+    setAccessibleName(tr("音ごとの正解率"));
+    setAccessibleDescription(answered.isEmpty() ? tr("答えなし") : answered.join(tr("、")));
+}
+
+void AccuracyChart::OnHovered(bool status, int index)
+{
+    if (!status || index < 0 || index >= NOTE_COUNT) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), Describe(index, m_tallies[static_cast<std::size_t>(index)]), this);
+}
