@@ -26,26 +26,26 @@
 
 namespace {
 const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
-const QString kHelpText =
-    QStringLiteral("遊び方\n\n"
-                   "「再生」で問題の音を聞きます。\n"
-                   "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
-                   "「判定」で答えが合っているか確かめます。\n"
-                   "「変更」で新しい問題になります。\n\n"
-                   "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
-                   "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
-                   "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
-                   "　 W E 　 T Y U\n"
-                   "　A S D F G H J K\n"
-                   "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
-                   "MIDI キーボードでも鍵盤を押せます:\n"
-                   "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
-                   "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
-                   "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。\n\n"
-                   "F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。\n"
-                   "そこで「この端末に成績を保存する」を選んだときだけ、答えを\n"
-                   "~/.local/share/velmora/history.sqlite に保存します (設定は ~/.config/velmora/)。\n"
-                   "「記録を削除」で保存した記録を消せます。");
+const QString kHelpText = QStringLiteral("遊び方\n\n"
+                                         "「再生」で問題の音を聞きます。\n"
+                                         "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
+                                         "「判定」で答えが合っているか確かめます。\n"
+                                         "「変更」で新しい問題になります。\n\n"
+                                         "上のリストで問題の楽器を、下のリストで鍵盤の楽器を選べます。\n"
+                                         "「ランダム」にすると、問題ごとに楽器が変わります。\n\n"
+                                         "文字キーでも鍵盤を押せます（リストの入力欄が選ばれていないとき）:\n"
+                                         "　 W E 　 T Y U\n"
+                                         "　A S D F G H J K\n"
+                                         "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
+                                         "MIDI キーボードでも鍵盤を押せます:\n"
+                                         "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
+                                         "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
+                                         "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。\n\n"
+                                         "F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。\n"
+                                         "そこで「この端末に成績を保存する」を選んだときだけ、\n"
+                                         "答えを ~/.local/share/velmora/ に保存します\n"
+                                         "(設定は ~/.config/velmora/)。\n"
+                                         "「記録を削除」で保存した記録を消せます。");
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
 // the command line holds them. Qt's decoded arguments turn bytes that are not valid UTF-8 into
