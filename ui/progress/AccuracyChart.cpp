@@ -16,6 +16,9 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     auto* chart = new QChart;
     chart->setTitle(tr("音ごとの正解率"));
+    QFont title = font();
+    title.setBold(true);
+    chart->setTitleFont(title);
     chart->legend()->hide();
     chart->setMargins({4, 4, 4, 4});
     m_bars = new QBarSet(tr("正解率"));
@@ -29,12 +32,17 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
     auto* notes = new QBarCategoryAxis;
     for (int key = 0; key < NOTE_COUNT; ++key)
         notes->append(NoteName(key));
+    // Small enough for "ファ#" under its bar in a window beside the dialog.
+    QFont small = font();
+    small.setPointSize(8);
+    notes->setLabelsFont(small);
     chart->addAxis(notes, Qt::AlignBottom);
     series->attachAxis(notes);
     auto* percent = new QValueAxis;
     percent->setRange(0, 100);
     percent->setTickCount(5);
     percent->setLabelFormat(QStringLiteral("%d%%"));
+    percent->setLabelsFont(small);
     chart->addAxis(percent, Qt::AlignLeft);
     series->attachAxis(percent);
     setChart(chart);

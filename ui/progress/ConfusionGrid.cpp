@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CELL_SIZE = 26;
+constexpr int CELL_SIZE = 28;
 const QColor RIGHT_COLOUR(46, 160, 67);
 const QColor WRONG_COLOUR(214, 54, 64);
 // An empty diagonal cell keeps a tint, so the line of right answers reads even where none is yet.
@@ -37,10 +37,18 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     setVerticalHeaderLabels(names);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The bounds first: a default below the style's minimum section size would be refused.
+    horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
+    horizontalHeader()->setMaximumSectionSize(CELL_SIZE);
+    verticalHeader()->setMinimumSectionSize(CELL_SIZE - 4);
+    verticalHeader()->setMaximumSectionSize(CELL_SIZE - 4);
     horizontalHeader()->setDefaultSectionSize(CELL_SIZE);
     verticalHeader()->setDefaultSectionSize(CELL_SIZE - 4);
-    horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The names over the columns in a smaller hand, so that "ファ#" fits its column.
+    QFont small = horizontalHeader()->font();
+    small.setPointSize(8);
+    horizontalHeader()->setFont(small);
     for (int row = 0; row < NOTE_COUNT; ++row) {
         for (int column = 0; column < NOTE_COUNT; ++column) {
             auto* cell = new QTableWidgetItem;

@@ -27,6 +27,12 @@ DayChart::DayChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     auto* chart = new QChart;
     chart->setTitle(tr("日ごとの正解率と答えた数"));
+    QFont title = font();
+    title.setBold(true);
+    chart->setTitleFont(title);
+    QFont small = font();
+    small.setPointSize(8);
+    chart->legend()->setFont(small);
     chart->setMargins({4, 4, 4, 4});
     chart->legend()->setAlignment(Qt::AlignBottom);
 
@@ -34,24 +40,29 @@ DayChart::DayChart(QWidget* parent) : QChartView(parent)
     m_accuracy->setName(tr("正解率"));
     m_accuracy->setColor(QColor(46, 160, 67));
     m_accuracy->setPointsVisible(true);
+    m_accuracy->setMarkerSize(7);
     m_answers = new QLineSeries;
     m_answers->setName(tr("答えた数"));
     m_answers->setColor(QColor(60, 110, 200));
     m_answers->setPointsVisible(true);
+    m_answers->setMarkerSize(7);
     chart->addSeries(m_accuracy);
     chart->addSeries(m_answers);
 
     m_time = new QDateTimeAxis;
     m_time->setFormat(QStringLiteral("M/d"));
     chart->addAxis(m_time, Qt::AlignBottom);
+    m_time->setLabelsFont(small);
     m_accuracyAxis = new QValueAxis;
     m_accuracyAxis->setRange(0, 100);
     m_accuracyAxis->setTickCount(5);
     m_accuracyAxis->setLabelFormat(QStringLiteral("%d%%"));
     chart->addAxis(m_accuracyAxis, Qt::AlignLeft);
+    m_accuracyAxis->setLabelsFont(small);
     m_answersAxis = new QValueAxis;
     m_answersAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(m_answersAxis, Qt::AlignRight);
+    m_answersAxis->setLabelsFont(small);
     m_accuracy->attachAxis(m_time);
     m_accuracy->attachAxis(m_accuracyAxis);
     m_answers->attachAxis(m_time);

@@ -23,7 +23,8 @@ namespace {
 
 // Between the dialog's frame and the window's.
 constexpr int GAP = 8;
-const QSize PREFERRED_SIZE(820, 600);
+// Narrow enough to stand beside the dialog on a 1600-pixel screen.
+const QSize PREFERRED_SIZE(640, 720);
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -53,7 +54,7 @@ ProgressWindow::ProgressWindow(ProgressSource& source, QWidget* dialog)
 
 void ProgressWindow::CreateControls()
 {
-    auto* content = new QWidget;
+    auto* content = new QWidget(this);
     m_sessionScope = new QRadioButton(tr("この回(&R)"), content);
     m_sessionScope->setObjectName(QStringLiteral("sessionScope"));
     m_historyScope = new QRadioButton(tr("保存した記録すべて(&A)"), content);
@@ -70,9 +71,9 @@ void ProgressWindow::CreateControls()
         figure->setFont(big);
 
     m_noteChart = new AccuracyChart(content);
-    m_noteChart->setMinimumSize(360, 200);
+    m_noteChart->setMinimumSize(420, 200);
     m_dayChart = new DayChart(content);
-    m_dayChart->setMinimumSize(360, 200);
+    m_dayChart->setMinimumSize(180, 240);
     m_grid = new ConfusionGrid(content);
     m_grid->setFixedSize(m_grid->sizeHint());
     auto* gridTitle = new QLabel(tr("取り違え (縦: 問題の音、横: 答えた音)"), content);
@@ -111,25 +112,29 @@ void ProgressWindow::CreateControls()
     scopes->addWidget(m_sessionScope);
     scopes->addWidget(m_historyScope);
     scopes->addStretch();
-    auto* figures = new QHBoxLayout;
-    for (QLabel* figure : {m_answers, m_accuracy, m_meanError, m_medianTime})
-        figures->addWidget(figure);
-    figures->addStretch();
+    auto* figures = new QGridLayout;
+    figures->setHorizontalSpacing(24);
+    figures->addWidget(m_answers, 0, 0);
+    figures->addWidget(m_accuracy, 0, 1);
+    figures->addWidget(m_meanError, 1, 0);
+    figures->addWidget(m_medianTime, 1, 1);
+    figures->setColumnStretch(2, 1);
+    // The bars across the window; below them the grid and the days side by side.
     auto* charts = new QGridLayout;
-    charts->addWidget(m_noteChart, 0, 0);
-    charts->addWidget(m_dayChart, 1, 0);
+    charts->addWidget(m_noteChart, 0, 0, 1, 2);
     auto* gridColumn = new QVBoxLayout;
     gridColumn->addWidget(gridTitle);
     gridColumn->addWidget(m_grid);
     gridColumn->addStretch();
-    charts->addLayout(gridColumn, 0, 1, 2, 1);
-    charts->setColumnStretch(0, 1);
-    auto* settings = new QHBoxLayout;
-    settings->addWidget(m_keep);
-    settings->addWidget(m_drill);
-    settings->addStretch();
-    settings->addWidget(m_export);
-    settings->addWidget(m_delete);
+    charts->addLayout(gridColumn, 1, 0);
+    charts->addWidget(m_dayChart, 1, 1);
+    charts->setColumnStretch(1, 1);
+    auto* settings = new QGridLayout;
+    settings->addWidget(m_keep, 0, 0);
+    settings->addWidget(m_drill, 1, 0);
+    settings->setColumnStretch(1, 1);
+    settings->addWidget(m_export, 0, 2);
+    settings->addWidget(m_delete, 1, 2);
     auto* layout = new QVBoxLayout(content);
     layout->addLayout(scopes);
     layout->addLayout(figures);
