@@ -13,13 +13,14 @@ import time
 from harness import layout
 from harness.recorder import Recorder
 
-from benchkit import idle, keysound, memory, midikeys, question, startup
+from benchkit import idle, keysound, memory, midikeys, progress as history, question, startup
 from benchkit.report import Goal, Table
 from benchkit.session import Session
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 MIB = 1024.0
+SETTLE_SECONDS_TEXT = f"{startup.SETTLE_SECONDS:.0f} s"
 
 
 def parse_args():
@@ -34,7 +35,7 @@ def parse_args():
     parser.add_argument("--settle", type=float, default=startup.SETTLE_SECONDS,
                         help="seconds after the window is drawn before the game counts as started")
     parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
-    parser.add_argument("--only", default="1,2,3,4,5,6", help="the sections to measure, e.g. 3,6")
+    parser.add_argument("--only", default="1,2,3,4,5,6,7", help="the sections to measure, e.g. 3,6")
     return parser.parse_args()
 
 
@@ -96,6 +97,19 @@ def report_idle(table, result, seconds):
     table.add("sound server meanwhile (after a note)", result.server_after_note, "%", digits=2)
 
 
+def report_history(table, drawn, opened, store):
+    table.section(f"7. Progress history, {history.ANSWERS} answers kept")
+    table.add(f"{history.NONE}: window drawn", drawn[history.NONE], "ms")
+    table.add(f"{history.KEPT}: window drawn", drawn[history.KEPT], "ms")
+    table.add("kept / none (paired rounds)", paired(drawn[history.KEPT], drawn[history.NONE]), "x",
+              Goal("<= 1.05x", at_most=1.05), digits=2)
+    table.note(f"history file open {SETTLE_SECONDS_TEXT} after start: {opened} of {len(drawn[history.KEPT])} starts")
+    table.add("summary, fresh keeper (the window waits)", store["summary_ms"], "ms", Goal("< 150 ms", at_most=150.0))
+    table.add("drill's first weights, fresh keeper", store["drill_ms"], "ms", Goal("< 150 ms", at_most=150.0))
+    table.add("Judge with keeping on: UI thread's call", store["judge_call_us"], "us", digits=1)
+    table.add("Judge with keeping on: answer written", store["judge_written_ms"], "ms", digits=2)
+
+
 def measure(session, args, build, logs, table, raw):
     """Runs the chosen sections on `session`, adding their rows to `table` and their figures to `raw`."""
     sections = set(args.only.split(","))
@@ -139,6 +153,13 @@ def measure(session, args, build, logs, table, raw):
         presses, log = midikeys.measure(session, probe, game, sender, args.presses, logs, args.settle, progress)
         midikeys.report(table, presses, log)
         raw.update(midi_on_to_start_ms=[p.span_ms("on", "start") for p in presses])
+    if "7" in sections:
+        progress(f"making a history of {history.ANSWERS} answers")
+        kept = history.make_history(build, os.path.join(logs, "history"))
+        drawn, opened = history.measure_startup(session, probe, game, args.rounds, logs, kept, progress)
+        store = history.measure_store(build, kept, args.runs * 3)
+        report_history(table, drawn, opened, store)
+        raw.update(progress_startup_drawn=drawn, progress_store=store)
 
 
 def load_average():

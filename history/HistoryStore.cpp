@@ -6,8 +6,19 @@
 #include "AnswersCsv.h"
 #include "HistoryWorker.h"
 
+template <typename F>
+auto HistoryStore::OnWorker(F f)
+{
+    EnsureStarted();
+    decltype(f(*m_worker)) result{};
+    QMetaObject::invokeMethod(
+        m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
 HistoryStore::HistoryStore(QString folder, QObject* parent)
-    : QObject(parent), m_folder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
+    : QObject(parent),
+      m_folder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
 {
     m_thread.setObjectName(QStringLiteral("history"));
 }
@@ -16,17 +27,23 @@ HistoryStore::~HistoryStore()
 {
     if (!m_worker)
         return;
-    // The queued writes run before the worker is deleted on its own thread.
-    QMetaObject::invokeMethod(m_worker, &QObject::deleteLater, Qt::QueuedConnection);
+    // The queued writes end, and the connection closes on the thread that opened it, before the
+    // thread stops.
+    OnWorker([](HistoryWorker& w) {
+        w.Close();
+        return true;
+    });
     m_thread.quit();
     m_thread.wait();
+    delete m_worker;
 }
 
 QString HistoryStore::DefaultFolder()
 {
     // Not AppDataLocation: that path includes the organisation's name, under which the game stores
     // nothing.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("velmora"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("velmora"));
 }
 
 QString HistoryStore::FileIn(const QString& folder)
@@ -51,7 +68,8 @@ void HistoryStore::EnsureStarted()
 void HistoryStore::Append(const Answer& answer)
 {
     EnsureStarted();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
 }
 
 void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
@@ -61,13 +79,9 @@ void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
         m_worker, [w = m_worker, judgeCount] { w->UpdateLastJudgeCount(judgeCount); }, Qt::QueuedConnection);
 }
 
-template <typename F>
-auto HistoryStore::OnWorker(F f)
+bool HistoryStore::Import(const std::vector<Answer>& answers)
 {
-    EnsureStarted();
-    decltype(f(*m_worker)) result{};
-    QMetaObject::invokeMethod(m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
-    return result;
+    return OnWorker([&answers](HistoryWorker& w) { return w.Import(answers); });
 }
 
 ProgressSummary HistoryStore::Summary()

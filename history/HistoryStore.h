@@ -35,6 +35,10 @@ public:
     void Append(const Answer& answer);
     void UpdateLastJudgeCount(std::int32_t judgeCount);
 
+    // Stores many answers in one transaction (tools and benchmarks; the game stores each answer on
+    // its own). Waits; false when the file did not take them (the line says why).
+    bool Import(const std::vector<Answer>& answers);
+
     // The aggregate of every stored answer (SQL does the counting).
     ProgressSummary Summary();
     // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr const char* FILE_NAME = "history.sqlite";
@@ -49,7 +50,8 @@ void Print(const QString& line)
 }  // namespace
 
 HistoryWorker::HistoryWorker(QString folder)
-    : m_folder(std::move(folder)), m_connection(QStringLiteral("velmora-history-%1").arg(quintptr(this)))
+    : m_folder(std::move(folder)),
+      m_connection(QStringLiteral("velmora-history-%1").arg(quintptr(this)))
 {
 }
 
@@ -103,8 +105,11 @@ bool HistoryWorker::CreateSchema()
                        "judge_count INTEGER NOT NULL, "
                        "answer_ms INTEGER)"),
         // Covering indexes: each of the progress window's counts reads one index, not the table.
+        // The drill's recent answers of a note: its rows by id.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_question ON answers (question_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_program ON answers "
                        "(question_program, question_note, answered_note)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
@@ -130,57 +135,81 @@ bool HistoryWorker::OpenMemory()
 
 bool HistoryWorker::EnsureOpen()
 {
+    if (!m_damage.isEmpty()) {
+        const QString cause = std::exchange(m_damage, QString());
+        if (!MoveAside(cause)) {
+            m_tried = true;
+            return OpenMemory();
+        }
+    }
     if (m_open)
         return true;
     if (m_tried)
         return false;
-    m_tried = true;
-    if (OpenFile())
+    switch (OpenFile()) {
+    case Opening::Opened:
+        m_tried = true;
         return true;
+    case Opening::Busy:
+        // Tried again with the next answer; until then the answers wait in memory.
+        Close();
+        return false;
+    case Opening::Failed:
+        break;
+    }
+    m_tried = true;
     return OpenMemory();
 }
 
-bool HistoryWorker::OpenFile()
+HistoryWorker::Opening HistoryWorker::OpenFile()
 {
     if (!QDir().mkpath(m_folder)) {
         Print(QStringLiteral("cannot create the history folder %1, progress is kept in memory for this run: "
                              "make its parent folder writable")
                   .arg(m_folder));
-        return false;
+        return Opening::Failed;
     }
     const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
     const QFileInfo info(file);
     const bool readOnly = info.exists() && !info.isWritable();
     if (!OpenConnection(file, readOnly))
-        return false;
+        return Opening::Failed;
+    int stored = 0;
     for (;;) {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        // Reading the version and the schema reads the file's first pages: a file that is not a
-        // database, or whose schema is damaged, fails here.
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next() ||
-            !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QSqlError error = q.lastError();
-            if (Classify(error) == Fault::Damaged) {
-                if (!MoveAside(error.databaseText()))
-                    return false;
-                continue;
+        QSqlError error;
+        {
+            // Each statement ends before the next, so no read holds the file's shared lock while
+            // this connection goes on to write (two games would each wait on the other).
+            QSqlQuery q(QSqlDatabase::database(m_connection, false));
+            // Reading the version and the schema reads the file's first pages: a file that is not
+            // a database, or whose schema is damaged, fails here.
+            if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+                stored = q.value(0).toInt();
+                q.finish();
+                if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                    error = q.lastError();
+            } else {
+                error = q.lastError();
             }
-            Report(error, QStringLiteral("read the history"));
-            return false;
         }
-        break;
+        if (!error.isValid())
+            break;
+        if (Classify(error) == Fault::Damaged) {
+            if (!MoveAside(error.databaseText()))
+                return Opening::Failed;
+            continue;
+        }
+        const bool busy = Classify(error) == Fault::Locked;
+        Report(error, QStringLiteral("read the history"));
+        return busy ? Opening::Busy : Opening::Failed;
     }
-    QSqlQuery version(QSqlDatabase::database(m_connection, false));
-    version.exec(QStringLiteral("PRAGMA user_version"));
-    version.next();
-    const int stored = version.value(0).toInt();
     if (stored > SCHEMA_VERSION) {
         Print(QStringLiteral("the history file %1 has schema version %2, newer than this game's %3, it is left "
                              "as it is and progress is kept in memory for this run: use the newer game")
                   .arg(file)
                   .arg(stored)
                   .arg(SCHEMA_VERSION));
-        return false;
+        return Opening::Failed;
     }
     if (readOnly) {
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
@@ -188,9 +217,9 @@ bool HistoryWorker::OpenFile()
                                   .arg(file));
     }
     if (stored < SCHEMA_VERSION && !readOnly && !CreateSchema())
-        return false;
+        return Opening::Failed;
     m_inMemory = false;
-    return true;
+    return Opening::Opened;
 }
 
 bool HistoryWorker::MoveAside(const QString& cause)
@@ -210,7 +239,7 @@ bool HistoryWorker::MoveAside(const QString& cause)
     Print(QStringLiteral("the history file %1 is damaged (%2), it was moved aside to %3 and a new history "
                          "begins: delete the old file once it is of no use")
               .arg(file, cause, aside));
-    return OpenConnection(file, false);
+    return OpenConnection(file, false) && CreateSchema();
 }
 
 HistoryWorker::Fault HistoryWorker::Classify(const QSqlError& error)
@@ -246,7 +275,9 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
     case Fault::Damaged:
         if (m_inMemory)
             break;
-        return MoveAside(error.databaseText());
+        // Moved aside by the next call, once no statement holds the connection.
+        m_damage = error.databaseText();
+        return true;
     case Fault::ReadOnly:
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")
@@ -272,6 +303,22 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
     return false;
 }
 
+bool HistoryWorker::InsertRow(QSqlQuery& q, const Answer& a)
+{
+    q.prepare(
+        QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(ANSWER_COLUMNS));
+    q.addBindValue(int{a.questionNote});
+    q.addBindValue(int{a.answeredNote});
+    q.addBindValue(a.questionProgram);
+    q.addBindValue(a.keyboardProgram);
+    q.addBindValue(a.judgeCount);
+    q.addBindValue(a.answerMs ? QVariant(qint64{*a.answerMs}) : QVariant(QMetaType(QMetaType::LongLong)));
+    q.addBindValue(qint64{a.utcMs});
+    q.addBindValue(a.utcOffsetMinutes);
+    q.addBindValue(a.LocalDay());
+    return q.exec();
+}
+
 bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -282,31 +329,32 @@ bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
         Report(q.lastError(), QStringLiteral("store an answer"));
         return false;
     }
-    q.prepare(QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                  .arg(ANSWER_COLUMNS));
-    q.addBindValue(int{a.questionNote});
-    q.addBindValue(int{a.answeredNote});
-    q.addBindValue(a.questionProgram);
-    q.addBindValue(a.keyboardProgram);
-    q.addBindValue(a.judgeCount);
-    q.addBindValue(a.answerMs ? QVariant(qint64{*a.answerMs}) : QVariant(QMetaType(QMetaType::LongLong)));
-    q.addBindValue(qint64{a.utcMs});
-    q.addBindValue(a.utcOffsetMinutes);
-    q.addBindValue(a.LocalDay());
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        Report(error, QStringLiteral("store an answer"));
-        return false;
+    if (InsertRow(q, a)) {
+        id = q.lastInsertId().toLongLong();
+        if (q.exec(QStringLiteral("COMMIT")))
+            return true;
     }
-    id = q.lastInsertId().toLongLong();
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = q.lastError();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        Report(error, QStringLiteral("store an answer"));
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("store an answer"));
+    return false;
+}
+
+bool HistoryWorker::Import(const std::vector<Answer>& answers)
+{
+    if (!EnsureOpen())
         return false;
-    }
-    return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    bool stored = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (std::size_t i = 0; stored && i < answers.size(); ++i)
+        stored = InsertRow(q, answers[i]);
+    if (stored && q.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    Report(error, QStringLiteral("import answers"));
+    return false;
 }
 
 void HistoryWorker::WritePending()
@@ -382,12 +430,18 @@ std::vector<Answer> HistoryWorker::AllAnswers()
 
 std::vector<Answer> HistoryWorker::RecentAnswers(int perNote)
 {
-    // By row, not by time: the order the answers were made in, whatever the clock said.
-    std::vector<Answer> answers = StoredAnswers(
-        QStringLiteral("SELECT %1 FROM (SELECT *, row_number() OVER (PARTITION BY question_note ORDER BY id DESC) "
-                       "AS n FROM answers) WHERE n <= %2 ORDER BY id")
-            .arg(ANSWER_COLUMNS)
-            .arg(perNote));
+    // By row, not by time: the order the answers were made in, whatever the clock said. Each
+    // note's part is a short backward walk of answers_by_question.
+    QStringList parts;
+    for (int note = LOWEST_QUESTION_NOTE; note < LOWEST_QUESTION_NOTE + NOTE_COUNT; ++note) {
+        parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2 "
+                                "ORDER BY id DESC LIMIT %3)")
+                     .arg(ANSWER_COLUMNS)
+                     .arg(note)
+                     .arg(perNote);
+    }
+    std::vector<Answer> answers = StoredAnswers(QStringLiteral("SELECT %1 FROM (%2) ORDER BY id")
+                                                    .arg(ANSWER_COLUMNS, parts.join(QStringLiteral(" UNION ALL "))));
     answers.insert(answers.end(), m_pending.begin(), m_pending.end());
     return answers;
 }

@@ -24,6 +24,7 @@ public:
 
     void Append(const Answer& answer);
     void UpdateLastJudgeCount(std::int32_t judgeCount);
+    bool Import(const std::vector<Answer>& answers);
     ProgressSummary Summary();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
@@ -38,16 +39,20 @@ private:
 
     // Opens the file on first use; false only when not even memory could be opened.
     bool EnsureOpen();
-    bool OpenFile();
+    enum class Opening { Opened, Failed, Busy };
+    Opening OpenFile();
     bool OpenMemory();
     bool OpenConnection(const QString& database, bool readOnly);
     bool CreateSchema();
     // Gives the damaged file a dated name beside it and starts a new one.
     bool MoveAside(const QString& cause);
     bool Insert(const Answer& answer, std::optional<qint64>& id);
+    // The INSERT of one answer, inside a transaction the caller holds.
+    bool InsertRow(QSqlQuery& q, const Answer& answer);
     // Writes the answers waiting in memory, oldest first, while the file takes them.
     void WritePending();
-    // Reports a failed statement once per cause; true when the file was damaged and replaced.
+    // Reports a failed statement once per cause; true when the file is damaged (it is moved aside
+    // at the next call).
     bool Report(const QSqlError& error, const QString& doing);
     void Line(Fault cause, const QString& text);
     static Fault Classify(const QSqlError& error);
@@ -67,4 +72,5 @@ private:
     };
     std::optional<LastAnswer> m_last;
     QSet<int> m_reported;
+    QString m_damage;  // why the file is to be moved aside, when it is
 };

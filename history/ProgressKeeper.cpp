@@ -4,12 +4,18 @@
 #include "HistoryStore.h"
 
 ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, QString settingFile, QObject* parent)
-    : QObject(parent), m_recorder(recorder), m_historyFolder(std::move(historyFolder)), m_setting(std::move(settingFile))
+    : QObject(parent),
+      m_recorder(recorder),
+      m_historyFolder(std::move(historyFolder)),
+      m_setting(std::move(settingFile))
 {
-    m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
+    m_listener = m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
 }
 
-ProgressKeeper::~ProgressKeeper() = default;
+ProgressKeeper::~ProgressKeeper()
+{
+    m_recorder.Unsubscribe(m_listener);
+}
 
 HistoryStore* ProgressKeeper::Store()
 {
@@ -30,19 +36,23 @@ void ProgressKeeper::SetKeep(bool keep)
     m_setting.SetKeep(keep);
     if (!keep)
         return;
-    // The answers of this run so far join the history, as the player asked to keep their progress.
-    for (const Answer& a : m_recorder.Answers())
-        Store()->Append(a);
+    // The answers of this run so far join the history, as the player asked to keep their progress;
+    // those stored before keeping was last turned off are there already.
+    const auto& answers = m_recorder.Answers();
+    for (; m_stored < answers.size(); ++m_stored)
+        Store()->Append(answers[m_stored]);
     m_drillSeeded = false;
 }
 
 void ProgressKeeper::OnAnswer(const Answer& answer, bool first)
 {
     if (Keep()) {
-        if (first)
+        if (first) {
             Store()->Append(answer);
-        else
+            m_stored = m_recorder.Answers().size();
+        } else if (m_stored == m_recorder.Answers().size()) {
             Store()->UpdateLastJudgeCount(answer.judgeCount);
+        }
     }
     if (first && m_drillSeeded)
         m_weakNotes.Add(answer);
@@ -92,6 +102,8 @@ bool ProgressKeeper::ExportCsv(const QString& csvFile, QString& error)
 bool ProgressKeeper::DeleteHistory(QString& error)
 {
     m_drillSeeded = false;
+    // This run's answers so far go with the rest.
+    m_stored = m_recorder.Answers().size();
     return Store()->DeleteHistory(error);
 }
 

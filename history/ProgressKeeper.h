@@ -26,7 +26,8 @@ public:
     ~ProgressKeeper() override;
 
     // "keep my progress on this computer": the stored setting. Turning it on stores this run's
-    // answers made so far too; turning it off stops storing but deletes nothing.
+    // answers made so far too (each once, however often it is turned on); turning it off stops
+    // storing but deletes nothing.
     bool Keep() const;
     void SetKeep(bool keep);
 
@@ -54,6 +55,9 @@ private:
     void OnAnswer(const Answer& answer, bool first);
 
     AnswerRecorder& m_recorder;
+    int m_listener = -1;
+    // How many of the recorder's answers (the first ones) are in the history or were deleted with it.
+    std::size_t m_stored = 0;
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;

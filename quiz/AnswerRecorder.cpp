@@ -21,8 +21,8 @@ void AnswerRecorder::Judged(const CQuizState& quiz, const Moment& now)
     if (m_answered) {
         Answer& last = m_answers.back();
         ++last.judgeCount;
-        for (const auto& listener : m_listeners)
-            listener(last, false);
+        for (const auto& entry : m_listeners)
+            entry.second(last, false);
         return;
     }
     Answer answer;
@@ -37,11 +37,17 @@ void AnswerRecorder::Judged(const CQuizState& quiz, const Moment& now)
     answer.utcOffsetMinutes = now.utcOffsetMinutes;
     m_answers.push_back(answer);
     m_answered = true;
-    for (const auto& listener : m_listeners)
-        listener(m_answers.back(), true);
+    for (const auto& entry : m_listeners)
+        entry.second(m_answers.back(), true);
 }
 
-void AnswerRecorder::Subscribe(Listener listener)
+int AnswerRecorder::Subscribe(Listener listener)
 {
-    m_listeners.push_back(std::move(listener));
+    m_listeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void AnswerRecorder::Unsubscribe(int id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
 }

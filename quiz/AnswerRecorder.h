@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Answer.h"
@@ -25,13 +26,16 @@ public:
     // the quiz state, later ones only raise its count.
     void Judged(const CQuizState& quiz, const Moment& now);
 
-    void Subscribe(Listener listener);
+    // Returns the id Unsubscribe takes; a listener that goes away before the recorder unsubscribes.
+    int Subscribe(Listener listener);
+    void Unsubscribe(int id);
     // The answers of this run, oldest first.
     const std::vector<Answer>& Answers() const { return m_answers; }
 
 private:
     std::vector<Answer> m_answers;
-    std::vector<Listener> m_listeners;
+    std::vector<std::pair<int, Listener>> m_listeners;
+    int m_nextListener = 0;
     std::optional<std::int64_t> m_firstPlaySteadyMs;
     bool m_answered = false;  // the current question already has its answer (the last in m_answers)
 };

@@ -85,7 +85,8 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers)
     const double upper = static_cast<double>(times[middle]);
     if (times.size() % 2 == 1)
         return upper;
-    const double lower = static_cast<double>(*std::max_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle)));
+    const double lower =
+        static_cast<double>(*std::max_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle)));
     return (lower + upper) / 2.0;
 }
 

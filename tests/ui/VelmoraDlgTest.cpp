@@ -419,6 +419,63 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == m_dlg.get());
     }
 
+    // The dialog reports to its recorder: the first Judge of a question is its answer, timed from
+    // the first Play; later Judges only count; Change begins the next question.
+    void judgeRecordsTheFirstAnswerOfEachQuestion()
+    {
+        std::int64_t steady = 5000;
+        m_dlg->SetMomentClock([&steady] { return Moment{1'798'893'310'250, 540, steady}; });
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        steady += 2500;
+        const int question = m_dlg->Quiz().m_nQuestionNote;
+        const int key = question == 60 ? 1 : 0;
+        ClickKey(key);
+        JudgeAndCaptureBox();
+        ClickKey(question - 60);
+        JudgeAndCaptureBox();
+        QCOMPARE(m_dlg->Recorder().Answers().size(), 1u);
+        const Answer first = m_dlg->Recorder().Answers()[0];
+        QCOMPARE(int(first.questionNote), question);
+        QCOMPARE(int(first.answeredNote), 60 + key);
+        QCOMPARE(first.questionProgram, m_dlg->Quiz().m_nQuestionProgram);
+        QCOMPARE(first.judgeCount, 2);
+        QCOMPARE(first.answerMs, std::optional<std::int64_t>(2500));
+        QCOMPARE(first.utcOffsetMinutes, 540);
+
+        m_now += 60;
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);  // nothing picked, disabled
+        ClickKey(5);
+        JudgeAndCaptureBox();
+        QCOMPARE(m_dlg->Recorder().Answers().size(), 2u);
+        QCOMPARE(m_dlg->Recorder().Answers()[1].answerMs, std::optional<std::int64_t>());
+        QCOMPARE(m_dlg->Recorder().Answers()[1].judgeCount, 1);
+    }
+
+    void changeDrawsByTheDrillsWeightsWhenGiven()
+    {
+        NoteWeights weights{};
+        weights.fill(0.25);
+        weights[9] = 50.0;
+        int asked = 0;
+        m_dlg->SetDrawWeights([&] {
+            ++asked;
+            return std::optional<NoteWeights>(weights);
+        });
+        m_now += 60;
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        std::srand(static_cast<unsigned>(m_now));
+        QCOMPARE(int(m_dlg->Quiz().m_nQuestionNote), 60 + DrawWeighted(weights, std::rand()));
+
+        m_dlg->SetDrawWeights([] { return std::optional<NoteWeights>(); });
+        m_now += 60;
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
+        std::srand(static_cast<unsigned>(m_now));
+        // Drill off: the uniform draw.
+        QCOMPARE(int(m_dlg->Quiz().m_nQuestionNote), 60 + std::rand() % 13);
+    }
+
     void destroyingTheDialogDuringAHoldStopsTheNote()
     {
         PressKey(7);

@@ -1,0 +1,307 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "HistoryStore.h"
+#include "HistoryTestSupport.h"
+
+namespace {
+
+// A small file system of the test's own (tmpfs, which needs root), to fill up or to make
+// read-only; without root a read-only folder is made with the file mode instead.
+class Scratch {
+public:
+    explicit Scratch(const QString& path, const char* size = "size=256k") : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = geteuid() == 0 && mount("tmpfs", qPrintable(path), "tmpfs", 0, size) == 0;
+    }
+    ~Scratch()
+    {
+        if (m_mounted)
+            umount2(qPrintable(m_path), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    bool MakeReadOnly()
+    {
+        if (m_mounted)
+            return mount("tmpfs", qPrintable(m_path), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        if (geteuid() == 0)
+            return false;  // root writes whatever the mode says
+        for (const QFileInfo& f : QDir(m_path).entryInfoList(QDir::Files))
+            chmod(qPrintable(f.filePath()), 0444);
+        return chmod(qPrintable(m_path), 0555) == 0;
+    }
+    bool MakeWritable()
+    {
+        if (m_mounted)
+            return mount("tmpfs", qPrintable(m_path), "tmpfs", MS_REMOUNT, nullptr) == 0;
+        return chmod(qPrintable(m_path), 0755) == 0;
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+void Store(const QString& folder, const std::vector<Answer>& answers)
+{
+    HistoryStore store(folder);
+    for (const Answer& a : answers)
+        store.Append(a);
+}
+
+int VelmoraLines(const QString& text)
+{
+    return static_cast<int>(text.count(QStringLiteral("velmora: ")));
+}
+
+class HistoryFaultTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Folder() const { return dir.filePath(QStringLiteral("velmora")); }
+    QString File() const { return Folder() + QStringLiteral("/history.sqlite"); }
+};
+
+struct DamageCase {
+    const char* name;
+    std::function<QByteArray(const QString& file)> damage;  // returns the bytes it leaves in the file
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedFileTest : public HistoryFaultTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideUnchangedAndANewHistoryBegins)
+{
+    QDir().mkpath(Folder());
+    const QByteArray bytes = GetParam().damage(File());
+    const std::vector<Answer> answers = SomeAnswers(2);
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(answers[0]);
+        store.Append(answers[1]);
+        EXPECT_FALSE(store.InMemory());
+    }
+    const QString text = err.Text();
+    const QStringList aside = QDir(Folder()).entryList({QStringLiteral("history.sqlite.damaged-*")});
+    ASSERT_EQ(aside.size(), 1) << qPrintable(text);
+    EXPECT_EQ(ReadAll(QDir(Folder()).filePath(aside[0])), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(File() + QStringLiteral(" "))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir(Folder()).filePath(aside[0]))) << "the line says where it went";
+    EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), answers) << "nothing of this run is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
+                         testing::Values(DamageCase{"NotADatabase",
+                                                    [](const QString& file) {
+                                                        const QByteArray text =
+                                                            QByteArray("answers, but not a database\n").repeated(200);
+                                                        WriteAll(file, text);
+                                                        return text;
+                                                    }},
+                                         DamageCase{"ScrambledSchema",
+                                                    [](const QString& file) {
+                                                        Store(QFileInfo(file).path(), SomeAnswers(30));
+                                                        QByteArray bytes = ReadAll(file);
+                                                        // The first page after the file header: the schema's table.
+                                                        for (int i = 100; i < 4096; ++i)
+                                                            bytes[i] = static_cast<char>(0xA5 ^ i);
+                                                        WriteAll(file, bytes);
+                                                        return bytes;
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryFaultTest, NewerSchemaIsLeftAloneAndTheRunIsKeptInMemory)
+{
+    QDir().mkpath(Folder());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(File());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE answers_v9 (x)"));
+        q.exec(QStringLiteral("PRAGMA user_version = 9"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    const QByteArray before = ReadAll(File());
+    StderrCapture err;
+    HistoryStore store(Folder());
+    store.Append(SomeAnswers(1)[0]);
+    EXPECT_EQ(store.Summary().answers, 1);
+    EXPECT_TRUE(store.InMemory());
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("schema version 9"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(File())) << qPrintable(text);
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+TEST_F(HistoryFaultTest, ReadOnlyFileIsReadAndTheRunWaitsInMemory)
+{
+    Scratch scratch(Folder());
+    Store(Folder(), SomeAnswers(5));
+    if (!scratch.MakeReadOnly())
+        GTEST_SKIP() << "no way to make a read-only folder here (root without mount)";
+    const QByteArray before = ReadAll(File());
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(SomeAnswers(2, 99)[0]);
+        store.Append(SomeAnswers(2, 99)[1]);
+        EXPECT_EQ(store.Summary().answers, 7) << "the stored answers and this run's";
+        EXPECT_EQ(store.AllAnswers().size(), 7u);
+    }
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("read-only"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(File())) << qPrintable(text);
+    scratch.MakeWritable();
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+TEST_F(HistoryFaultTest, FullDiskKeepsAnswersInMemoryUntilThereIsRoom)
+{
+    Scratch scratch(Folder(), "size=128k");
+    if (!scratch.Mounted())
+        GTEST_SKIP() << "a small file system needs root (mount)";
+    const std::vector<Answer> answers = SomeAnswers(4);
+    HistoryStore store(Folder());
+    store.Append(answers[0]);
+    store.Flush();
+    // Fill what is left of the file system.
+    const QString filler = Folder() + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    StderrCapture err;
+    store.Append(answers[1]);
+    store.Append(answers[2]);
+    EXPECT_EQ(store.Summary().answers, 3) << "the answers that did not fit count all the same";
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("disk is full"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(File())) << qPrintable(text);
+
+    QFile::remove(filler);
+    store.Append(answers[3]);
+    store.Flush();
+    EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), answers) << "written once there is room, in order";
+}
+
+TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
+{
+    const std::vector<Answer> answers = SomeAnswers(4);
+    Store(Folder(), {answers[0]});
+    // Another program holds the file with an exclusive lock until its input ends.
+    QProcess holder;
+    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                             QStringLiteral("import sqlite3, sys\n"
+                                                            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                            "c.execute('BEGIN EXCLUSIVE')\n"
+                                                            "print('locked', flush=True)\n"
+                                                            "sys.stdin.read()\n"),
+                                             File()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
+    StderrCapture err;
+    HistoryStore store(Folder());
+    store.Append(answers[1]);
+    store.Append(answers[2]);
+    store.Flush();
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("locked by another program"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(File())) << qPrintable(text);
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    store.Append(answers[3]);
+    EXPECT_EQ(store.AllAnswers(), answers) << "written once the file is free, in order";
+}
+
+TEST_F(HistoryFaultTest, TwoGamesWritingAtOnceLoseNothing)
+{
+    const std::vector<Answer> first = SomeAnswers(60, 1);
+    const std::vector<Answer> second = SomeAnswers(60, 2);
+    StderrCapture err;
+    {
+        HistoryStore a(Folder());
+        HistoryStore b(Folder());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            a.Append(first[i]);
+            b.Append(second[i]);
+        }
+    }
+    EXPECT_EQ(VelmoraLines(err.Text()), 0) << qPrintable(err.Text());
+    EXPECT_EQ(HistoryStore(Folder()).Summary().answers, 120);
+}
+
+struct FolderCase {
+    const char* name;
+    // Makes the history folder impossible to create; false when it cannot be arranged here.
+    std::function<bool(const QString& base, QString& folder, std::optional<Scratch>& scratch)> arrange;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderFaultTest : public HistoryFaultTest, public testing::WithParamInterface<FolderCase> {};
+
+TEST_P(FolderFaultTest, OneLineAndTheHistoryStaysInMemory)
+{
+    QString folder;
+    std::optional<Scratch> scratch;
+    if (!GetParam().arrange(dir.path(), folder, scratch))
+        GTEST_SKIP() << "cannot arrange this here";
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    StderrCapture err;
+    {
+        HistoryStore store(folder);
+        store.Append(SomeAnswers(2)[0]);
+        store.Append(SomeAnswers(2)[1]);
+        EXPECT_EQ(store.Summary().answers, 2);
+        EXPECT_TRUE(store.InMemory());
+    }
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("cannot create the history folder ") + folder)) << qPrintable(text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, FolderFaultTest,
+                         testing::Values(FolderCase{"HomeIsAFile",
+                                                    [](const QString& base, QString& folder, std::optional<Scratch>&) {
+                                                        WriteAll(base + QStringLiteral("/home"), "not a folder");
+                                                        folder = base + QStringLiteral("/home/.local/share/velmora");
+                                                        return true;
+                                                    }},
+                                         FolderCase{
+                                             "HomeReadOnly",
+                                             [](const QString& base, QString& folder, std::optional<Scratch>& scratch) {
+                                                 scratch.emplace(base + QStringLiteral("/home"));
+                                                 folder = base + QStringLiteral("/home/.local/share/velmora");
+                                                 return scratch->MakeReadOnly();
+                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include "AnswerRecorder.h"
+#include "AnswersCsv.h"
+#include "HistorySetting.h"
+#include "HistoryStore.h"
+#include "HistoryTestSupport.h"
+#include "ProgressKeeper.h"
+#include "QuizState.h"
+
+namespace {
+
+int UserVersion(const QString& file)
+{
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+            version = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return version;
+}
+
+class HistoryStoreTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Folder() const { return dir.filePath(QStringLiteral("share/velmora")); }
+};
+
+TEST_F(HistoryStoreTest, OpensNothingUntilNeeded)
+{
+    {
+        HistoryStore store(Folder());
+        EXPECT_EQ(store.FilePath(), Folder() + QStringLiteral("/history.sqlite"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+}
+
+TEST_F(HistoryStoreTest, KeepsAnswersAcrossRunsWithTheirJudgeCounts)
+{
+    const std::vector<Answer> answers = SomeAnswers(50);
+    {
+        HistoryStore store(Folder());
+        for (const Answer& a : answers)
+            store.Append(a);
+        store.UpdateLastJudgeCount(7);
+    }
+    std::vector<Answer> expected = answers;
+    expected.back().judgeCount = 7;
+    HistoryStore again(Folder());
+    EXPECT_EQ(again.AllAnswers(), expected);
+    EXPECT_FALSE(again.InMemory());
+    EXPECT_EQ(UserVersion(again.FilePath()), 1);
+}
+
+// The history's aggregate queries give what the pure functions give over the same answers.
+TEST_F(HistoryStoreTest, SummaryInSqlMatchesTheListsSummary)
+{
+    for (const int count : {1, 2, 301, 1000}) {
+        QTemporaryDir each;
+        const std::vector<Answer> answers = SomeAnswers(count, static_cast<unsigned>(count));
+        HistoryStore store(each.path());
+        for (const Answer& a : answers)
+            store.Append(a);
+        EXPECT_EQ(store.Summary(), Summarize(answers)) << count << " answers";
+    }
+}
+
+TEST_F(HistoryStoreTest, RecentAnswersAreTheLastOfEachNoteInTheOrderMade)
+{
+    std::vector<Answer> answers = SomeAnswers(400);
+    // The clock runs backwards: the order made, not the clock, decides which are the last.
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        answers[i].utcMs = 1'800'000'000'000 - static_cast<std::int64_t>(i) * 1000;
+    HistoryStore store(Folder());
+    for (const Answer& a : answers)
+        store.Append(a);
+    std::vector<Answer> expected;
+    std::array<int, NOTE_COUNT> seen{};
+    for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
+        if (seen[static_cast<std::size_t>(NoteIndex(it->questionNote))]++ < 5)
+            expected.insert(expected.begin(), *it);
+    }
+    EXPECT_EQ(store.RecentAnswers(5), expected);
+}
+
+TEST_F(HistoryStoreTest, DeleteRemovesTheFileAndItsFolder)
+{
+    HistoryStore store(Folder());
+    store.Append(SomeAnswers(1)[0]);
+    store.Flush();
+    ASSERT_TRUE(QFileInfo::exists(store.FilePath()));
+    QString error;
+    EXPECT_TRUE(store.DeleteHistory(error)) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+    EXPECT_EQ(store.Summary().answers, 0);
+    store.Append(SomeAnswers(1)[0]);
+    EXPECT_EQ(store.Summary().answers, 1) << "a new history begins after deleting";
+}
+
+struct CsvCase {
+    const char* name;
+    Answer answer;
+    const char* row;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvRowTest : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvRowTest, HoldsTheColumnsWithAnIsoTime)
+{
+    EXPECT_EQ(AnswerCsvRow(GetParam().answer), QString::fromLatin1(GetParam().row));
+}
+
+Answer CsvAnswer(int asked, int answered, std::optional<std::int64_t> ms, std::int64_t utcMs, std::int32_t offset)
+{
+    Answer a;
+    a.questionNote = static_cast<std::uint8_t>(asked);
+    a.answeredNote = static_cast<std::uint8_t>(answered);
+    a.questionProgram = 40;
+    a.keyboardProgram = 0;
+    a.judgeCount = 2;
+    a.answerMs = ms;
+    a.utcMs = utcMs;
+    a.utcOffsetMinutes = offset;
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CsvRowTest,
+                         testing::Values(
+                             // 2027-01-02T12:35:10.250Z
+                             CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
+                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500"},
+                             CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
+                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,"},
+                             CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
+                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnswersCsv, HeaderNamesTheColumns)
+{
+    EXPECT_EQ(AnswersCsvHeader(), QStringLiteral("answered_at,question_note,answered_note,question_program,"
+                                                 "keyboard_program,correct,error_semitones,judge_count,answer_ms"));
+}
+
+// The keeper over a real recorder: what is written depends on the one setting.
+class ProgressKeeperTest : public testing::Test {
+protected:
+    void Answer(int asked, int answered)
+    {
+        quiz.m_nQuestionNote = static_cast<std::uint8_t>(asked);
+        quiz.m_nSelectedNote = static_cast<std::uint8_t>(answered);
+        recorder.QuestionStarted();
+        recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
+    }
+    QString HistoryFolder() const { return dir.filePath(QStringLiteral("data/velmora")); }
+    QString SettingFile() const { return dir.filePath(QStringLiteral("config/velmora/velmora.conf")); }
+    QStringList Everything() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    CQuizState quiz;
+    AnswerRecorder recorder;
+};
+
+TEST_F(ProgressKeeperTest, KeepingOffWritesNothing)
+{
+    {
+        ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+        EXPECT_FALSE(keeper.Keep());
+        Answer(60, 60);
+        Answer(60, 62);
+        keeper.SetDrill(true);
+        EXPECT_TRUE(keeper.NextDrawWeights().has_value());
+        EXPECT_EQ(keeper.HistorySummary().answers, 2) << "this run's answers, from memory";
+        QString error;
+        EXPECT_TRUE(keeper.DeleteHistory(error));
+    }
+    EXPECT_EQ(Everything(), QStringList());
+}
+
+TEST_F(ProgressKeeperTest, KeepingOnStoresThisRunsAnswersAndLaterOnes)
+{
+    int answered = 0;
+    {
+        ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+        QObject::connect(&keeper, &ProgressKeeper::Answered, [&answered] { ++answered; });
+        Answer(60, 60);
+        keeper.SetKeep(true);
+        Answer(61, 63);
+        quiz.m_nSelectedNote = 61;
+        recorder.Judged(quiz, Moment{});  // judged again: the count goes up
+        EXPECT_EQ(keeper.HistorySummary().answers, 2);
+    }
+    EXPECT_EQ(answered, 3);
+    EXPECT_TRUE(HistorySetting(SettingFile()).Keep());
+    HistoryStore store(HistoryFolder());
+    const std::vector<::Answer> stored = store.AllAnswers();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].answeredNote, 63);
+    EXPECT_EQ(stored[1].judgeCount, 2);
+
+    AnswerRecorder nextRun;
+    ProgressKeeper keeper(nextRun, HistoryFolder(), SettingFile());
+    EXPECT_TRUE(keeper.Keep());
+    EXPECT_EQ(keeper.SessionSummary().answers, 0);
+    EXPECT_EQ(keeper.HistorySummary().answers, 2);
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    QString error;
+    ASSERT_TRUE(keeper.ExportCsv(csv, error)) << qPrintable(error);
+    const QStringList lines = QString::fromUtf8(ReadAll(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], AnswersCsvHeader());
+    EXPECT_EQ(lines[2], AnswerCsvRow(stored[1]));
+}
+
+TEST_F(ProgressKeeperTest, TurningKeepingOnAgainStoresEachAnswerOnce)
+{
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.SetKeep(true);
+    Answer(60, 60);
+    keeper.SetKeep(false);
+    Answer(61, 61);
+    quiz.m_nSelectedNote = 62;
+    recorder.Judged(quiz, Moment{});  // judged again while not kept
+    keeper.SetKeep(true);
+    keeper.SetKeep(false);
+    keeper.SetKeep(true);
+    const std::vector<::Answer> stored = keeper.Store()->AllAnswers();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].judgeCount, 2) << "stored as it stands when keeping was turned on";
+    QString error;
+    ASSERT_TRUE(keeper.DeleteHistory(error));
+    keeper.SetKeep(false);
+    keeper.SetKeep(true);
+    EXPECT_EQ(keeper.HistorySummary().answers, 0) << "deleted answers do not come back";
+}
+
+TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
+{
+    {
+        HistoryStore store(HistoryFolder());
+        ::Answer wrong;
+        wrong.questionNote = 67;
+        wrong.answeredNote = 68;
+        for (int i = 0; i < 30; ++i)
+            store.Append(wrong);
+    }
+    HistorySetting(SettingFile()).SetKeep(true);
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "off: the uniform draw";
+    keeper.SetDrill(true);
+    const auto weights = keeper.NextDrawWeights();
+    ASSERT_TRUE(weights.has_value());
+    EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
+    EXPECT_DOUBLE_EQ((*weights)[0], NoteWeight(0, 0));
+    Answer(60, 60);
+    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "later answers count at once";
+}
+
+TEST(HistorySetting, ReadingCreatesNothingAndWritingOnlyOnChange)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("velmora/velmora.conf"));
+    HistorySetting setting(file);
+    EXPECT_FALSE(setting.Keep());
+    setting.SetKeep(false);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("velmora"))));
+    setting.SetKeep(true);
+    EXPECT_TRUE(HistorySetting(file).Keep());
+    setting.SetKeep(false);
+    EXPECT_FALSE(HistorySetting(file).Keep());
+}
+
+}  // namespace
