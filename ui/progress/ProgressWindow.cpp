@@ -213,6 +213,12 @@ void ProgressWindow::Open()
         m_drill->setChecked(m_source.Drill());
     }
     m_historyScope->setEnabled(keep);
+    if (!m_placed) {
+        // A kept history is what a learner opens the window for; the choice holds from then on.
+        const QSignalBlocker blockHistory(m_historyScope);
+        const QSignalBlocker blockSession(m_sessionScope);
+        (keep ? m_historyScope : m_sessionScope)->setChecked(true);
+    }
     Refresh();
     if (!m_placed) {
         m_placed = true;
