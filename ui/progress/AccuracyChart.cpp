@@ -34,7 +34,7 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
         notes->append(NoteName(key));
     // Small enough for "ファ#" under its bar in a window beside the dialog.
     QFont small = font();
-    small.setPointSize(8);
+    small.setPointSize(7);
     notes->setLabelsFont(small);
     chart->addAxis(notes, Qt::AlignBottom);
     series->attachAxis(notes);

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr std::size_t DESCRIBED_DAYS = 14;
+constexpr std::size_t SHOWN_AS_DOTS = 14;
+// Date labels a narrow chart has room for.
+constexpr int MOST_TICKS = 4;
 
 // A recorded local day (days since 1970-01-01) as a moment of the chart's time axis, which labels
 // in the machine's time zone: that day's noon there, so the label is the day's own date.
@@ -40,12 +43,10 @@ DayChart::DayChart(QWidget* parent) : QChartView(parent)
     m_accuracy->setName(tr("正解率"));
     m_accuracy->setColor(QColor(46, 160, 67));
     m_accuracy->setPointsVisible(true);
-    m_accuracy->setMarkerSize(7);
     m_answers = new QLineSeries;
     m_answers->setName(tr("答えた数"));
     m_answers->setColor(QColor(60, 110, 200));
     m_answers->setPointsVisible(true);
-    m_answers->setMarkerSize(7);
     chart->addSeries(m_accuracy);
     chart->addSeries(m_answers);
 
@@ -87,13 +88,17 @@ void DayChart::SetDays(const std::vector<DayTally>& days)
     }
     m_accuracy->replace(accuracy);
     m_answers->replace(answers);
+    // A few days as dots one can point at, many as lines.
+    const qreal marker = days.size() <= SHOWN_AS_DOTS ? 7 : 2;
+    m_accuracy->setMarkerSize(marker);
+    m_answers->setMarkerSize(marker);
     // A single day still gets a span around it; without days the axis shows the last week.
     const auto today = static_cast<std::int32_t>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
     const std::int32_t first = days.empty() ? today - 6 : days.front().day;
     const std::int32_t last = days.empty() ? today : days.back().day;
     const std::int32_t pad = first == last ? 1 : 0;
     m_time->setRange(DayMoment(first - pad), DayMoment(last + pad));
-    m_time->setTickCount(std::clamp(last - first + 2 * pad + 1, 2, 8));
+    m_time->setTickCount(std::clamp(last - first + 2 * pad + 1, 2, MOST_TICKS));
     m_answersAxis->setRange(0, std::max<qreal>(5, static_cast<qreal>(most) * 1.1));
     m_answersAxis->applyNiceNumbers();
     // The last days in words, for screen readers (and the end-to-end tests).

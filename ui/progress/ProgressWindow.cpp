@@ -24,7 +24,7 @@ namespace {
 // Between the dialog's frame and the window's.
 constexpr int GAP = 8;
 // Narrow enough to stand beside the dialog on a 1600-pixel screen.
-const QSize PREFERRED_SIZE(640, 720);
+const QSize PREFERRED_SIZE(640, 760);
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -71,9 +71,9 @@ void ProgressWindow::CreateControls()
         figure->setFont(big);
 
     m_noteChart = new AccuracyChart(content);
-    m_noteChart->setMinimumSize(420, 200);
+    m_noteChart->setMinimumSize(380, 180);
     m_dayChart = new DayChart(content);
-    m_dayChart->setMinimumSize(180, 240);
+    m_dayChart->setMinimumSize(150, 240);
     m_grid = new ConfusionGrid(content);
     m_grid->setFixedSize(m_grid->sizeHint());
     auto* gridTitle = new QLabel(tr("取り違え (縦: 問題の音、横: 答えた音)"), content);
