@@ -30,7 +30,7 @@ HistoryStore::~HistoryStore()
     // The queued writes end, and the connection closes on the thread that opened it, before the
     // thread stops.
     OnWorker([](HistoryWorker& w) {
-        w.Close();
+        w.Finish();
         return true;
     });
     m_thread.quit();

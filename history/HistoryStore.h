@@ -14,8 +14,10 @@ class HistoryWorker;
 // connection, so a Judge never waits for the disk. Nothing is opened, read or created until the
 // first call that needs the file. A file that cannot be used (damaged, not a database, of a newer
 // schema, read-only, on a full disk, locked, a folder that cannot be made) gives one stderr line
-// naming the cause and the file; the history then lives in memory for this run. A damaged file is
-// moved aside under a dated name, never overwritten.
+// naming the cause and the file, and no answer of the run is lost: the answers wait in memory and
+// are written once the file takes them, or the history lives in memory for this run where the
+// file cannot be used at all. A damaged file is moved aside under a dated name, never overwritten.
+// docs/progress.md has the table.
 //
 // All calls are made on one thread (the UI thread). Reads wait for the writes queued before them.
 class HistoryStore : public QObject {

@@ -69,6 +69,21 @@ void HistoryWorker::Close()
     m_open = false;
 }
 
+void HistoryWorker::Finish()
+{
+    // A read-only file's line said already that this run's answers stay in memory.
+    if (!m_pending.empty() && m_open && !m_inMemory && !m_readOnly) {
+        WritePending();
+        if (!m_pending.empty()) {
+            Print(QStringLiteral("the history file %1 did not take %2 of this run's answers before the game ended, "
+                                 "they are lost: see the line above for why")
+                      .arg(QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME)))
+                      .arg(m_pending.size()));
+        }
+    }
+    Close();
+}
+
 bool HistoryWorker::OpenConnection(const QString& database, bool readOnly)
 {
     Close();
@@ -211,6 +226,7 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
                   .arg(SCHEMA_VERSION));
         return Opening::Failed;
     }
+    m_readOnly = readOnly;
     if (readOnly) {
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")
@@ -219,7 +235,38 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
     if (stored < SCHEMA_VERSION && !readOnly && !CreateSchema())
         return Opening::Failed;
     m_inMemory = false;
+    // Damage further in (a page that is no b-tree) shows nowhere else: the counts would count what
+    // they find and say nothing. The check reads the whole file (about 50 ms for 200 000 answers),
+    // so it runs once, after the call that opened the file (the progress window's first summary
+    // does not wait for it), and always before the first write (a damaged file is never written).
+    m_checked = stored < SCHEMA_VERSION;
+    if (!m_checked)
+        QMetaObject::invokeMethod(this, &HistoryWorker::CheckWhole, Qt::QueuedConnection);
     return Opening::Opened;
+}
+
+void HistoryWorker::CheckWhole()
+{
+    if (m_checked || !m_open || m_inMemory)
+        return;
+    m_checked = true;
+    QString damage;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+            if (Classify(q.lastError()) == Fault::Damaged)
+                damage = q.lastError().databaseText();
+        } else if (q.value(0).toString() != QStringLiteral("ok")) {
+            damage = q.value(0).toString();
+        }
+    }
+    if (damage.isEmpty())
+        return;
+    if (!MoveAside(damage)) {
+        m_tried = true;
+        OpenMemory();
+    }
+    WritePending();
 }
 
 bool HistoryWorker::MoveAside(const QString& cause)
@@ -239,6 +286,11 @@ bool HistoryWorker::MoveAside(const QString& cause)
     Print(QStringLiteral("the history file %1 is damaged (%2), it was moved aside to %3 and a new history "
                          "begins: delete the old file once it is of no use")
               .arg(file, cause, aside));
+    // This run's answers written to the damaged file go into the new one.
+    m_pending.insert(m_pending.begin(), m_written.begin(), m_written.end());
+    m_written.clear();
+    if (m_last)
+        m_last = LastAnswer{std::nullopt, true};
     return OpenConnection(file, false) && CreateSchema();
 }
 
@@ -331,8 +383,10 @@ bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
     }
     if (InsertRow(q, a)) {
         id = q.lastInsertId().toLongLong();
-        if (q.exec(QStringLiteral("COMMIT")))
+        if (q.exec(QStringLiteral("COMMIT"))) {
+            m_written.push_back(a);
             return true;
+        }
     }
     const QSqlError error = q.lastError();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -344,6 +398,7 @@ bool HistoryWorker::Import(const std::vector<Answer>& answers)
 {
     if (!EnsureOpen())
         return false;
+    CheckWhole();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
     bool stored = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -378,6 +433,7 @@ void HistoryWorker::Append(const Answer& answer)
         m_last = LastAnswer{std::nullopt, true};
         return;
     }
+    CheckWhole();
     WritePending();
     std::optional<qint64> id;
     if (m_pending.empty() && Insert(answer, id)) {
@@ -392,10 +448,12 @@ void HistoryWorker::UpdateLastJudgeCount(std::int32_t judgeCount)
 {
     if (!m_last)
         return;
+    CheckWhole();
     if (m_last->pending) {
         m_pending.back().judgeCount = judgeCount;
         return;
     }
+    m_written.back().judgeCount = judgeCount;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("UPDATE answers SET judge_count = ? WHERE id = ?"));
     q.addBindValue(judgeCount);
@@ -514,6 +572,7 @@ bool HistoryWorker::InMemory()
 bool HistoryWorker::DeleteHistory(QString& error)
 {
     m_pending.clear();
+    m_written.clear();
     m_last.reset();
     if (m_inMemory) {
         QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("DELETE FROM answers"));

@@ -31,6 +31,9 @@ public:
     bool DeleteHistory(QString& error);
     bool InMemory();
     void Close();
+    // At the game's end: a last try at the answers that wait, a line for those that still do not
+    // fit, and the connection closed.
+    void Finish();
 
     static constexpr int SCHEMA_VERSION = 1;
 
@@ -46,6 +49,9 @@ private:
     bool CreateSchema();
     // Gives the damaged file a dated name beside it and starts a new one.
     bool MoveAside(const QString& cause);
+    // A check of the whole file, once after it is opened and before anything is written to it; a
+    // damaged one is moved aside.
+    void CheckWhole();
     bool Insert(const Answer& answer, std::optional<qint64>& id);
     // The INSERT of one answer, inside a transaction the caller holds.
     bool InsertRow(QSqlQuery& q, const Answer& answer);
@@ -64,8 +70,12 @@ private:
     bool m_tried = false;
     bool m_open = false;
     bool m_inMemory = false;
+    bool m_readOnly = false;  // the file is open for reading only
+    bool m_checked = false;   // the whole file was checked since it was opened
     // Answers the file did not take (read-only, full, locked), written once it does.
     std::vector<Answer> m_pending;
+    // This run's answers the file took: written again into a new file when it turns out damaged.
+    std::vector<Answer> m_written;
     struct LastAnswer {
         std::optional<qint64> id;  // its row, when stored
         bool pending = false;      // else the last of m_pending

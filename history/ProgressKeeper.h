@@ -41,7 +41,11 @@ public:
     // Every stored answer when kept (this run's included), else this run's.
     ProgressSummary HistorySummary();
 
+    // The stored answers when kept (this run's included), else this run's; false and `error` when
+    // the file cannot be written.
     bool ExportCsv(const QString& csvFile, QString& error);
+    // Deletes the stored history (file and folder), also while keeping is off; this run's answers
+    // so far are not stored again. False and `error` when the file cannot be removed.
     bool DeleteHistory(QString& error);
     QString HistoryFile() const;
 

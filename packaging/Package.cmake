@@ -48,9 +48,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://velmora.org/)
 # The libraries come from dpkg-shlibdeps. Without a General MIDI soundfont every note is silent,
 # which leaves nothing to train: a dependency, Debian's FluidR3 first, as the tests hear it. The
-# dialog's Japanese labels need a CJK font; another one installed may serve instead.
+# dialog's Japanese labels need a CJK font; another one installed may serve instead. Qt SQL loads
+# its SQLite driver as a plug-in, which dpkg-shlibdeps cannot see: without it a kept history would
+# live in memory only.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm | sf2-soundfont-gm | sf3-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm | sf2-soundfont-gm | sf3-soundfont-gm, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 # CPack puts the summary first and indents the long description itself (an empty line: " .").
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ear-training game for absolute pitch")

@@ -52,6 +52,20 @@ private:
     bool m_mounted = false;
 };
 
+// Another program holds `file` with an exclusive lock until its input ends.
+bool HoldLocked(QProcess& holder, const QString& file)
+{
+    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                             QStringLiteral("import sqlite3, sys\n"
+                                                            "c = sqlite3.connect(sys.argv[1], "
+                                                            "isolation_level=None)\n"
+                                                            "c.execute('BEGIN EXCLUSIVE')\n"
+                                                            "print('locked', flush=True)\n"
+                                                            "sys.stdin.read()\n"),
+                                             file});
+    return holder.waitForReadyRead(10000);
+}
+
 void Store(const QString& folder, const std::vector<Answer>& answers)
 {
     HistoryStore store(folder);
@@ -106,24 +120,41 @@ TEST_P(DamagedFileTest, IsMovedAsideUnchangedAndANewHistoryBegins)
     EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), answers) << "nothing of this run is lost";
 }
 
+// Each damages the history file and returns the bytes it leaves there.
+QByteArray NotADatabase(const QString& file)
+{
+    const QByteArray text = QByteArray("answers, but not a database\n").repeated(200);
+    WriteAll(file, text);
+    return text;
+}
+
+QByteArray Scramble(const QString& file, qsizetype from, qsizetype length)
+{
+    QByteArray bytes = ReadAll(file);
+    for (qsizetype i = from; i < from + length; ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ i);
+    WriteAll(file, bytes);
+    return bytes;
+}
+
+// The first page after the file header: the schema's table.
+QByteArray ScrambledSchema(const QString& file)
+{
+    Store(QFileInfo(file).path(), SomeAnswers(30));
+    return Scramble(file, 100, 4096 - 100);
+}
+
+// Pages a third of the way in: only a check of the whole file sees them; the counts would not.
+QByteArray ScrambledPages(const QString& file)
+{
+    HistoryStore(QFileInfo(file).path()).Import(SomeAnswers(3000));
+    return Scramble(file, QFileInfo(file).size() / 3, 8192);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
-                         testing::Values(DamageCase{"NotADatabase",
-                                                    [](const QString& file) {
-                                                        const QByteArray text =
-                                                            QByteArray("answers, but not a database\n").repeated(200);
-                                                        WriteAll(file, text);
-                                                        return text;
-                                                    }},
-                                         DamageCase{"ScrambledSchema",
-                                                    [](const QString& file) {
-                                                        Store(QFileInfo(file).path(), SomeAnswers(30));
-                                                        QByteArray bytes = ReadAll(file);
-                                                        // The first page after the file header: the schema's table.
-                                                        for (int i = 100; i < 4096; ++i)
-                                                            bytes[i] = static_cast<char>(0xA5 ^ i);
-                                                        WriteAll(file, bytes);
-                                                        return bytes;
-                                                    }}),
+                         testing::Values(DamageCase{"NotADatabase", NotADatabase},
+                                         DamageCase{"ScrambledSchema", ScrambledSchema},
+                                         DamageCase{"ScrambledPages", ScrambledPages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryFaultTest, NewerSchemaIsLeftAloneAndTheRunIsKeptInMemory)
@@ -211,16 +242,8 @@ TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
 {
     const std::vector<Answer> answers = SomeAnswers(4);
     Store(Folder(), {answers[0]});
-    // Another program holds the file with an exclusive lock until its input ends.
     QProcess holder;
-    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                             QStringLiteral("import sqlite3, sys\n"
-                                                            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                                            "c.execute('BEGIN EXCLUSIVE')\n"
-                                                            "print('locked', flush=True)\n"
-                                                            "sys.stdin.read()\n"),
-                                             File()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
+    ASSERT_TRUE(HoldLocked(holder, File()));
     StderrCapture err;
     HistoryStore store(Folder());
     store.Append(answers[1]);
@@ -235,6 +258,26 @@ TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
     ASSERT_TRUE(holder.waitForFinished(10000));
     store.Append(answers[3]);
     EXPECT_EQ(store.AllAnswers(), answers) << "written once the file is free, in order";
+}
+
+TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
+{
+    Store(Folder(), SomeAnswers(1));
+    QProcess holder;
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        EXPECT_EQ(store.Summary().answers, 1);  // the file is open
+        ASSERT_TRUE(HoldLocked(holder, File()));
+        store.Append(SomeAnswers(2)[1]);
+    }
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 2) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("the history file ") + File() +
+                              QStringLiteral(" did not take 1 of this run's answers")))
+        << qPrintable(text);
 }
 
 TEST_F(HistoryFaultTest, TwoGamesWritingAtOnceLoseNothing)

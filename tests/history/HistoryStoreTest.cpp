@@ -288,4 +288,19 @@ TEST(HistorySetting, ReadingCreatesNothingAndWritingOnlyOnChange)
     EXPECT_FALSE(HistorySetting(file).Keep());
 }
 
+TEST(HistorySetting, AWriteThatFailsIsOneLineAndHoldsForTheRun)
+{
+    QTemporaryDir dir;
+    WriteAll(dir.filePath(QStringLiteral("config")), "a file where the folder should be");
+    const QString file = dir.filePath(QStringLiteral("config/velmora/velmora.conf"));
+    HistorySetting setting(file);
+    StderrCapture err;
+    setting.SetKeep(true);
+    const QString text = err.Text();
+    EXPECT_EQ(text.count(QStringLiteral("velmora: ")), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(file)) << qPrintable(text);
+    EXPECT_TRUE(setting.Keep());
+    EXPECT_FALSE(HistorySetting(file).Keep());
+}
+
 }  // namespace
