@@ -342,6 +342,20 @@ private slots:
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
     }
 
+    void opensOnTheKeptHistory()
+    {
+        m_keeper->SetKeep(true);
+        Judge(Beside(0));
+        OpenWindow();
+        QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
+        QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        // Later answers reach the history's figures as they are made.
+        Change();
+        Judge(Beside(1));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+    }
+
     void moduleMakesTheWindow()
     {
         std::string error;
