@@ -10,11 +10,13 @@
 
 #include "NoteNames.h"
 
-AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
+// Made with its chart: the view would make a default one of its own, which setChart() does not
+// delete.
+AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("noteChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->setTitle(tr("音ごとの正解率"));
     QFont title = font();
     title.setBold(true);
@@ -45,7 +47,6 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(parent)
     percent->setLabelsFont(small);
     chart->addAxis(percent, Qt::AlignLeft);
     series->attachAxis(percent);
-    setChart(chart);
     connect(m_bars, &QBarSet::hovered, this, &AccuracyChart::OnHovered);
     SetTallies({});
 }

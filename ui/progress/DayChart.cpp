@@ -24,11 +24,13 @@ QDateTime DayMoment(std::int32_t day)
 
 }  // namespace
 
-DayChart::DayChart(QWidget* parent) : QChartView(parent)
+// Made with its chart: the view would make a default one of its own, which setChart() does not
+// delete.
+DayChart::DayChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("dayChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->setTitle(tr("日ごとの正解率と答えた数"));
     QFont title = font();
     title.setBold(true);
@@ -68,7 +70,6 @@ DayChart::DayChart(QWidget* parent) : QChartView(parent)
     m_accuracy->attachAxis(m_accuracyAxis);
     m_answers->attachAxis(m_time);
     m_answers->attachAxis(m_answersAxis);
-    setChart(chart);
     SetDays({});
 }
 
