@@ -1,3 +1,6 @@
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "HistoryStore.h"
 #include "KeyboardHitTest.h"
@@ -237,6 +241,26 @@ private slots:
         QCOMPARE(grid.item(9, 2)->background().color(), ConfusionGrid::CellColour(2, 2, false));
         QCOMPARE(grid.item(4, 6)->toolTip(), QStringLiteral("問題 ミ、答え ファ#: 1 回 (ミ の答えの 25%)"));
         QCOMPARE(grid.item(9, 9)->background().color(), ConfusionGrid::CellColour(0, 0, true));
+    }
+
+    // A note's bar: its right share in the first set, the rest in the second; nothing when never asked.
+    void barsShowRightAndWrongShares()
+    {
+        std::array<Tally, NOTE_COUNT> tallies{};
+        tallies[2] = {3, 4};
+        tallies[7] = {0, 2};
+        AccuracyChart chart;
+        chart.SetTallies(tallies);
+        auto* series = qobject_cast<QAbstractBarSeries*>(chart.chart()->series().front());
+        QVERIFY(series);
+        const QList<QBarSet*> sets = series->barSets();
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets[0]->at(2), 75.0);
+        QCOMPARE(sets[1]->at(2), 25.0);
+        QCOMPARE(sets[0]->at(7), 0.0);
+        QCOMPARE(sets[1]->at(7), 100.0);
+        QCOMPARE(sets[0]->at(0) + sets[1]->at(0), 0.0);
+        QCOMPARE(chart.accessibleDescription(), QStringLiteral("レ: 4 問中 3 問正解 (75%)、ソ: 2 問中 0 問正解 (0%)"));
     }
 
     void placement_data()

@@ -1,10 +1,10 @@
 #include "AccuracyChart.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QCursor>
+#include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -23,12 +23,20 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
     chart->setTitleFont(title);
     chart->legend()->hide();
     chart->setMargins({4, 4, 4, 4});
-    m_bars = new QBarSet(tr("正解率"));
+    // Each asked note's bar fills the scale, green for its right answers, pale red for the rest: a
+    // note asked and always missed still shows, a note never asked stays empty.
+    m_bars = new QBarSet(tr("正解"));
     m_bars->setColor(QColor(46, 160, 67));
-    for (int key = 0; key < NOTE_COUNT; ++key)
+    m_wrong = new QBarSet(tr("不正解"));
+    m_wrong->setColor(QColor(240, 190, 192));
+    m_wrong->setBorderColor(QColor(240, 190, 192));
+    for (int key = 0; key < NOTE_COUNT; ++key) {
         m_bars->append(0.0);
-    auto* series = new QBarSeries;
+        m_wrong->append(0.0);
+    }
+    auto* series = new QStackedBarSeries;
     series->append(m_bars);
+    series->append(m_wrong);
     series->setBarWidth(0.7);
     chart->addSeries(series);
     auto* notes = new QBarCategoryAxis;
@@ -48,6 +56,7 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
     chart->addAxis(percent, Qt::AlignLeft);
     series->attachAxis(percent);
     connect(m_bars, &QBarSet::hovered, this, &AccuracyChart::OnHovered);
+    connect(m_wrong, &QBarSet::hovered, this, &AccuracyChart::OnHovered);
     SetTallies({});
 }
 
@@ -69,7 +78,9 @@ void AccuracyChart::SetTallies(const std::array<Tally, NOTE_COUNT>& tallies)
     QStringList answered;
     for (int key = 0; key < NOTE_COUNT; ++key) {
         const Tally& tally = tallies[static_cast<std::size_t>(key)];
-        m_bars->replace(key, tally.Accuracy().value_or(0.0) * 100.0);
+        const double right = tally.Accuracy().value_or(0.0) * 100.0;
+        m_bars->replace(key, right);
+        m_wrong->replace(key, tally.total ? 100.0 - right : 0.0);
         if (tally.total)
             answered << Describe(key, tally);
     }

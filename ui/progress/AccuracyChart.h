@@ -8,7 +8,7 @@
 class QBarSet;
 
 // Accuracy per note as thirteen bars, named by the notes; a bar's tooltip and the view's
-// accessible name give the right answers out of all.
+// accessible description give the right answers out of all.
 class AccuracyChart : public QChartView {
     Q_OBJECT
 
@@ -23,5 +23,6 @@ private:
     void OnHovered(bool status, int index);
 
     QBarSet* m_bars = nullptr;
+    QBarSet* m_wrong = nullptr;
     std::array<Tally, NOTE_COUNT> m_tallies{};
 };
