@@ -401,5 +401,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgressWindowTest)
+int main(int argc, char** argv)
+{
+    // Nothing of the test reaches the real home: the file dialog keeps its history in the user's
+    // configuration folder.
+    const QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    QApplication app(argc, argv);
+    ProgressWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ProgressWindowTest.moc"
