@@ -19,7 +19,9 @@
 #include "MidiKeys.h"
 #include "MidiOptions.h"
 #include "NoDisplayGuard.h"
+#include "ProgressHost.h"
 #include "ProgressKeeper.h"
+#include "ProgressModuleLoader.h"
 #include "QtNoise.h"
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
@@ -45,7 +47,13 @@ const char* const kHelpText =
                                      "MIDI キーボードでも鍵盤を押せます:\n"
                                      "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
                                      "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
-                                     "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。");
+                                     "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。\n"
+                                     "判定や遊び方の表示が開いている間も同じです。\n\n"
+                                     "F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。\n"
+                                     "そこで「この端末に成績を保存する」を選んだときだけ、\n"
+                                     "答えを ~/.local/share/velmora/ に保存します\n"
+                                     "(設定は ~/.config/velmora/)。\n"
+                                     "「記録を削除」で保存した記録を消せます。");
 
 // Adds `option` to `parser`.
 QCommandLineOption Added(QCommandLineParser& parser, const QCommandLineOption& option)
@@ -224,6 +232,8 @@ bool CVelmoraApp::InitInstance()
     // Counts this run's answers; keeps them on disk only when the player asked for it.
     ProgressKeeper progress(dlg.Recorder());
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
+    const ProgressHost progressWindow(
+        progress, &dlg, [folders = EngineFolders()](std::string& error) { return LoadProgressModule(folders, error); });
     midiKeys.emplace(dlg, m_midiConfig, [folders = EngineFolders()] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

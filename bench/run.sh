@@ -28,6 +28,7 @@ build=${VELMORA_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 # The engine module by name too: without it beside the binary the game measured would be silent.
 cmake --build "$build" -j "$(nproc)" --target velmora velmora_engine_module keyboard_layout_json floor_dialog \
-  window_probe note_render key_floor midi_sender make_history progress_bench >&2
+  window_probe note_render key_floor midi_sender make_history progress_bench \
+  velmora_progress_module progress_window_open >&2
 
 PYTHONPATH="$PWD${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 -B bench/velmora_bench.py --build "$build" "$@"

@@ -13,7 +13,7 @@ import time
 from harness import layout
 from harness.recorder import Recorder
 
-from benchkit import idle, keysound, memory, midikeys, progress as history, question, startup
+from benchkit import idle, keysound, memory, midikeys, progress as history, progress_window, question, startup
 from benchkit.report import Goal, Table
 from benchkit.session import Session
 
@@ -159,7 +159,9 @@ def measure(session, args, build, logs, table, raw):
         drawn, opened = history.measure_startup(session, probe, game, args.rounds, logs, kept, progress)
         store = history.measure_store(build, kept, args.runs * 3)
         report_history(table, drawn, opened, store)
-        raw.update(progress_startup_drawn=drawn, progress_store=store)
+        window = progress_window.measure(session, build, kept, args.runs * 3)
+        progress_window.report(table, window)
+        raw.update(progress_startup_drawn=drawn, progress_store=store, progress_window=window)
 
 
 def load_average():

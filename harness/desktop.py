@@ -18,18 +18,21 @@ PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 class Desktop(Machine):
     """`sound` is True for a running sound server, False for none (the socket the game is given
-    leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`."""
+    leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`. `screen`
+    ("WIDTHxHEIGHTxDEPTH") gives the X server another screen than the usual one."""
 
     # The JACK server start_jack() started, if any.
     jack = None
 
-    def __init__(self, artifacts, sound=True):
+    def __init__(self, artifacts, sound=True, screen=None):
         self.artifacts = artifacts
         shutil.rmtree(artifacts, ignore_errors=True)
         os.makedirs(artifacts)
         self.with_sound = sound
         self.bus = self.sound = self.recorder = None
         self.games = []
+        if screen:
+            self.screen = screen
         super().__init__("velmora-e2e-")
 
     def _start(self):

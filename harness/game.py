@@ -64,6 +64,15 @@ class Game:
             return found if len(found) >= count else None
         return wait_until(enough, timeout, what=f"{count} window(s) captioned {layout.CAPTION}")
 
+    def wait_for_window_named(self, pattern, timeout=20):
+        """The id of the visible window whose caption matches the regular expression `pattern`
+        (the first, oldest, of them): another window of the game than the one captioned "Velmora"."""
+        def found():
+            self.check_running()
+            status, out = self.xdotool("search", "--onlyvisible", "--name", pattern)
+            return sorted(int(w) for w in out.split())[0] if status == 0 and out.split() else None
+        return wait_until(found, timeout, what=f"a window captioned {pattern!r}")
+
     def geometry(self, window=None):
         """(x, y, width, height) of a window on the screen."""
         _, out = self.xdotool("getwindowgeometry", "--shell", window or self.window)

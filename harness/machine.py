@@ -6,12 +6,15 @@ import os
 import shutil
 import tempfile
 
-from .xserver import XServer
+from .xserver import SCREEN, XServer
 
 
 class Machine:
     """A subclass starts its servers in `_start` (beginning with `_start_x`) and names them, last
     started first, in `_servers` for `close` to stop."""
+
+    # The X server's screen, "WIDTHxHEIGHTxDEPTH".
+    screen = SCREEN
 
     def __init__(self, prefix):
         # Socket paths must stay short, so the runtime files live under /tmp, not the build tree.
@@ -39,7 +42,7 @@ class Machine:
         env = {k: os.environ[k] for k in passed_on if k in os.environ}
         env.setdefault("LANG", "C.UTF-8")
         env.update(HOME=home, XDG_RUNTIME_DIR=run, QT_QPA_PLATFORM="xcb")
-        self.x = XServer(env, log)
+        self.x = XServer(env, log, self.screen)
         env["DISPLAY"] = self.x.display
         return env
 

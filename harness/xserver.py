@@ -11,9 +11,9 @@ SCREEN = "1024x768x24"
 class XServer:
     """Xvfb on the first free display number, which it picks itself (-displayfd)."""
 
-    def __init__(self, env, log_path):
+    def __init__(self, env, log_path, screen=SCREEN):
         self.process, number = start_announcing(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
             env, log_path)
         self.display = ":" + number
 

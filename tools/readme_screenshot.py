@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the README's pictures of the game, docs/screenshot.png in Japanese and
-docs/screenshot-en.png in English: the real game on an X server and a sound server of its own (the
-end-to-end tests' harness), a key pressed, Judge clicked, and the screen captured with the dialog
-and its verdict box. Run again, for each language, whenever the dialog or its texts change:
+"""Makes the README's pictures of the game: docs/screenshot.png in Japanese (docs/screenshot-en.png
+with --lang en), the real game on an X server and a
+sound server of its own (the end-to-end tests' harness), a key pressed, Judge clicked, and the
+screen captured with the dialog and its verdict box; and docs/progress.png, the game with a month's
+sample history kept (bench/window/sample_history) and its progress window opened with F2 beside it.
+Run again whenever the dialog or the window changes:
 
     PYTHONPATH=. VELMORA_KEYBOARD_LAYOUT=build/keyboard-layout.json \
-        /usr/bin/python3 tools/readme_screenshot.py [--lang ja|en] [--binary build/app/velmora] [--output FILE]
+        /usr/bin/python3 tools/readme_screenshot.py [--lang ja|en] [--binary build/app/velmora] [--output FILE] \
+        [--progress-output docs/progress.png] [--sample-history build/bench/window/sample_history]
 """
 
 import argparse
@@ -16,11 +19,49 @@ import tempfile
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 from harness import layout
 from harness.desktop import Desktop
+from harness.processes import wait_until
 
 # E4: a white key in the middle of the picture.
 KEY = 4
-# Each language's picture, unless --output names another file.
+# Each language's picture of the dialog, unless --output names another file.
 OUTPUTS = {"ja": "screenshot.png", "en": "screenshot-en.png"}
+# A screen on which the progress window stands beside the dialog.
+PROGRESS_SCREEN = "1600x1000x24"
+# The sample history: a month of practice, some twenty answers a day.
+SAMPLE_ANSWERS = 640
+SAMPLE_DAYS = 30
+
+
+def capture(desktop, windows, output):
+    """The screen's part that holds `windows` ((x, y, width, height) each) to `output`; there is no
+    window manager, so no frames."""
+    left = min(x for x, _, _, _ in windows)
+    top = min(y for _, y, _, _ in windows)
+    right = max(x + w for x, _, w, _ in windows)
+    bottom = max(y + h for _, y, _, h in windows)
+    subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                    "-strip", output], env=desktop.env, check=True, timeout=30)
+
+
+def progress_picture(binary, sample_history, output):
+    with tempfile.TemporaryDirectory(prefix="velmora-screenshot-") as artifacts, \
+            Desktop(artifacts, screen=PROGRESS_SCREEN) as desktop:
+        home = desktop.env["HOME"]
+        config = os.path.join(home, ".config", "velmora")
+        os.makedirs(config)
+        with open(os.path.join(config, "velmora.conf"), "w", encoding="utf-8") as f:
+            f.write("[history]\nkeep=true\n")
+        subprocess.run([sample_history, os.path.join(home, ".local", "share", "velmora"), str(SAMPLE_ANSWERS),
+                        str(SAMPLE_DAYS)], check=True, timeout=60, stdout=subprocess.DEVNULL)
+        game = desktop.start_game(binary, ["--lang", "ja"])
+        game.keys("F2")
+        window = game.wait_for_window_named("^Velmora の成績$")
+        # Drawn once its figures are in: its labels say so on the accessibility bus.
+        wait_until(lambda: any(row["name"] == f"答えた数: {SAMPLE_ANSWERS}" for row in game.accessible_tree()), 20,
+                   what="the window's figures")
+        capture(desktop, [game.geometry(), game.geometry(window)], output)
+        game.escape()
+        game.wait_for_exit()
 
 
 def main():
@@ -28,6 +69,9 @@ def main():
     parser.add_argument("--binary", default=os.path.join(SOURCE_DIR, "build", "app", "velmora"))
     parser.add_argument("--lang", choices=sorted(OUTPUTS), default="ja", help="the game's language")
     parser.add_argument("--output")
+    parser.add_argument("--progress-output", default=os.path.join(SOURCE_DIR, "docs", "progress.png"))
+    parser.add_argument("--sample-history",
+                        default=os.path.join(SOURCE_DIR, "build", "bench", "window", "sample_history"))
     args = parser.parse_args()
     output = args.output or os.path.join(SOURCE_DIR, "docs", OUTPUTS[args.lang])
 
@@ -37,19 +81,16 @@ def main():
         game.press(layout.key_point(KEY))
         game.click(layout.JUDGE)
         box = game.wait_for_box()
-        # Both windows, on the screen as they are (there is no window manager, so no frames).
-        rects = [game.geometry(), game.geometry(box["window"])]
-        left = min(x for x, _, _, _ in rects)
-        top = min(y for _, y, _, _ in rects)
-        right = max(x + w for x, _, w, _ in rects)
-        bottom = max(y + h for _, y, _, h in rects)
-        subprocess.run(["import", "-window", "root", "-crop",
-                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
-                        "-strip", output], env=desktop.env, check=True, timeout=30)
+        # Both windows, on the screen as they are.
+        capture(desktop, [game.geometry(), game.geometry(box["window"])], output)
         game.dismiss_box(box)
         game.escape()
         game.wait_for_exit()
     print(output)
+    # The progress window's picture is of the Japanese game only.
+    if args.lang == "ja":
+        progress_picture(os.path.abspath(args.binary), os.path.abspath(args.sample_history), args.progress_output)
+        print(args.progress_output)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>AccuracyChart</name>
+    <message>
+        <source>音ごとの正解率</source>
+        <translation>Accuracy per note</translation>
+    </message>
+    <message>
+        <source>正解</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>不正解</source>
+        <translation>Wrong</translation>
+    </message>
+    <message>
+        <source>%1: 答えなし</source>
+        <translation>%1: no answers</translation>
+    </message>
+    <message>
+        <source>%1: %2 問中 %3 問正解 (%4%)</source>
+        <translation>%1: %3 of %2 right (%4%)</translation>
+    </message>
+    <message>
+        <source>答えなし</source>
+        <translation>no answers</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>CVelmoraApp</name>
     <message>
         <source>遊び方
@@ -22,7 +53,14 @@ A = ド (MIDI 60) … K = 上のド (MIDI 72)
 MIDI キーボードでも鍵盤を押せます:
 C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
 問題の音が鳴っている間 (「再生」の 1 秒) は、
-MIDI キーボードを弾いても音は鳴らず、答えにもなりません。</source>
+MIDI キーボードを弾いても音は鳴らず、答えにもなりません。
+判定や遊び方の表示が開いている間も同じです。
+
+F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。
+そこで「この端末に成績を保存する」を選んだときだけ、
+答えを ~/.local/share/velmora/ に保存します
+(設定は ~/.config/velmora/)。
+「記録を削除」で保存した記録を消せます。</source>
         <translation>How to play
 
 Play sounds the question&apos;s note.
@@ -41,7 +79,14 @@ A = C, ド (MIDI 60) … K = the C above (MIDI 72)
 A MIDI keyboard presses the keys too:
 C4 to C5 (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
 While the question&apos;s note sounds (the second after Play),
-MIDI keys make no sound and give no answer.</translation>
+MIDI keys make no sound and give no answer.
+The same holds while the verdict or this help is open.
+
+F2 opens the progress window (accuracy per note, the notes you confuse, day by day).
+Only when you tick &quot;Keep my progress on this computer&quot; there
+are your answers stored, in ~/.local/share/velmora/
+(the setting in ~/.config/velmora/).
+&quot;Delete history&quot; there deletes what was stored.</translation>
     </message>
 </context>
 <context>
@@ -61,6 +106,48 @@ MIDI keys make no sound and give no answer.</translation>
     <message>
         <source>判定</source>
         <translation>Judge</translation>
+    </message>
+</context>
+<context>
+    <name>ConfusionGrid</name>
+    <message>
+        <source>取り違えの表</source>
+        <translation>Confusions</translation>
+    </message>
+    <message>
+        <source>問題 %1、答え %2: %3 回 (%1 の答えの %4%)</source>
+        <translation>Question %1, answer %2: %3 times (%4% of the answers to %1)</translation>
+    </message>
+    <message>
+        <source>問題 %1、答え %2: なし</source>
+        <translation>Question %1, answer %2: never</translation>
+    </message>
+</context>
+<context>
+    <name>DayChart</name>
+    <message>
+        <source>日ごとの正解率と答えた数</source>
+        <translation>Accuracy and answers per day</translation>
+    </message>
+    <message>
+        <source>正解率</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>答えた数</source>
+        <translation>Answers</translation>
+    </message>
+    <message>
+        <source>%1: %2 問、正解率 %3%</source>
+        <translation>%1: %2 answers, %3% right</translation>
+    </message>
+    <message>
+        <source>答えなし</source>
+        <translation>no answers</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -580,6 +667,176 @@ MIDI keys make no sound and give no answer.</translation>
     <message>
         <source>ランダム</source>
         <translation>Random</translation>
+    </message>
+</context>
+<context>
+    <name>NoteNames</name>
+    <message>
+        <source>ド</source>
+        <translation>C4</translation>
+    </message>
+    <message>
+        <source>ド#</source>
+        <translation>C#4</translation>
+    </message>
+    <message>
+        <source>レ</source>
+        <translation>D4</translation>
+    </message>
+    <message>
+        <source>レ#</source>
+        <translation>D#4</translation>
+    </message>
+    <message>
+        <source>ミ</source>
+        <translation>E4</translation>
+    </message>
+    <message>
+        <source>ファ</source>
+        <translation>F4</translation>
+    </message>
+    <message>
+        <source>ファ#</source>
+        <translation>F#4</translation>
+    </message>
+    <message>
+        <source>ソ</source>
+        <translation>G4</translation>
+    </message>
+    <message>
+        <source>ソ#</source>
+        <translation>G#4</translation>
+    </message>
+    <message>
+        <source>ラ</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>ラ#</source>
+        <translation>A#4</translation>
+    </message>
+    <message>
+        <source>シ</source>
+        <translation>B4</translation>
+    </message>
+    <message>
+        <source>上のド</source>
+        <translation>C5</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Velmora の成績</source>
+        <translation>Velmora progress</translation>
+    </message>
+    <message>
+        <source>この回(&amp;R)</source>
+        <translation>This &amp;run</translation>
+    </message>
+    <message>
+        <source>保存した記録すべて(&amp;A)</source>
+        <translation>&amp;All kept history</translation>
+    </message>
+    <message>
+        <source>取り違え (縦: 問題の音、横: 答えた音)</source>
+        <translation>Confusions (rows: the question&apos;s note, columns: the note answered)</translation>
+    </message>
+    <message>
+        <source>この端末に成績を保存する(&amp;K)</source>
+        <translation>&amp;Keep my progress on this computer</translation>
+    </message>
+    <message>
+        <source>答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。</source>
+        <translation>Each answer is stored in ~/.local/share/velmora/. Turning this off deletes nothing.</translation>
+    </message>
+    <message>
+        <source>苦手な音を多めに出題する(&amp;W)</source>
+        <translation>Drill my &amp;weak notes</translation>
+    </message>
+    <message>
+        <source>最近まちがえた音や、まだ出ていない音が「変更」で出やすくなります。</source>
+        <translation>Change asks the notes you recently got wrong, or have not had yet, more often.</translation>
+    </message>
+    <message>
+        <source>CSV に書き出す(&amp;E)…</source>
+        <translation>&amp;Export CSV…</translation>
+    </message>
+    <message>
+        <source>記録を削除(&amp;D)…</source>
+        <translation>&amp;Delete history…</translation>
+    </message>
+    <message>
+        <source>保存した記録をすべて削除しますか？ 元には戻せません。</source>
+        <translation>Delete all the kept history? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>削除する(&amp;Y)</source>
+        <translation>&amp;Yes, delete</translation>
+    </message>
+    <message>
+        <source>やめる(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>答えた数: %1</source>
+        <translation>Answers: %1</translation>
+    </message>
+    <message>
+        <source>正解率: %1%</source>
+        <translation>Accuracy: %1%</translation>
+    </message>
+    <message>
+        <source>正解率: —</source>
+        <translation>Accuracy: —</translation>
+    </message>
+    <message>
+        <source>平均のずれ: %1 半音</source>
+        <translation>Mean error: %1 semitones</translation>
+    </message>
+    <message>
+        <source>平均のずれ: —</source>
+        <translation>Mean error: —</translation>
+    </message>
+    <message>
+        <source>答えるまで (中央値): %1 秒</source>
+        <translation>Time to answer (median): %1 s</translation>
+    </message>
+    <message>
+        <source>答えるまで (中央値): —</source>
+        <translation>Time to answer (median): —</translation>
+    </message>
+    <message>
+        <source>答えをこの端末に保存します。</source>
+        <translation>Your answers are kept on this computer.</translation>
+    </message>
+    <message>
+        <source>これからの答えは保存しません (保存済みの記録は残ります)。</source>
+        <translation>Answers from now on are not kept (the kept history stays).</translation>
+    </message>
+    <message>
+        <source>CSV に書き出す</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>書き出しました: %1</source>
+        <translation>Exported: %1</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした: %1</source>
+        <translation>Could not export: %1</translation>
+    </message>
+    <message>
+        <source>保存した記録を削除しました。</source>
+        <translation>The kept history is deleted.</translation>
+    </message>
+    <message>
+        <source>削除できませんでした: %1</source>
+        <translation>Could not delete: %1</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,12 @@ fi
 
 if [ "$expect_binary" = 1 ]; then
   [ -x "$prefix/games/velmora" ] || fail "no executable games/velmora for Exec=velmora"
+  # F2's window: beside the engine, where the game looks for both.
+  progress=$(find "$prefix" -path '*/velmora/velmora-progress.so')
+  case "$progress" in
+    "$prefix"/lib*/velmora/velmora-progress.so) ;;
+    *) fail "no progress window module under lib/velmora/ (found: ${progress:-nothing})" ;;
+  esac
 else
   echo "note: no velmora target in this build, the binary is not checked"
 fi

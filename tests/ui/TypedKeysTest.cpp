@@ -130,7 +130,10 @@ class TypedKeysTest : public QObject {
         Run({QStringLiteral("J+"), QStringLiteral("J-")});
         QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(71));
         Messages steps = m_sound.Values();
-        const auto on = std::find(steps.begin(), steps.end(), MidiMessage::NoteOn(71));
+        // The last one: the question may be B4 too.
+        const auto last = std::find(steps.rbegin(), steps.rend(), MidiMessage::NoteOn(71));
+        QVERIFY(last != steps.rend());
+        const auto on = last.base() - 1;
         QVERIFY(on != steps.begin() && *(on - 1) == MidiMessage::ProgramChange(0));
         steps.erase(on - 1, on + 1);
         steps.pop_back();

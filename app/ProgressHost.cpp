@@ -1,0 +1,89 @@
+#include "ProgressHost.h"
+
+#include <QShortcut>
+#include <QWidget>
+#include <cstdio>
+
+#include "ProgressKeeper.h"
+
+ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoader loader)
+    : m_keeper(keeper),
+      m_dialog(dialog),
+      m_loader(std::move(loader)),
+      m_shortcut(new QShortcut(QKeySequence(Qt::Key_F2), dialog))
+{
+    connect(m_shortcut, &QShortcut::activated, this, &ProgressHost::Open);
+    // Queued: the verdict box comes up first, the window follows inside its event loop.
+    connect(
+        &m_keeper, &ProgressKeeper::Answered, this,
+        [this] {
+            if (ProgressView* view = View())
+                view->Refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+ProgressHost::~ProgressHost()
+{
+    // The window calls back into this object: it goes first.
+    delete m_widget;
+    delete m_shortcut;
+}
+
+void ProgressHost::Open()
+{
+    if (!View()) {
+        if (m_loadFailed)
+            return;
+        std::string error;
+        const ProgressViewFactory factory = m_loader(error);
+        if (!factory) {
+            m_loadFailed = true;
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return;
+        }
+        m_view = factory(*this, m_dialog);
+        m_widget = m_view->Widget();
+    }
+    m_view->Open();
+}
+
+ProgressSummary ProgressHost::SessionSummary()
+{
+    return m_keeper.SessionSummary();
+}
+
+ProgressSummary ProgressHost::HistorySummary()
+{
+    return m_keeper.HistorySummary();
+}
+
+bool ProgressHost::Keep()
+{
+    return m_keeper.Keep();
+}
+
+void ProgressHost::SetKeep(bool keep)
+{
+    m_keeper.SetKeep(keep);
+}
+
+bool ProgressHost::Drill()
+{
+    return m_keeper.Drill();
+}
+
+void ProgressHost::SetDrill(bool drill)
+{
+    m_keeper.SetDrill(drill);
+}
+
+bool ProgressHost::ExportCsv(const QString& file, QString& error)
+{
+    return m_keeper.ExportCsv(file, error);
+}
+
+bool ProgressHost::DeleteHistory(QString& error)
+{
+    return m_keeper.DeleteHistory(error);
+}

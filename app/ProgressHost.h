@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QShortcut>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "ProgressView.h"
+
+class ProgressKeeper;
+
+// The game's side of the progress window: F2 on the dialog opens it, made the first time from the
+// progress module, so the game's start loads neither it nor Qt Charts. It shows the keeper's
+// figures and follows each Judge.
+class ProgressHost : public QObject, private ProgressSource {
+    Q_OBJECT
+
+public:
+    // Finds the window's factory, or says in `error` why there is none.
+    using FactoryLoader = std::function<ProgressViewFactory(std::string& error)>;
+
+    // `keeper` and `dialog` outlive the host; the window is owned by `dialog`.
+    ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoader loader);
+    ~ProgressHost() override;
+
+    // Shows the window, making it first; a window that cannot be made is one stderr line, once.
+    void Open();
+    // The window once made (and not yet destroyed with the dialog).
+    ProgressView* View() const { return m_widget ? m_view : nullptr; }
+
+private:
+    ProgressSummary SessionSummary() override;
+    ProgressSummary HistorySummary() override;
+    bool Keep() override;
+    void SetKeep(bool keep) override;
+    bool Drill() override;
+    void SetDrill(bool drill) override;
+    bool ExportCsv(const QString& file, QString& error) override;
+    bool DeleteHistory(QString& error) override;
+
+    ProgressKeeper& m_keeper;
+    QWidget* m_dialog;
+    FactoryLoader m_loader;
+    QPointer<QShortcut> m_shortcut;
+    bool m_loadFailed = false;
+    ProgressView* m_view = nullptr;
+    QPointer<QWidget> m_widget;
+};

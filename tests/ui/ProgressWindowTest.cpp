@@ -1,0 +1,415 @@
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "AccuracyChart.h"
+#include "ConfusionGrid.h"
+#include "HistoryStore.h"
+#include "KeyboardHitTest.h"
+#include "KeyboardPicture.h"
+#include "ProgressHost.h"
+#include "ProgressKeeper.h"
+#include "ProgressModuleLoader.h"
+#include "ProgressWindow.h"
+#include "RecordingSoundOutput.h"
+#include "VelmoraDlg.h"
+
+namespace {
+
+ProgressView* MakeWindow(ProgressSource& source, QWidget* dialog)
+{
+    return new ProgressWindow(source, dialog);
+}
+
+QPoint KeyPoint(int key)
+{
+    const KeyboardGeometry::Point centre = KeyboardGeometry::KeyCentre(key);
+    return {centre.x, centre.y};
+}
+
+}  // namespace
+
+// The progress window with the real dialog, recorder and keeper (its files in a folder of the
+// test's own), made as the game makes it but from the statically linked window.
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    CRecordingSoundOutput m_sound;
+    std::unique_ptr<CVelmoraDlg> m_dlg;
+    std::unique_ptr<ProgressKeeper> m_keeper;
+    std::unique_ptr<ProgressHost> m_host;
+    std::int64_t m_nowMs = 1'767'000'000'000;
+
+    QString HistoryFolder() const { return m_dir->filePath(QStringLiteral("data")); }
+    QString SettingFile() const { return m_dir->filePath(QStringLiteral("config/velmora.conf")); }
+
+    QWidget* Window() { return m_host->View() ? m_host->View()->Widget() : nullptr; }
+    template <class T>
+    T* Find(const char* name)
+    {
+        return Window() ? Window()->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    QString Figure(const char* name) { return Find<QLabel>(name)->text(); }
+    ConfusionGrid* Grid() { return Find<ConfusionGrid>("confusionGrid"); }
+    QString Cell(int asked, int answered) { return Grid()->item(asked, answered)->text(); }
+    int Question() { return m_dlg->Quiz().m_nQuestionNote - 60; }
+
+    void OpenWindow()
+    {
+        m_host->Open();
+        QVERIFY(Window());
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    }
+
+    // Picks `key` with the pointer and judges it, dismissing the verdict box.
+    void Judge(int key)
+    {
+        auto* keyboard = qobject_cast<CKeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+        QTest::mouseClick(keyboard, Qt::LeftButton, {}, KeyPoint(key));
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE)), Qt::LeftButton);
+        QVERIFY(seen);
+        m_nowMs += 4000;
+    }
+    void Play()
+    {
+        QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+    }
+    void Change()
+    {
+        QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_CHANGE)), Qt::LeftButton);
+    }
+    // A key `semitones` from the question that lies on the keyboard: above it if it can.
+    int Beside(int semitones)
+    {
+        const int up = Question() + semitones;
+        return up <= 12 ? up : Question() - semitones;
+    }
+
+    QStringList FilesMade() const
+    {
+        QStringList made;
+        QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            made << QDir(m_dir->path()).relativeFilePath(it.next());
+        return made;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_sound = CRecordingSoundOutput();
+        m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
+        m_dlg->SetMomentClock([this] { return Moment{m_nowMs, 60, m_nowMs}; });
+        m_keeper = std::make_unique<ProgressKeeper>(m_dlg->Recorder(), HistoryFolder(), SettingFile());
+        m_host = std::make_unique<ProgressHost>(*m_keeper, m_dlg.get(), [](std::string&) { return &MakeWindow; });
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_keeper.reset();
+        m_dlg.reset();
+        m_dir.reset();
+    }
+
+    void opensBesideTheDialogWithEverythingOff()
+    {
+        m_dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        QTest::keyClick(m_dlg.get(), Qt::Key_F2);
+        QVERIFY(Window());
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        QVERIFY(Window()->isWindow());
+        QCOMPARE(Window()->parentWidget(), m_dlg.get());
+        QVERIFY(!Window()->frameGeometry().intersects(m_dlg->frameGeometry()));
+        QVERIFY(!Find<QCheckBox>("keepHistory")->isChecked());
+        QVERIFY(!Find<QCheckBox>("weakNotesDrill")->isChecked());
+        QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
+        QCOMPARE(Figure("accuracy"), QStringLiteral("正解率: —"));
+        for (int row = 0; row < NOTE_COUNT; ++row) {
+            for (int column = 0; column < NOTE_COUNT; ++column)
+                QCOMPARE(Cell(row, column), QString());
+        }
+        QCOMPARE(Grid()->verticalHeaderItem(0)->text(), QStringLiteral("ド"));
+        QCOMPARE(Grid()->horizontalHeaderItem(12)->text(), QStringLiteral("上のド"));
+        QCOMPARE(FilesMade(), QStringList());
+    }
+
+    void showsEachJudge_data()
+    {
+        QTest::addColumn<QList<int>>("picks");  // semitones from the question, in Judge order
+        QTest::addColumn<QString>("accuracy");
+        QTest::addColumn<QString>("meanError");
+        QTest::newRow("right") << QList<int>{0} << QStringLiteral("正解率: 100%")
+                               << QStringLiteral("平均のずれ: 0.0 半音");
+        QTest::newRow("two off") << QList<int>{2} << QStringLiteral("正解率: 0%")
+                                 << QStringLiteral("平均のずれ: 2.0 半音");
+        QTest::newRow("judged twice, the first counts")
+            << QList<int>{1, 0} << QStringLiteral("正解率: 0%") << QStringLiteral("平均のずれ: 1.0 半音");
+    }
+    void showsEachJudge()
+    {
+        QFETCH(QList<int>, picks);
+        QFETCH(QString, accuracy);
+        QFETCH(QString, meanError);
+        OpenWindow();
+        const int asked = Question();
+        const int answered = Beside(picks.front());
+        Play();
+        m_nowMs += 2500;
+        for (int pick : picks)
+            Judge(Beside(pick));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        QCOMPARE(Figure("accuracy"), accuracy);
+        QCOMPARE(Figure("meanError"), meanError);
+        QCOMPARE(Figure("medianTime"), QStringLiteral("答えるまで (中央値): 2.5 秒"));
+        for (int row = 0; row < NOTE_COUNT; ++row) {
+            for (int column = 0; column < NOTE_COUNT; ++column)
+                QCOMPARE(Cell(row, column), row == asked && column == answered ? QStringLiteral("1") : QString());
+        }
+        const QColor colour = Grid()->item(asked, answered)->background().color();
+        QCOMPARE(colour, ConfusionGrid::CellColour(1, 1, asked == answered));
+        const QString bars = Find<QWidget>("noteChart")->accessibleDescription();
+        QVERIFY2(bars.startsWith(QStringLiteral("%1: 1 問中 %2 問正解")
+                                     .arg(Grid()->verticalHeaderItem(asked)->text())
+                                     .arg(asked == answered ? 1 : 0)),
+                 qPrintable(bars));
+        // The dialog shows nothing of it.
+        for (const QLabel* label : m_dlg->findChildren<QLabel*>())
+            QVERIFY(label->window() != m_dlg.get());
+    }
+
+    void cellColours_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("diagonal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << 0 << 4 << false << QStringLiteral("#ffffff");
+        QTest::newRow("empty diagonal keeps its tint") << 0 << 0 << true << QStringLiteral("#e8f5e9");
+        QTest::newRow("all right") << 4 << 4 << true << QStringLiteral("#2ea043");
+        QTest::newRow("all wrong") << 4 << 4 << false << QStringLiteral("#d63640");
+        QTest::newRow("one wrong of four") << 1 << 4 << false << QStringLiteral("#eda7ab");
+    }
+    void cellColours()
+    {
+        QFETCH(int, count);
+        QFETCH(int, total);
+        QFETCH(bool, diagonal);
+        QFETCH(QString, expected);
+        QCOMPARE(ConfusionGrid::CellColour(count, total, diagonal).name(), expected);
+    }
+
+    void cellsShareTheirRow()
+    {
+        ConfusionMatrix counts{};
+        counts[4][4] = 3;
+        counts[4][6] = 1;
+        counts[9][2] = 2;
+        ConfusionGrid grid;
+        grid.SetCounts(counts);
+        QCOMPARE(grid.item(4, 4)->text(), QStringLiteral("3"));
+        QCOMPARE(grid.item(4, 6)->text(), QStringLiteral("1"));
+        QCOMPARE(grid.item(9, 2)->text(), QStringLiteral("2"));
+        QCOMPARE(grid.item(4, 4)->background().color(), ConfusionGrid::CellColour(3, 4, true));
+        QCOMPARE(grid.item(9, 2)->background().color(), ConfusionGrid::CellColour(2, 2, false));
+        QCOMPARE(grid.item(4, 6)->toolTip(), QStringLiteral("問題 ミ、答え ファ#: 1 回 (ミ の答えの 25%)"));
+        QCOMPARE(grid.item(9, 9)->background().color(), ConfusionGrid::CellColour(0, 0, true));
+    }
+
+    // A note's bar: its right share in the first set, the rest in the second; nothing when never asked.
+    void barsShowRightAndWrongShares()
+    {
+        std::array<Tally, NOTE_COUNT> tallies{};
+        tallies[2] = {3, 4};
+        tallies[7] = {0, 2};
+        AccuracyChart chart;
+        chart.SetTallies(tallies);
+        auto* series = qobject_cast<QAbstractBarSeries*>(chart.chart()->series().front());
+        QVERIFY(series);
+        const QList<QBarSet*> sets = series->barSets();
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets[0]->at(2), 75.0);
+        QCOMPARE(sets[1]->at(2), 25.0);
+        QCOMPARE(sets[0]->at(7), 0.0);
+        QCOMPARE(sets[1]->at(7), 100.0);
+        QCOMPARE(sets[0]->at(0) + sets[1]->at(0), 0.0);
+        QCOMPARE(chart.accessibleDescription(), QStringLiteral("レ: 4 問中 3 問正解 (75%)、ソ: 2 問中 0 問正解 (0%)"));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("dialog");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect wide(0, 0, 1920, 1080);
+        const QSize size(820, 600);
+        QTest::newRow("right") << wide << QRect(100, 200, 348, 216) << size << QRect(456, 200, 820, 600);
+        QTest::newRow("right, raised to fit") << wide << QRect(100, 700, 348, 216) << size << QRect(456, 480, 820, 600);
+        QTest::newRow("left") << wide << QRect(1400, 300, 348, 216) << size << QRect(572, 300, 820, 600);
+        QTest::newRow("below") << wide << QRect(786, 0, 348, 216) << QSize(1900, 600) << QRect(20, 224, 1900, 600);
+        QTest::newRow("no side holds it: the roomiest, cut")
+            << QRect(0, 0, 1024, 768) << QRect(338, 276, 348, 216) << size << QRect(204, 500, 820, 268);
+    }
+    void placement()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, dialog);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen);
+        QCOMPARE(placed, expected);
+        QVERIFY(!placed.intersects(dialog));
+        QVERIFY(screen.contains(placed));
+    }
+
+    // The game runs its dialog modally; the window, owned by it, still takes the pointer.
+    void usableBesideTheModalDialog()
+    {
+        m_dlg->hide();
+        m_dlg->setWindowModality(Qt::ApplicationModal);
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+        OpenWindow();
+        auto* keep = Find<QCheckBox>("keepHistory");
+        // The offscreen screen leaves little room beside the dialog: all of the contents in view.
+        Window()->resize(900, 700);
+        QTRY_COMPARE(Window()->windowHandle()->size(), QSize(900, 700));
+        // Through the window system's queue, where a modal run blocks the windows it does not own.
+        QTest::mouseClick(Window()->windowHandle(), Qt::LeftButton, {},
+                          keep->mapTo(Window(), QPoint(8, keep->height() / 2)));
+        QVERIFY(keep->isChecked());
+        QVERIFY(m_keeper->Keep());
+        QVERIFY(QFile::exists(SettingFile()));
+        QVERIFY(Find<QRadioButton>("historyScope")->isEnabled());
+    }
+
+    void exportsOneRowPerAnswer()
+    {
+        OpenWindow();
+        Judge(Beside(0));
+        Change();
+        Judge(Beside(3));
+        Find<QPushButton>("exportCsv")->click();
+        auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        QVERIFY(chooser);
+        QVERIFY(!chooser->isModal());
+        const QString file = m_dir->filePath(QStringLiteral("answers.csv"));
+        chooser->selectFile(file);
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("answered_at,question_note,answered_note")));
+        QVERIFY(Figure("status").contains(QStringLiteral("answers.csv")));
+    }
+
+    void deletesOnlyWhenConfirmed()
+    {
+        OpenWindow();
+        Find<QCheckBox>("keepHistory")->click();
+        Judge(Beside(0));
+        m_keeper->Store()->Flush();
+        const QString history = m_keeper->HistoryFile();
+        QVERIFY(QFile::exists(history));
+        auto* confirm = Find<QPushButton>("confirmDelete");
+        Find<QPushButton>("deleteHistory")->click();
+        QVERIFY(confirm->isVisible());
+        Find<QPushButton>("cancelDelete")->click();
+        QVERIFY(!confirm->isVisible());
+        QVERIFY(QFile::exists(history));
+        Find<QPushButton>("deleteHistory")->click();
+        confirm->click();
+        QVERIFY(!QFile::exists(history));
+        QVERIFY(!confirm->isVisible());
+    }
+
+    void historyScopeShowsTheKeptAnswers()
+    {
+        OpenWindow();
+        Judge(Beside(0));
+        Find<QCheckBox>("keepHistory")->click();
+        Change();
+        Judge(Beside(2));
+        Find<QRadioButton>("historyScope")->click();
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+        Find<QCheckBox>("keepHistory")->click();
+        QVERIFY(Find<QRadioButton>("sessionScope")->isChecked());
+        QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
+    }
+
+    void opensOnTheKeptHistory()
+    {
+        m_keeper->SetKeep(true);
+        Judge(Beside(0));
+        OpenWindow();
+        QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
+        QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        // Later answers reach the history's figures as they are made.
+        Change();
+        Judge(Beside(1));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+    }
+
+    void moduleMakesTheWindow()
+    {
+        std::string error;
+        const ProgressViewFactory factory = LoadProgressModule({"/nonexistent", VELMORA_MODULE_DIR}, error);
+        QVERIFY2(factory, error.c_str());
+        ProgressHost host(*m_keeper, m_dlg.get(), [factory](std::string&) { return factory; });
+        host.Open();
+        QVERIFY(host.View());
+        QCOMPARE(host.View()->Widget()->windowTitle(), QStringLiteral("Velmora の成績"));
+    }
+
+    void missingModuleSaysWhyAndWhatToDo()
+    {
+        std::string error;
+        QVERIFY(!LoadProgressModule({"/nonexistent"}, error));
+        QCOMPARE(QString::fromStdString(error),
+                 QStringLiteral("the progress window velmora-progress.so is not in /nonexistent, F2 shows no "
+                                "progress window: reinstall velmora"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Nothing of the test reaches the real home: the file dialog keeps its history in the user's
+    // configuration folder.
+    const QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    QApplication app(argc, argv);
+    ProgressWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "ProgressWindowTest.moc"

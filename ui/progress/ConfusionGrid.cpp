@@ -1,0 +1,97 @@
+#include "ConfusionGrid.h"
+
+#include <QHeaderView>
+#include <numeric>
+
+#include "NoteNames.h"
+
+namespace {
+
+constexpr int CELL_SIZE = 28;
+const QColor RIGHT_COLOUR(46, 160, 67);
+const QColor WRONG_COLOUR(214, 54, 64);
+// An empty diagonal cell keeps a tint, so the line of right answers reads even where none is yet.
+const QColor EMPTY_DIAGONAL(232, 245, 233);
+
+QColor Mix(const QColor& from, const QColor& to, double share)
+{
+    const auto channel = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+    return {channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue())};
+}
+
+}  // namespace
+
+ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_COUNT, parent)
+{
+    setObjectName(QStringLiteral("confusionGrid"));
+    setAccessibleName(tr("取り違えの表"));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QStringList names;
+    for (int key = 0; key < NOTE_COUNT; ++key)
+        names << NoteName(key);
+    setHorizontalHeaderLabels(names);
+    setVerticalHeaderLabels(names);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The bounds first: a default below the style's minimum section size would be refused.
+    horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
+    horizontalHeader()->setMaximumSectionSize(CELL_SIZE);
+    verticalHeader()->setMinimumSectionSize(CELL_SIZE - 4);
+    verticalHeader()->setMaximumSectionSize(CELL_SIZE - 4);
+    horizontalHeader()->setDefaultSectionSize(CELL_SIZE);
+    verticalHeader()->setDefaultSectionSize(CELL_SIZE - 4);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The names over the columns in a smaller hand, so that "ファ#" fits its column.
+    QFont small = horizontalHeader()->font();
+    small.setPointSize(8);
+    horizontalHeader()->setFont(small);
+    for (int row = 0; row < NOTE_COUNT; ++row) {
+        for (int column = 0; column < NOTE_COUNT; ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            setItem(row, column, cell);
+        }
+    }
+    SetCounts({});
+}
+
+QColor ConfusionGrid::CellColour(std::int64_t count, std::int64_t rowTotal, bool diagonal)
+{
+    if (count <= 0 || rowTotal <= 0)
+        return diagonal ? EMPTY_DIAGONAL : QColor(Qt::white);
+    // Even a single answer in a cell must stand out from an empty one.
+    const double share = 0.25 + 0.75 * static_cast<double>(count) / static_cast<double>(rowTotal);
+    return Mix(Qt::white, diagonal ? RIGHT_COLOUR : WRONG_COLOUR, share);
+}
+
+void ConfusionGrid::SetCounts(const ConfusionMatrix& counts)
+{
+    for (int row = 0; row < NOTE_COUNT; ++row) {
+        const auto& answers = counts[static_cast<std::size_t>(row)];
+        const std::int64_t total = std::accumulate(answers.begin(), answers.end(), std::int64_t{0});
+        for (int column = 0; column < NOTE_COUNT; ++column) {
+            const std::int64_t count = answers[static_cast<std::size_t>(column)];
+            QTableWidgetItem* cell = item(row, column);
+            const QColor colour = CellColour(count, total, row == column);
+            cell->setBackground(colour);
+            cell->setForeground(colour.lightness() < 140 ? Qt::white : Qt::black);
+            cell->setText(count ? QString::number(count) : QString());
+            cell->setToolTip(count ? tr("問題 %1、答え %2: %3 回 (%1 の答えの %4%)")
+                                         .arg(NoteName(row), NoteName(column))
+                                         .arg(count)
+                                         .arg(qRound(100.0 * static_cast<double>(count) / static_cast<double>(total)))
+                                   : tr("問題 %1、答え %2: なし").arg(NoteName(row), NoteName(column)));
+        }
+    }
+}
+
+QSize ConfusionGrid::sizeHint() const
+{
+    const int width = verticalHeader()->sizeHint().width() + NOTE_COUNT * horizontalHeader()->defaultSectionSize();
+    const int height = horizontalHeader()->sizeHint().height() + NOTE_COUNT * verticalHeader()->defaultSectionSize();
+    return {width + 2 * frameWidth(), height + 2 * frameWidth()};
+}

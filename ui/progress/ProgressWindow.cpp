@@ -1,0 +1,311 @@
+#include "ProgressWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+#include "AccuracyChart.h"
+#include "ConfusionGrid.h"
+#include "DayChart.h"
+
+namespace {
+
+// Between the dialog's frame and the window's.
+constexpr int GAP = 8;
+// Narrow enough to stand beside the dialog on a 1600-pixel screen.
+const QSize PREFERRED_SIZE(640, 760);
+
+QLabel* MakeFigure(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(ProgressSource& source, QWidget* dialog)
+    : QWidget(dialog, Qt::Window),
+      m_source(source),
+      m_dialog(dialog)
+{
+    setObjectName(QStringLiteral("progressWindow"));
+    setWindowTitle(tr("Velmora の成績"));
+    // Opening it leaves the keyboard with the game: letters typed go on playing the keys.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (dialog) {
+        setFont(dialog->font());
+        setWindowIcon(dialog->windowIcon());
+    }
+    CreateControls();
+}
+
+void ProgressWindow::CreateControls()
+{
+    auto* content = new QWidget(this);
+    m_sessionScope = new QRadioButton(tr("この回(&R)"), content);
+    m_sessionScope->setObjectName(QStringLiteral("sessionScope"));
+    m_historyScope = new QRadioButton(tr("保存した記録すべて(&A)"), content);
+    m_historyScope->setObjectName(QStringLiteral("historyScope"));
+    m_sessionScope->setChecked(true);
+    m_answers = MakeFigure(content, "answerCount");
+    m_accuracy = MakeFigure(content, "accuracy");
+    m_meanError = MakeFigure(content, "meanError");
+    m_medianTime = MakeFigure(content, "medianTime");
+    QFont big = m_answers->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    for (QLabel* figure : {m_answers, m_accuracy, m_meanError, m_medianTime})
+        figure->setFont(big);
+
+    m_noteChart = new AccuracyChart(content);
+    m_noteChart->setMinimumSize(380, 180);
+    m_dayChart = new DayChart(content);
+    m_dayChart->setMinimumSize(150, 240);
+    m_grid = new ConfusionGrid(content);
+    m_grid->setFixedSize(m_grid->sizeHint());
+    auto* gridTitle = new QLabel(tr("取り違え (縦: 問題の音、横: 答えた音)"), content);
+
+    m_keep = new QCheckBox(tr("この端末に成績を保存する(&K)"), content);
+    m_keep->setObjectName(QStringLiteral("keepHistory"));
+    m_keep->setToolTip(tr("答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。"));
+    m_drill = new QCheckBox(tr("苦手な音を多めに出題する(&W)"), content);
+    m_drill->setObjectName(QStringLiteral("weakNotesDrill"));
+    m_drill->setToolTip(tr("最近まちがえた音や、まだ出ていない音が「変更」で出やすくなります。"));
+    m_export = new QPushButton(tr("CSV に書き出す(&E)…"), content);
+    m_export->setObjectName(QStringLiteral("exportCsv"));
+    m_delete = new QPushButton(tr("記録を削除(&D)…"), content);
+    m_delete->setObjectName(QStringLiteral("deleteHistory"));
+    // The deletion asks first, in the window itself: nothing modal stops the game meanwhile.
+    m_confirmRow = new QWidget(content);
+    auto* question = new QLabel(tr("保存した記録をすべて削除しますか？ 元には戻せません。"), m_confirmRow);
+    m_confirmDelete = new QPushButton(tr("削除する(&Y)"), m_confirmRow);
+    m_confirmDelete->setObjectName(QStringLiteral("confirmDelete"));
+    m_cancelDelete = new QPushButton(tr("やめる(&N)"), m_confirmRow);
+    m_cancelDelete->setObjectName(QStringLiteral("cancelDelete"));
+    auto* confirm = new QHBoxLayout(m_confirmRow);
+    confirm->setContentsMargins(0, 0, 0, 0);
+    confirm->addWidget(question);
+    confirm->addStretch();
+    confirm->addWidget(m_confirmDelete);
+    confirm->addWidget(m_cancelDelete);
+    m_confirmRow->hide();
+    for (QPushButton* button : {m_export, m_delete, m_confirmDelete, m_cancelDelete})
+        button->setAutoDefault(false);
+    m_status = new QLabel(content);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto* scopes = new QHBoxLayout;
+    scopes->addWidget(m_sessionScope);
+    scopes->addWidget(m_historyScope);
+    scopes->addStretch();
+    auto* figures = new QGridLayout;
+    figures->setHorizontalSpacing(24);
+    figures->addWidget(m_answers, 0, 0);
+    figures->addWidget(m_accuracy, 0, 1);
+    figures->addWidget(m_meanError, 1, 0);
+    figures->addWidget(m_medianTime, 1, 1);
+    figures->setColumnStretch(2, 1);
+    // The bars across the window; below them the grid and the days side by side.
+    auto* charts = new QGridLayout;
+    charts->addWidget(m_noteChart, 0, 0, 1, 2);
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->addWidget(gridTitle);
+    gridColumn->addWidget(m_grid);
+    gridColumn->addStretch();
+    charts->addLayout(gridColumn, 1, 0);
+    charts->addWidget(m_dayChart, 1, 1);
+    charts->setColumnStretch(1, 1);
+    auto* settings = new QGridLayout;
+    settings->addWidget(m_keep, 0, 0);
+    settings->addWidget(m_drill, 1, 0);
+    settings->setColumnStretch(1, 1);
+    settings->addWidget(m_export, 0, 2);
+    settings->addWidget(m_delete, 1, 2);
+    auto* layout = new QVBoxLayout(content);
+    layout->addLayout(scopes);
+    layout->addLayout(figures);
+    layout->addLayout(charts, 1);
+    layout->addLayout(settings);
+    layout->addWidget(m_confirmRow);
+    layout->addWidget(m_status);
+
+    // A small screen beside the dialog may leave less room than the contents want.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
+    connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
+    connect(m_drill, &QCheckBox::toggled, this, [this](bool drill) { m_source.SetDrill(drill); });
+    connect(m_export, &QPushButton::clicked, this, &ProgressWindow::OnExport);
+    connect(m_delete, &QPushButton::clicked, this, &ProgressWindow::OnDelete);
+    connect(m_confirmDelete, &QPushButton::clicked, this, &ProgressWindow::OnDeleteConfirmed);
+    connect(m_cancelDelete, &QPushButton::clicked, m_confirmRow, &QWidget::hide);
+}
+
+QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area)
+{
+    struct Side {
+        QRect room;
+        bool horizontal;  // beside the dialog (left or right) rather than above or below it
+    };
+    const std::array<Side, 4> sides = {{
+        {QRect(QPoint(dialog.right() + 1 + GAP, area.top()), area.bottomRight()), true},
+        {QRect(area.topLeft(), QPoint(dialog.left() - 1 - GAP, area.bottom())), true},
+        {QRect(QPoint(area.left(), dialog.bottom() + 1 + GAP), area.bottomRight()), false},
+        {QRect(area.topLeft(), QPoint(area.right(), dialog.top() - 1 - GAP)), false},
+    }};
+    const auto fitted = [&](const Side& side) {
+        const QSize cut = size.boundedTo(side.room.size().expandedTo({0, 0}));
+        QPoint at = side.room.topLeft();
+        // Level with the dialog where the room allows, else as near as it does.
+        if (side.horizontal)
+            at.setY(std::clamp(dialog.top(), side.room.top(),
+                               std::max(side.room.top(), side.room.bottom() + 1 - cut.height())));
+        else
+            at.setX(std::clamp(dialog.left(), side.room.left(),
+                               std::max(side.room.left(), side.room.right() + 1 - cut.width())));
+        if (side.room.left() == area.left() && side.horizontal)
+            at.setX(side.room.right() + 1 - cut.width());
+        if (side.room.top() == area.top() && !side.horizontal)
+            at.setY(side.room.bottom() + 1 - cut.height());
+        return QRect(at, cut);
+    };
+    for (const Side& side : sides) {
+        if (side.room.width() >= size.width() && side.room.height() >= size.height())
+            return fitted(side);
+    }
+    const auto shown = [&](const Side& side) {
+        const QRect r = fitted(side);
+        return static_cast<qint64>(std::max(0, r.width())) * std::max(0, r.height());
+    };
+    return fitted(*std::max_element(sides.begin(), sides.end(),
+                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+}
+
+void ProgressWindow::Open()
+{
+    const bool keep = m_source.Keep();
+    {
+        const QSignalBlocker blocker(m_keep);
+        m_keep->setChecked(keep);
+    }
+    {
+        const QSignalBlocker blocker(m_drill);
+        m_drill->setChecked(m_source.Drill());
+    }
+    m_historyScope->setEnabled(keep);
+    if (!m_placed) {
+        // A kept history is what a learner opens the window for; the choice holds from then on.
+        const QSignalBlocker blockHistory(m_historyScope);
+        const QSignalBlocker blockSession(m_sessionScope);
+        (keep ? m_historyScope : m_sessionScope)->setChecked(true);
+    }
+    Refresh();
+    if (!m_placed) {
+        m_placed = true;
+        const QScreen* screen = m_dialog ? m_dialog->screen() : this->screen();
+        const QRect frame = m_dialog ? m_dialog->frameGeometry() : QRect();
+        const QRect place = screen && m_dialog ? PlaceBeside(frame, PREFERRED_SIZE, screen->availableGeometry())
+                                               : QRect({}, PREFERRED_SIZE);
+        resize(place.size().expandedTo(minimumSizeHint().boundedTo({320, 240})));
+        move(place.topLeft());
+    }
+    show();
+    raise();
+}
+
+void ProgressWindow::Refresh()
+{
+    if (!isVisible() && m_placed)
+        return;
+    const bool history = m_historyScope->isChecked() && m_historyScope->isEnabled();
+    ShowSummary(history ? m_source.HistorySummary() : m_source.SessionSummary());
+}
+
+void ProgressWindow::ShowSummary(const ProgressSummary& summary)
+{
+    const Tally overall = Overall(summary.confusion);
+    m_answers->setText(tr("答えた数: %1").arg(overall.total));
+    const auto accuracy = overall.Accuracy();
+    m_accuracy->setText(accuracy ? tr("正解率: %1%").arg(qRound(*accuracy * 100.0)) : tr("正解率: —"));
+    const auto error = MeanAbsoluteError(summary.confusion);
+    m_meanError->setText(error ? tr("平均のずれ: %1 半音").arg(*error, 0, 'f', 1) : tr("平均のずれ: —"));
+    m_medianTime->setText(summary.medianAnswerMs
+                              ? tr("答えるまで (中央値): %1 秒").arg(*summary.medianAnswerMs / 1000.0, 0, 'f', 1)
+                              : tr("答えるまで (中央値): —"));
+    m_noteChart->SetTallies(AccuracyByNote(summary.confusion));
+    m_grid->SetCounts(summary.confusion);
+    m_dayChart->SetDays(summary.days);
+}
+
+void ProgressWindow::OnKeepToggled(bool keep)
+{
+    m_source.SetKeep(keep);
+    m_historyScope->setEnabled(keep);
+    if (!keep)
+        m_sessionScope->setChecked(true);
+    m_status->setText(keep ? tr("答えをこの端末に保存します。")
+                           : tr("これからの答えは保存しません (保存済みの記録は残ります)。"));
+    Refresh();
+}
+
+void ProgressWindow::OnExport()
+{
+    auto* chooser = new QFileDialog(this, tr("CSV に書き出す"), QDir::home().filePath(QStringLiteral("velmora.csv")),
+                                    tr("CSV (*.csv)"));
+    chooser->setObjectName(QStringLiteral("exportChooser"));
+    chooser->setAcceptMode(QFileDialog::AcceptSave);
+    chooser->setDefaultSuffix(QStringLiteral("csv"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the game goes on while a file is chosen.
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        QString error;
+        m_status->setText(m_source.ExportCsv(file, error) ? tr("書き出しました: %1").arg(QDir::toNativeSeparators(file))
+                                                          : tr("書き出せませんでした: %1").arg(error));
+    });
+    chooser->show();
+}
+
+void ProgressWindow::OnDelete()
+{
+    m_status->clear();
+    m_confirmRow->show();
+    m_cancelDelete->setFocus();
+}
+
+void ProgressWindow::OnDeleteConfirmed()
+{
+    m_confirmRow->hide();
+    QString error;
+    m_status->setText(m_source.DeleteHistory(error) ? tr("保存した記録を削除しました。")
+                                                    : tr("削除できませんでした: %1").arg(error));
+    Refresh();
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

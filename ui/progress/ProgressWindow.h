@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ProgressView.h"
+
+class AccuracyChart;
+class ConfusionGrid;
+class DayChart;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The learner's progress at a glance: the answers' count, accuracy, mean error and median time as
+// numbers, the accuracy per note as bars, the confusion matrix as a coloured grid, accuracy and
+// answers per day as lines; for this run or for the kept history. Below them the two settings
+// (keep the history, the weak-notes drill), the CSV export and the deletion of the history.
+class ProgressWindow : public QWidget, public ProgressView {
+    Q_OBJECT
+
+public:
+    explicit ProgressWindow(ProgressSource& source, QWidget* dialog = nullptr);
+
+    void Open() override;
+    void Refresh() override;
+    QWidget* Widget() override { return this; }
+
+    // Where the window goes beside a dialog at `dialog` (its frame) on a screen's free `area`:
+    // right of it, else left, else below, else above, whichever first holds `size`; the side
+    // with the most room otherwise, the size cut to it.
+    static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void OnKeepToggled(bool keep);
+    void OnExport();
+    void OnDelete();
+    void OnDeleteConfirmed();
+    void ShowSummary(const ProgressSummary& summary);
+
+    ProgressSource& m_source;
+    QWidget* m_dialog = nullptr;
+    bool m_placed = false;
+
+    QRadioButton* m_sessionScope = nullptr;
+    QRadioButton* m_historyScope = nullptr;
+    QLabel* m_answers = nullptr;
+    QLabel* m_accuracy = nullptr;
+    QLabel* m_meanError = nullptr;
+    QLabel* m_medianTime = nullptr;
+    AccuracyChart* m_noteChart = nullptr;
+    ConfusionGrid* m_grid = nullptr;
+    DayChart* m_dayChart = nullptr;
+    QCheckBox* m_keep = nullptr;
+    QCheckBox* m_drill = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_delete = nullptr;
+    QWidget* m_confirmRow = nullptr;
+    QPushButton* m_confirmDelete = nullptr;
+    QPushButton* m_cancelDelete = nullptr;
+    QLabel* m_status = nullptr;
+};
