@@ -47,6 +47,13 @@ class Recorder:
         """The position of now: everything the sink plays from here on lies after it."""
         return self.frames()
 
+    def quiet_mark(self, timeout=10, quiet_seconds=0.3):
+        """The position of now once the recording has been silent for `quiet_seconds`: a take that
+        starts here begins in silence, not in the tail of an earlier sound (a verdict's feedback
+        sound outlasts its box when the box is dismissed at once)."""
+        self.wait_for_silence(max(0, self.frames() - int(quiet_seconds * RATE)), timeout, quiet_seconds)
+        return self.mark()
+
     def wait_for_frames(self, count, timeout):
         deadline = time.monotonic() + timeout
         while self.frames() < count:

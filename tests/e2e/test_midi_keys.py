@@ -68,7 +68,7 @@ class MidiKeysTest(unittest.TestCase):
         returns the recording from just before the note-on to the silence after, the note found
         in it and the time between note-on and release as the sender handed them to JACK."""
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             (on,) = sender.send(f"on {note} {velocity}")
             time.sleep(seconds)  # the hold itself
             (off,) = sender.send(release or f"off {note}")
@@ -184,7 +184,7 @@ class MidiKeysTest(unittest.TestCase):
         sender = self.keyboard()
         note = 60 if self.question != 60 else 61
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             self.game.click(layout.PLAY)
             self.recorder.wait_for_sound(mark, timeout=5)
             sender.send(f"on {note} 127")

@@ -48,7 +48,7 @@ class TypedKeysTest(unittest.TestCase):
         just before the press to the silence after the release."""
         self.game.xdotool("windowfocus", "--sync", self.game.window)
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             self.game.xdotool("keydown", letter, "sleep", f"{seconds:.3f}", "keyup", letter)
             onset = self.recorder.wait_for_sound(mark, timeout=3)
             end = self.recorder.wait_for_silence(onset, timeout=10)
