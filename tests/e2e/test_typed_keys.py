@@ -79,6 +79,7 @@ class TypedKeysTest(unittest.TestCase):
                 self.assertAlmostEqual(found.seconds * 1000, held_ms + REPEAT_GAP_MS + CLARINET_END_BIAS_MS,
                                        delta=HOLD_SLACK_MS)
                 self.assertTrue(self.game.control_enabled("判定"))
+                mark = self.recorder.mark()
                 self.game.click(layout.JUDGE)
                 box = self.game.wait_for_box()
                 try:
@@ -88,6 +89,8 @@ class TypedKeysTest(unittest.TestCase):
                     self.assertEqual(box["texts"], [VERDICTS[expected]])
                 finally:
                     self.game.dismiss_box(box)
+                # The next letter's recording must not hold the verdict's feedback sound.
+                self.recorder.wait_until_played(mark)
 
     def test_letters_type_into_a_lists_edit_field(self):
         """With a list's edit field focused the letters type there and play nothing."""
