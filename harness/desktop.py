@@ -6,7 +6,7 @@ import os
 import shutil
 
 from .game import Game
-from .jackserver import JackServer
+from .jackserver import JackServer, client_env as jack_client_env, unused_name
 from .machine import Machine
 from .recorder import Recorder
 from .sessionbus import SessionBus
@@ -48,6 +48,8 @@ class Desktop(Machine):
             self.recorder = Recorder(self.env)
         else:
             self.env = client_env(env, os.path.join(env["XDG_RUNTIME_DIR"], "no-sound-server"))
+        # Until start_jack(), a JACK server of no one's: the game never meets another test's.
+        self.env = jack_client_env(self.env, unused_name())
 
     def _servers(self):
         return (self.sound, self.bus, self.x)

@@ -18,6 +18,11 @@ STOP_GRACE_SECONDS = 20
 _serial = itertools.count()
 
 
+def unused_name():
+    """A server name no JACK server on the machine has: this process's, told apart from others."""
+    return f"velmora-e2e-{os.getpid()}-{next(_serial)}"
+
+
 def client_env(base, name):
     """`base` with what a JACK client needs to reach the server `name` and only that server: a
     client never starts a server of its own when that one is missing."""
@@ -32,7 +37,7 @@ class JackServer:
     clients (the game, the MIDI sender, jack_lsp) need."""
 
     def __init__(self, base_env, log_path):
-        self.name = f"velmora-e2e-{os.getpid()}-{next(_serial)}"
+        self.name = unused_name()
         self.env = client_env(base_env, self.name)
         self._base_env = base_env
         self._log_path = log_path

@@ -9,7 +9,7 @@ def play_until_heard(game, recorder, note=False, tries=10):
     with the note audio.find_note finds there (or None). With `note`, a Play whose recording holds
     no such note is tried again. None when no Play sounded."""
     for _ in range(tries):
-        mark = recorder.mark()
+        mark = recorder.quiet_mark()
         game.click(layout.PLAY)
         try:
             onset = recorder.wait_for_sound(mark, timeout=3)

@@ -44,8 +44,22 @@ class Recorder:
             return len(self._data) // BYTES_PER_FRAME
 
     def mark(self):
-        """The position of now: everything the sink plays from here on lies after it."""
+        """The position of now: everything the sink plays from here on lies after it (and what it
+        played just before may, too: see wait_until_played)."""
         return self.frames()
+
+    def quiet_mark(self, timeout=10, quiet_seconds=0.3):
+        """The position of now once the recording has been silent for `quiet_seconds`: a take that
+        starts here begins in silence, not in the tail of an earlier sound."""
+        self.wait_for_silence(max(0, self.frames() - int(quiet_seconds * RATE)), timeout, quiet_seconds)
+        return self.mark()
+
+    def wait_until_played(self, start, timeout=10):
+        """Waits until a sound that begins after `start` has come through and ended. The recording
+        lags behind the sound server (more so on a loaded machine), so a mark taken just after
+        something was played may lie before it: a verdict's feedback sound, started by Judge, may
+        still be on its way when the box has been read and dismissed."""
+        self.wait_for_silence(self.wait_for_sound(start, timeout), timeout)
 
     def wait_for_frames(self, count, timeout):
         deadline = time.monotonic() + timeout

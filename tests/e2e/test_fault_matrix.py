@@ -106,11 +106,26 @@ class FaultMatrixTest(unittest.TestCase):
             if path:
                 self.assertTrue(any(path in line for line in lines), "the soundfont is not named")
 
-    def test_every_cell(self):
-        for soundfont in SOUNDFONTS:
-            for server in SERVERS:
-                with self.subTest(soundfont=soundfont, server=server):
-                    self.check_cell(soundfont, server)
+    def check_row(self, soundfont):
+        """The cells of one soundfont case, one for each sound server case. A test for each row,
+        so that ctest runs the rows side by side; together they are every cell."""
+        for server in SERVERS:
+            with self.subTest(soundfont=soundfont, server=server):
+                self.check_cell(soundfont, server)
+
+    def test_fine_soundfont(self):
+        self.check_row("fine")
+
+    def test_missing_soundfont(self):
+        self.check_row("missing")
+
+    def test_corrupt_soundfont(self):
+        self.check_row("corrupt")
+
+    def test_every_soundfont_case_has_its_row(self):
+        rows = {name[len("test_"):-len("_soundfont")] for name in dir(self)
+                if name.startswith("test_") and name.endswith("_soundfont")}
+        self.assertEqual(rows, set(SOUNDFONTS))
 
     def test_engine_faults(self):
         """The game's executable beside no engine module, a module cut off short (as a broken

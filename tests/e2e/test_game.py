@@ -65,7 +65,7 @@ class GameTest(unittest.TestCase):
     def hold_key(self, point, seconds=HOLD_SECONDS):
         """Holds a client point of the main window and returns the recording from just before
         the press to the silence after the release."""
-        mark = self.recorder.mark()
+        mark = self.recorder.quiet_mark()
         self.game.hold(point, seconds)
         try:
             onset = self.recorder.wait_for_sound(mark, timeout=1)

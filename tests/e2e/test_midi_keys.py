@@ -68,7 +68,7 @@ class MidiKeysTest(unittest.TestCase):
         returns the recording from just before the note-on to the silence after, the note found
         in it and the time between note-on and release as the sender handed them to JACK."""
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             (on,) = sender.send(f"on {note} {velocity}")
             time.sleep(seconds)  # the hold itself
             (off,) = sender.send(release or f"off {note}")
@@ -91,7 +91,9 @@ class MidiKeysTest(unittest.TestCase):
         self.assertAlmostEqual(found.seconds * 1000, held_ms + CLARINET_END_BIAS_MS, delta=HOLD_SLACK_MS)
 
     def assert_verdict(self, note):
-        """Judge says what the pick `note` deserves for the question."""
+        """Judge says what the pick `note` deserves for the question; returns once its feedback
+        sound is over, which the next key's recording must not hold."""
+        mark = self.recorder.mark()
         self.game.click(layout.JUDGE)
         box = self.game.wait_for_box()
         try:
@@ -99,6 +101,7 @@ class MidiKeysTest(unittest.TestCase):
             self.assertEqual(box["texts"], [VERDICTS[expected]])
         finally:
             self.game.dismiss_box(box)
+        self.recorder.wait_until_played(mark)
 
     def level_db(self, recording, found):
         return audio.db(float(np.sqrt(np.mean(recording[found.onset:found.end] ** 2))))
@@ -184,7 +187,7 @@ class MidiKeysTest(unittest.TestCase):
         sender = self.keyboard()
         note = 60 if self.question != 60 else 61
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             self.game.click(layout.PLAY)
             self.recorder.wait_for_sound(mark, timeout=5)
             sender.send(f"on {note} 127")

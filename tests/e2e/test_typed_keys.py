@@ -55,7 +55,7 @@ class TypedKeysTest(unittest.TestCase):
             steps = ["keydown", letter, "sleep", half, "keydown", during, "sleep", half, "keyup", letter,
                      "sleep", "0.1", "keyup", during]
         for _ in range(TAKES):
-            mark = self.recorder.mark()
+            mark = self.recorder.quiet_mark()
             self.game.xdotool(*steps)
             onset = self.recorder.wait_for_sound(mark, timeout=3)
             end = self.recorder.wait_for_silence(onset, timeout=10)
@@ -86,6 +86,7 @@ class TypedKeysTest(unittest.TestCase):
                 self.assertAlmostEqual(found.seconds * 1000, held_ms + REPEAT_GAP_MS + CLARINET_END_BIAS_MS,
                                        delta=HOLD_SLACK_MS)
                 self.assertTrue(self.game.control_enabled("判定"))
+                mark = self.recorder.mark()
                 self.game.click(layout.JUDGE)
                 box = self.game.wait_for_box()
                 try:
@@ -95,6 +96,8 @@ class TypedKeysTest(unittest.TestCase):
                     self.assertEqual(box["texts"], [VERDICTS[expected]])
                 finally:
                     self.game.dismiss_box(box)
+                # The next letter's recording must not hold the verdict's feedback sound.
+                self.recorder.wait_until_played(mark)
 
     def test_modifier_pressed_during_a_hold_leaves_no_note_on(self):
         """A letter's note ends with its release also when Ctrl, Alt or Super went down while it
