@@ -1,4 +1,5 @@
-// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays).
+// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays, or
+// in Hush() on the worker while a lost stream is stopped and no audio thread runs).
 #include "FluidSynthOutput.h"
 
 #include <algorithm>

@@ -241,7 +241,8 @@ std::string CPulseStream::Loss() const
     const char* what = m_lostWhat.load();
     if (!what)
         return {};
-    return std::string(what) + " (" + pa_strerror(m_lostError.load()) + ")";
+    const char* error = pa_strerror(m_lostError.load());
+    return std::string(what) + " (" + (error ? error : "unknown error") + ")";
 }
 
 void CPulseStream::CancelStart()
