@@ -84,15 +84,6 @@ class SoundServer:
                     names.append(line.split("=", 1)[1].strip().strip('"'))
         return [n for n in names if n != "e2e-keeper"]
 
-    def waiting_clients(self):
-        """Connections to the server's socket it has not taken yet (as while it is stopped)."""
-        result = subprocess.run(["ss", "-xlH"], capture_output=True, text=True, timeout=10, check=False)
-        for line in result.stdout.splitlines():
-            fields = line.split()
-            if len(fields) >= 5 and fields[4] == self.socket:
-                return int(fields[2])
-        return 0
-
     def kill(self, sig=signal.SIGKILL):
         """Kills the server outright, as a crash would (or with `sig`: SIGTERM ends it as a
         restart does), and waits until it is gone."""

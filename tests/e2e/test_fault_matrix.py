@@ -3,8 +3,10 @@ command, never crashes or hangs, leaves no note sounding, says what is wrong in 
 line per fault, and ends with status 0 on Esc."""
 
 import os
+import select
 import shutil
 import signal
+import socket
 import threading
 import time
 import unittest
@@ -13,7 +15,6 @@ from harness import audio, layout
 from harness.desktop import Desktop
 from harness.game import Game
 from harness.processes import wait_until
-from harness.soundserver import SoundServer
 from harness.settings import ARTIFACTS, BINARY
 
 SYSTEM_SOUNDFONT = "/usr/share/sounds/sf2/default-GM.sf2"
@@ -388,7 +389,7 @@ class ServerRestartTest(unittest.TestCase):
 
     def test_exit_while_waiting_for_the_server(self):
         """Esc ends the game at once while it waits for a server that went away, and while the
-        server it finds again stands still (stopped) before answering."""
+        server it finds again never answers (as a stopped one)."""
         for frozen in (False, True):
             with self.subTest(frozen=frozen):
                 name = f"server-gone-exit{'-frozen-on-return' if frozen else ''}"
@@ -397,16 +398,17 @@ class ServerRestartTest(unittest.TestCase):
                     self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
                     desktop.stop_sound()
                     self.wait_for_line(game, GONE_LINE, 1, timeout=10)
+                    mute = None
                     if frozen:
-                        # Stopped as soon as it answers, before the game's next try reaches it.
-                        server = SoundServer(desktop.base_env, os.path.dirname(desktop.sound.socket),
-                                             os.path.join(desktop.artifacts, "pulseaudio-frozen.log"),
-                                             keep_running=False)
-                        desktop.sound = server
-                        server.process.kill(signal.SIGSTOP)
-                        # The game's next try waits for the stopped server's answer.
-                        wait_until(server.waiting_clients, timeout=10,
-                                   what="the game to connect to the stopped server")
+                        # A server that takes connections and never answers, as a stopped one.
+                        socket_path = desktop.sound.socket
+                        if os.path.exists(socket_path):
+                            os.unlink(socket_path)
+                        mute = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                        mute.bind(socket_path)
+                        mute.listen(4)
+                        wait_until(lambda: select.select([mute], [], [], 0)[0], timeout=10,
+                                   what="the game's next try to wait for the server's answer")
                     try:
                         game.escape()
                         start = time.monotonic()
@@ -415,8 +417,9 @@ class ServerRestartTest(unittest.TestCase):
                         self.assertEqual(status, 0, f"not gone within {EXIT_SECONDS} s; "
                                                     f"stderr: {game.stderr_text()!r}")
                     finally:
-                        if frozen:
-                            server.process.kill(signal.SIGCONT)
+                        if mute:
+                            mute.close()
+                    self.assertEqual(len(game.stderr_lines()), 1, game.stderr_lines())
 
     def test_absent_at_start_then_started(self):
         artifacts = os.path.join(ARTIFACTS, "fault_matrix", "server-absent-then-started")
