@@ -4,6 +4,7 @@ failure."""
 
 import os
 import shutil
+import signal
 
 from .game import Game
 from .jackserver import JackServer, client_env as jack_client_env, unused_name
@@ -18,8 +19,9 @@ PASSED_ON = ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 class Desktop(Machine):
     """`sound` is True for a running sound server, False for none (the socket the game is given
-    leads nowhere). Logs, stderr, screenshots and the recording go to `artifacts`. `screen`
-    ("WIDTHxHEIGHTxDEPTH") gives the X server another screen than the usual one."""
+    leads nowhere until `start_sound`). Logs, stderr, screenshots and the recording go to
+    `artifacts`. `screen` ("WIDTHxHEIGHTxDEPTH") gives the X server another screen than the usual
+    one."""
 
     # The JACK server start_jack() started, if any.
     jack = None
@@ -31,6 +33,7 @@ class Desktop(Machine):
         self.with_sound = sound
         self.bus = self.sound = self.recorder = None
         self.games = []
+        self.sound_starts = 0
         if screen:
             self.screen = screen
         super().__init__("velmora-e2e-")
@@ -41,15 +44,32 @@ class Desktop(Machine):
         self.bus = SessionBus(env, self._log("dbus.log"))
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         self.bus.start_accessibility(env)
-        if self.with_sound:
-            self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
-                                      self._log("pulseaudio.log"))
-            self.env = client_env(env, self.sound.socket)
-            self.recorder = Recorder(self.env)
-        else:
-            self.env = client_env(env, os.path.join(env["XDG_RUNTIME_DIR"], "no-sound-server"))
+        self.base_env = env
+        sound_dir = os.path.join(self.runtime, "pulse")
+        os.makedirs(sound_dir, mode=0o700)
+        self.env = client_env(env, os.path.join(sound_dir, "native"))
         # Until start_jack(), a JACK server of no one's: the game never meets another test's.
         self.env = jack_client_env(self.env, unused_name())
+        if self.with_sound:
+            self.start_sound()
+
+    def start_sound(self):
+        """Starts the sound server on the socket the games are given (again, after
+        `stop_sound`), and records it; the recording goes on where it stopped."""
+        log = "pulseaudio.log" if not self.sound_starts else f"pulseaudio-{self.sound_starts + 1}.log"
+        self.sound_starts += 1
+        self.sound = SoundServer(self.base_env, os.path.join(self.runtime, "pulse"), self._log(log))
+        if self.recorder:
+            self.recorder.restart(self.env)
+        else:
+            self.recorder = Recorder(self.env)
+        return self.sound
+
+    def stop_sound(self, sig=signal.SIGKILL):
+        """Ends the sound server with `sig` (SIGKILL as a crash, SIGTERM as a restart does) and
+        waits until it is gone."""
+        self.sound.kill(sig)
+        self.sound.stop()
 
     def _servers(self):
         return (self.sound, self.bus, self.x)

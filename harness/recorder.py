@@ -22,16 +22,26 @@ class Recorder:
     def __init__(self, env, gapless=True):
         self._data = bytearray()
         self._lock = threading.Lock()
+        self._gapless = gapless
+        self._start(env)
+
+    def _start(self, env):
         self._process = Process(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
                                   f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=10"],
                                  env=env, stdout=subprocess.PIPE)
-        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader = threading.Thread(target=self._read, args=(self._process,), daemon=True)
         self._reader.start()
-        if gapless:
-            self.wait_for_frames(RATE // 20, timeout=30)
+        if self._gapless:
+            self.wait_for_frames(self.frames() + RATE // 20, timeout=30)
 
-    def _read(self):
-        stream = self._process.popen.stdout
+    def restart(self, env):
+        """Records a sound server started anew, after the last one went away: the recording goes
+        on at its end, so positions taken before stay valid (the time between is not in it)."""
+        self.stop()
+        self._start(env)
+
+    def _read(self, process):
+        stream = process.popen.stdout
         while True:
             chunk = stream.read1(65536)
             if not chunk:

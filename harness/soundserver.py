@@ -3,6 +3,7 @@
 import os
 import signal
 import subprocess
+import time
 
 from .processes import Process, wait_until
 
@@ -51,6 +52,8 @@ class SoundServer:
         self.keeper = None
         try:
             wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
+            # When it first answered: a client that waits for it may connect from then on.
+            self.answered_at = time.monotonic()
             if not keep_running:
                 return
             self.keeper = Process(["pacat", "--playback", "--raw", "--format=s16le",
@@ -81,9 +84,10 @@ class SoundServer:
                     names.append(line.split("=", 1)[1].strip().strip('"'))
         return [n for n in names if n != "e2e-keeper"]
 
-    def kill(self):
-        """Kills the server outright, as a crash would, and waits until it is gone."""
-        self.process.kill(signal.SIGKILL)
+    def kill(self, sig=signal.SIGKILL):
+        """Kills the server outright, as a crash would (or with `sig`: SIGTERM ends it as a
+        restart does), and waits until it is gone."""
+        self.process.kill(sig)
         self.process.wait(10)
 
     def stop(self):

@@ -40,3 +40,9 @@ bool CFeedbackPlayer::MixInto(float* left, float* right, int frames)
         m_playing = NO_SOUND;
     return true;
 }
+
+void CFeedbackPlayer::Stop()
+{
+    m_seenRequest = m_request.load(std::memory_order_acquire);
+    m_playing = NO_SOUND;
+}

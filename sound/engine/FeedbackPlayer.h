@@ -20,6 +20,8 @@ public:
     // Adds the next `frames` frames of the playing sound to the buffers (full scale = 1.0).
     // Returns whether a sound was playing during the block.
     bool MixInto(float* left, float* right, int frames);
+    // Audio thread: ends the sound playing, and any started so far.
+    void Stop();
 
 private:
     static constexpr int NO_SOUND = -1;

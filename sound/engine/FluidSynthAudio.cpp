@@ -1,9 +1,11 @@
-// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays).
+// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays, or
+// in Hush() on the worker while a lost stream is stopped and no audio thread runs).
 #include "FluidSynthOutput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <fluidsynth.h>
 
@@ -11,6 +13,10 @@ namespace {
 
 // Output quieter than this (about -94 dBFS) counts as silence.
 constexpr float SILENCE = 2e-5f;
+// Hush(): rendered in blocks of this size until this much is silent, or at most this much.
+constexpr int HUSH_BLOCK_FRAMES = 512;
+constexpr int HUSH_QUIET_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 4;
+constexpr int HUSH_MAX_FRAMES = 10 * CFluidSynthOutput::SAMPLE_RATE;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
 // next message.
 constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
@@ -26,7 +32,10 @@ void CFluidSynthOutput::Apply(const ShortMessage& m)
             m_programFault.Record(m.data1);
         break;
     case ShortMessage::Kind::NoteOn:
-        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK)
+        // Refused for want of an instrument, the note was said with its program change. The other
+        // refusal, every voice already taken within this step, only a flood of notes meets.
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK &&
+            fluid_synth_get_active_voice_count(m_synth) >= POLYPHONY)
             m_noteFault.Record(m.data1);
         break;
     case ShortMessage::Kind::NoteOff:
@@ -68,6 +77,8 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     std::fill(right, right + frames, 0.0f);
     if (m_options.probe)
         m_options.probe->BlockStarting();
+    if (m_restarted.exchange(false))
+        Forget();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     bool synthesized = false;
@@ -120,6 +131,45 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     // A note-off still queued or planned keeps the output awake until it is due.
     m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     return m_silentFrames < IDLE_AFTER_FRAMES;
+}
+
+// Runs on the audio thread, first thing in a stream started anew (the server went away and is back,
+// or answers only now): the presses and feedback sounds sent while there was no stream never sound;
+// only each channel's program is kept. (What sounded at the loss the worker has ended: Hush().)
+void CFluidSynthOutput::Forget()
+{
+    m_player.Stop();
+    if (!m_synthMade)
+        return;
+    const auto programOnly = [this](const ShortMessage& m) {
+        if (m.kind == ShortMessage::Kind::ProgramChange)
+            Apply(m);
+    };
+    while (const CTimedMessageQueue::Entry* entry = m_queue.Front()) {
+        if (entry->lengthFrames < 0)
+            programOnly(entry->message);
+        m_queue.Pop();
+    }
+    m_latest.Take(programOnly);
+}
+
+// Worker, while no audio thread runs (the stream is lost and stopped): ends the notes that sounded
+// at the loss, and renders away their reverberation, which a new stream would otherwise play.
+void CFluidSynthOutput::Hush()
+{
+    (void)fluid_synth_all_sounds_off(m_synth, -1);
+    m_timing.Clear();
+    std::vector<float> left(HUSH_BLOCK_FRAMES);
+    std::vector<float> right(HUSH_BLOCK_FRAMES);
+    int quiet = 0;
+    for (int rendered = 0; rendered < HUSH_MAX_FRAMES && quiet < HUSH_QUIET_FRAMES; rendered += HUSH_BLOCK_FRAMES) {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        Synthesize(HUSH_BLOCK_FRAMES, left.data(), right.data());
+        const bool silent = std::all_of(left.begin(), left.end(), [](float x) { return std::abs(x) <= SILENCE; }) &&
+                            std::all_of(right.begin(), right.end(), [](float x) { return std::abs(x) <= SILENCE; });
+        quiet = silent ? quiet + HUSH_BLOCK_FRAMES : 0;
+    }
 }
 
 // The frame at which a queued message takes effect: a note-off that ends a note started here falls

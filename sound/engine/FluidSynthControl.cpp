@@ -11,7 +11,7 @@ void CFluidSynthOutput::Remember(int program)
         changed = m_warm.Use(program);
     }
     if (changed)
-        m_changed.notify_all();
+        m_workerWake.Post();
 }
 
 // A program change to a program the worker has not loaded yet waits here, briefly, until it has:
@@ -120,6 +120,8 @@ void CFluidSynthOutput::ReportAudioFaults()
 {
     if (const int program = m_programFault.Take(); program != AudioFault::NONE)
         Report("the soundfont has no instrument for program " + std::to_string(program) + ", such notes are silent");
-    if (const int note = m_noteFault.Take(); note != AudioFault::NONE)
-        Report("the synthesizer could not start note " + std::to_string(note));
+    if (m_noteFault.Take() != AudioFault::NONE)
+        Report("more notes were started at once than the synthesizer has voices (" + std::to_string(POLYPHONY) +
+               "), some of them did not sound: let the MIDI device or program playing into the game send fewer "
+               "notes at a time");
 }

@@ -1,5 +1,6 @@
 #include "FluidSynthOutput.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fluidsynth.h>
@@ -16,8 +17,6 @@ constexpr const char* DEBIAN_SF2 = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr const char* DEBIAN_SF3 = "/usr/share/sounds/sf3/default-GM.sf3";
 // Allocations from this size on are mapped on their own (glibc's initial threshold, kept fixed).
 constexpr int SAMPLE_MMAP_THRESHOLD = 128 * 1024;
-// How long to wait between tries to reach a sound server that did not answer.
-constexpr std::chrono::seconds SERVER_RETRY{1};
 // FluidSynth's ALSA driver plays on the card's own default device: ALSA's "default" may be a plug-in
 // leading to the sound server (PulseAudio's, PipeWire's), which waits for it without a time-out.
 constexpr const char* ALSA_DEVICE = "sysdefault";
@@ -91,7 +90,7 @@ bool CFluidSynthOutput::CreateSynth()
     const bool set = SetNum(m_settings, "synth.sample-rate", SAMPLE_RATE) &&
                      SetNum(m_settings, "synth.gain", SYNTH_GAIN) &&
                      SetInt(m_settings, "synth.dynamic-sample-loading", 1) &&
-                     SetInt(m_settings, "synth.polyphony", 64) && SetInt(m_settings, "synth.lock-memory", 0);
+                     SetInt(m_settings, "synth.polyphony", POLYPHONY) && SetInt(m_settings, "synth.lock-memory", 0);
     if (!set)
         return false;
     m_synth = new_fluid_synth(m_settings);
@@ -125,7 +124,7 @@ void CFluidSynthOutput::WorkerMain()
     }
     m_synthMade = true;
     StartAudioDriver();
-    m_queueing = m_driverRunning || m_awaitingServer || m_options.audioDrivers.empty();
+    m_queueing = m_driverRunning || m_retry.Waiting() || m_options.audioDrivers.empty();
     if (Stopping())
         return;
     LoadSoundfont();
@@ -150,33 +149,24 @@ void CFluidSynthOutput::StartAudioDriver()
             Report("the sound server did not answer within " + std::to_string(SERVER_TIMEOUT_MS / 1000) +
                    " s, the game goes on silently until it does: if it was stopped, continue it (kill -CONT), "
                    "else restart it (PulseAudio or PipeWire)");
-            m_awaitingServer = true;
+            m_retry.Begin(ServerRetry::Clock::now());
             return;
         }
     }
-    if (!m_options.audioDrivers.empty())
+    if (m_options.audioDrivers.empty())
+        return;
+    const bool server = std::find(m_options.audioDrivers.begin(), m_options.audioDrivers.end(), "pulseaudio") !=
+                        m_options.audioDrivers.end();
+    // With nothing else to play through, a server started later is waited for.
+    if (server) {
         Report("no audio output (tried " + Joined(m_options.audioDrivers) +
-               "), the game is silent: start a sound server (PulseAudio or PipeWire) or check the sound card");
-}
-
-bool CFluidSynthOutput::StartPulseStream()
-{
-    CPulseStream::Config config;
-    config.rate = SAMPLE_RATE;
-    config.bufferFrames = PULSE_BUFFER_FRAMES;
-    config.requestFrames = PULSE_REQUEST_FRAMES;
-    config.measureLatency = m_options.probe != nullptr;
-    config.connectTimeoutMs = SERVER_TIMEOUT_MS;
-    // Running before Start() returns: the stream may render as soon as it exists.
-    m_driverRunning = true;
-    if (!m_pulse.Start(config, &CFluidSynthOutput::PulseCallback, this)) {
-        m_driverRunning = false;
-        return false;
+               "), the game is silent until a sound server starts: start one (PulseAudio or PipeWire) or check "
+               "the sound card");
+        m_retry.Begin(ServerRetry::Clock::now());
+    } else {
+        Report("no audio output (tried " + Joined(m_options.audioDrivers) +
+               "), the game is silent: check the sound card");
     }
-    const CPulseStream::Granted granted = m_pulse.Buffer();
-    if (m_options.probe)
-        m_options.probe->OutputStarted("pulseaudio", SAMPLE_RATE, granted.bufferFrames, granted.requestFrames);
-    return true;
 }
 
 bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
@@ -206,15 +196,6 @@ bool CFluidSynthOutput::Stopping()
 {
     std::lock_guard lock(m_mutex);
     return m_stop;
-}
-
-void CFluidSynthOutput::RetryServer()
-{
-    if (!StartPulseStream())
-        return;
-    m_awaitingServer = false;
-    std::lock_guard lock(m_mutex);
-    m_driverName = "pulseaudio";
 }
 
 void CFluidSynthOutput::LoadSoundfont()
@@ -265,20 +246,21 @@ void CFluidSynthOutput::SetState(SoundfontState state)
 void CFluidSynthOutput::KeepProgramsWarm()
 {
     for (;;) {
+        WatchServer();
         std::vector<ReadyPrograms::Load> loads;
         {
-            std::unique_lock lock(m_mutex);
-            const auto due = [this] { return m_stop || (m_state == SoundfontState::Ready && !m_warm.AllLoaded()); };
-            if (!m_awaitingServer) {
-                m_changed.wait(lock, due);
-            } else if (!m_changed.wait_for(lock, SERVER_RETRY, due)) {
-                lock.unlock();
-                RetryServer();
-                continue;
-            }
+            std::lock_guard lock(m_mutex);
             if (m_stop)
                 return;
-            loads = m_warm.Plan();
+            if (m_state == SoundfontState::Ready && !m_warm.AllLoaded())
+                loads = m_warm.Plan();
+        }
+        if (loads.empty()) {
+            if (m_retry.Waiting())
+                m_workerWake.WaitFor(m_retry.Left(ServerRetry::Clock::now()));
+            else
+                m_workerWake.Wait();
+            continue;
         }
         // Pinned, a program's samples stay loaded while no channel plays it, and a program change
         // to it on the audio thread loads nothing. A program missing from the soundfont just stays
@@ -313,6 +295,7 @@ void CFluidSynthOutput::Close()
         m_stop = true;
     }
     m_changed.notify_all();
+    m_workerWake.Post();
     // A server that does not answer is not waited for.
     m_pulse.CancelStart();
     m_worker.join();
@@ -331,7 +314,8 @@ void CFluidSynthOutput::Close()
     m_synthMade = false;
     m_synthFrames = 0;
     m_queueing = false;
-    m_awaitingServer = false;
+    m_retry.End();
+    m_restarted = false;
     while (m_queue.Front())
         m_queue.Pop();
     m_latest.Take([](const ShortMessage&) {});

@@ -19,9 +19,11 @@
 #include "PeakLimiter.h"
 #include "PulseStream.h"
 #include "ReadyPrograms.h"
+#include "ServerRetry.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
 #include "TimedMessageQueue.h"
+#include "WorkerWake.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -30,7 +32,8 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // The game's sound device on Linux: an embedded FluidSynth General MIDI synthesizer with the feedback
 // sounds mixed into the same audio stream, played through the sound server (PulseAudio or PipeWire)
 // with a stream of our own, or through FluidSynth's ALSA driver when there is no server. A server
-// that does not answer is tried again in the background; its stream plays once it answers.
+// that does not answer, goes away or is not there at all (and no ALSA card plays) is tried again in
+// the background; its stream plays once it answers, and nothing sent before then sounds in it.
 //
 // The server's stream sleeps (corked, no thread awake) once nothing has sounded for half a second;
 // every note-on or feedback sound wakes it at once.
@@ -86,6 +89,7 @@ public:
     static constexpr int ALSA_PERIODS = 3;
     // How long the sound server has to answer before the game goes on without it (and tries again).
     static constexpr int SERVER_TIMEOUT_MS = 2000;
+    static constexpr int POLYPHONY = 64;
 
     explicit CFluidSynthOutput(Options options);
     ~CFluidSynthOutput() override;
@@ -125,6 +129,7 @@ private:
     static void Report(const std::string& line);
     static int AudioCallback(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
     static bool PulseCallback(void* data, int frames, float* left, float* right);
+    static void PulseLost(void* data);
     // Renders one block for the audio output, applying the queued messages that are due in it;
     // returns false once nothing has sounded for a while.
     bool RenderBlock(int frames, float* left, float* right);
@@ -135,11 +140,13 @@ private:
     bool PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const;
     void ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs);
     void EndPlannedNote();
+    void Forget();
+    void Hush();
 
     bool CreateSynth();
     void WorkerMain();
     void StartAudioDriver();
-    void RetryServer();
+    void WatchServer();
     bool Stopping();
     bool StartPulseStream();
     bool StartFluidDriver(const std::string& name);
@@ -160,6 +167,8 @@ private:
     fluid_audio_driver_t* m_driver = nullptr;
     CPulseStream m_pulse;
     std::thread m_worker;
+    // Wakes the worker: work to do, the server gone, the end.
+    WorkerWake m_workerWake;
     CFeedbackPlayer m_player;
     CPeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
 
@@ -185,9 +194,13 @@ private:
     // answers; otherwise nothing would ever render them and they are dropped. Set by the worker
     // before m_ready.
     bool m_queueing = false;
-    // Worker only: the sound server did not answer; its stream is tried again.
-    bool m_awaitingServer = false;
-    // The first program change and note-on the synthesizer refused, each said once.
+    // Worker only: whether (and when) the sound server is tried again.
+    ServerRetry m_retry;
+    // Set by the worker before it starts a stream anew; the audio thread then forgets what was sent
+    // before (Forget()).
+    std::atomic<bool> m_restarted{false};
+    // The first program change the synthesizer refused, and the first note-on it refused because
+    // every voice was taken, each said once.
     AudioFault m_programFault;
     AudioFault m_noteFault;
 

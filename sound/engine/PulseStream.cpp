@@ -41,16 +41,19 @@ CPulseStream::~CPulseStream()
         close(m_wakeFd);
 }
 
-bool CPulseStream::Start(const Config& config, RenderFunction render, void* context)
+bool CPulseStream::Start(const Config& config, RenderFunction render, void* context, LostFunction lost)
 {
     m_config = config;
     m_config.requestFrames = std::clamp(config.requestFrames, 1, CHUNK_FRAMES);
     m_render = render;
+    m_lost = lost;
     m_context = context;
     m_timedOut = false;
     m_stopping = false;
     m_corked = false;
     m_failed = false;
+    m_sleeping = false;
+    m_lostWhat = nullptr;
     if (m_cancelled) {
         m_error = "given up";
         return false;
@@ -231,6 +234,15 @@ void CPulseStream::Stop()
     pa_threaded_mainloop_stop(m_mainloop);
     pa_threaded_mainloop_free(m_mainloop);
     m_mainloop = nullptr;
+}
+
+std::string CPulseStream::Loss() const
+{
+    const char* what = m_lostWhat.load();
+    if (!what)
+        return {};
+    const char* error = pa_strerror(m_lostError.load());
+    return std::string(what) + " (" + (error ? error : "unknown error") + ")";
 }
 
 void CPulseStream::CancelStart()

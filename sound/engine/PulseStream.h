@@ -22,13 +22,16 @@ struct pa_time_event;
 // waking. Wake() (any thread, never blocks) brings it back at once: it renders a whole buffer right
 // away instead of waiting for the server to ask.
 //
-// When the server goes away while the stream runs, it says so in one line on stderr and goes quiet
-// for good; Wake() and Stop() still return at once.
+// When the server goes away while the stream runs, the stream goes quiet, records why (Loss()) and
+// calls the lost function; it writes nothing itself, and Wake() and Stop() still return at once.
+// Its owner stops it and may start it again.
 class CPulseStream {
 public:
     // Renders `frames` frames into the two buffers (full scale 1.0) and returns whether the stream
     // should stay awake; false lets it sleep until the next Wake(). Called on the stream's thread.
     using RenderFunction = bool (*)(void* context, int frames, float* left, float* right);
+    // Called once on the stream's thread when the server goes away; must not block, lock or allocate.
+    using LostFunction = void (*)(void* context);
 
     struct Config {
         int rate = 44100;
@@ -56,7 +59,7 @@ public:
     // Connects and creates the stream, which plays until the render function first lets it sleep;
     // returns false, with Error() saying why, when there is no server or it refuses. Blocks until
     // then (at most the timeout, or until CancelStart()). May be called again after it failed.
-    bool Start(const Config& config, RenderFunction render, void* context);
+    bool Start(const Config& config, RenderFunction render, void* context, LostFunction lost = nullptr);
     // Any thread, never blocks: makes a Start() under way, and any later one, give up at once, until
     // AllowStart().
     void CancelStart();
@@ -70,6 +73,9 @@ public:
     bool TimedOut() const { return m_timedOut; }
     Granted Buffer() const { return m_granted; }
     bool Failed() const { return m_failed.load(); }
+    // Once Failed(): what went wrong, in words ("the sound server went away (Connection
+    // terminated)"); worded here, off the stream's thread, which only recorded it.
+    std::string Loss() const;
     bool Asleep() const { return m_sleeping.load(); }
     // Whether the stream's thread runs with real-time scheduling.
     bool Realtime() const { return m_realtime.load(); }
@@ -111,6 +117,7 @@ private:
 
     Config m_config;
     RenderFunction m_render = nullptr;
+    LostFunction m_lost = nullptr;
     void* m_context = nullptr;
 
     pa_threaded_mainloop* m_mainloop = nullptr;
@@ -139,6 +146,9 @@ private:
 
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_failed{false};
+    // What Lost() recorded (a literal) and libpulse's error code then; read once m_failed is set.
+    std::atomic<const char*> m_lostWhat{nullptr};
+    std::atomic<int> m_lostError{0};
     std::atomic<bool> m_realtime{false};
     std::atomic<int> m_underruns{0};
     std::atomic<std::int64_t> m_latencyUs{-1};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -175,10 +174,14 @@ void CPulseStream::MeasureLatency()
     m_timingPending = Detach(pa_stream_update_timing_info(m_stream, &CPulseStream::OnTimingInfo, this));
 }
 
+// Only records: wording the line (pa_strerror, formatting) may allocate, and is left to Loss().
 void CPulseStream::Lost(const char* what)
 {
-    if (m_stopping || m_failed.exchange(true))
+    if (m_stopping || m_failed.load())
         return;
-    const int error = m_pulse ? pa_context_errno(m_pulse) : PA_OK;
-    std::fprintf(stderr, "velmora: %s (%s), the game goes on silently\n", what, pa_strerror(error));
+    m_lostError = m_pulse ? pa_context_errno(m_pulse) : PA_OK;
+    m_lostWhat = what;
+    m_failed = true;
+    if (m_lost)
+        m_lost(m_context);
 }

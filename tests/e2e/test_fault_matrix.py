@@ -3,8 +3,11 @@ command, never crashes or hangs, leaves no note sounding, says what is wrong in 
 line per fault, and ends with status 0 on Esc."""
 
 import os
+import select
 import shutil
 import signal
+import socket
+import threading
 import time
 import unittest
 
@@ -33,6 +36,10 @@ FLOOD_PRESSES = 150
 PROBE_KEY = 7
 # How soon the game must be gone after Esc, whatever the sound server does.
 EXIT_SECONDS = 0.5
+# How soon after a sound server (again) answers the game must have found it.
+BACK_SECONDS = 3.0
+GONE_LINE = PREFIX + "the sound server went away ("
+BACK_LINE = PREFIX + "the sound server answers now"
 
 
 class FaultMatrixTest(unittest.TestCase):
@@ -244,8 +251,11 @@ class StalledServerTest(unittest.TestCase):
                 self.assertEqual(game.wait_for_exit(20), 0)
             lines = game.stderr_lines()
             print(f"    {lines}")
-            self.assertEqual(len(lines), 1, lines)
+            # Once it goes on, the game says that it has found it.
+            self.assertEqual(len(lines), 2 if resumed else 1, lines)
             self.assertTrue(lines[0].startswith(PREFIX + "the sound server did not answer"), lines)
+            if resumed:
+                self.assertTrue(lines[1].startswith(BACK_LINE), lines)
 
     def test_frozen_while_playing(self):
         for resumed in (True, False):
@@ -284,6 +294,176 @@ class StalledServerTest(unittest.TestCase):
             self.assertEqual(heard, layout.LOWEST_NOTE + PROBE_KEY, "presses made during the stall replayed")
             game.escape()
             self.assertEqual(game.wait_for_exit(20), 0)
+            self.assertEqual(game.stderr_lines(), [])
+
+
+class ServerRestartTest(unittest.TestCase):
+    """The sound server goes away and comes back on the same socket (killed as in a crash, or
+    ended as a restart does), or starts only after the game: the game finds it again by itself
+    within 3 s, its keys sound again, nothing pressed before sounds (a key held through the loss
+    stays silent until pressed again), and it says once that the server went and once that it is
+    back."""
+
+    def wait_for_line(self, game, start, count, timeout):
+        """Waits until stderr has `count` lines and the last one starts with `start`."""
+        def there():
+            lines = game.stderr_lines()
+            return len(lines) >= count and lines[count - 1].startswith(start)
+        wait_until(there, timeout, what=f"line {count} on stderr: {start!r}; "
+                                        f"stderr: {game.stderr_text()!r}")
+
+    def assert_key_heard(self, desktop, game, key, starting=False):
+        """Presses `key` once (or, while the game is `starting`, until its soundfont is ready); it
+        sounds, with its own pitch."""
+        recorder = desktop.recorder
+
+        def pressed_and_heard():
+            mark = recorder.mark()
+            game.hold(layout.key_point(key), 0.3)
+            try:
+                return recorder.wait_for_sound(mark, timeout=2)
+            except TimeoutError:
+                if not starting:
+                    raise
+                return None
+        onset = wait_until(pressed_and_heard, timeout=30, what="a key to sound")
+        end = recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.3)
+        heard, _ = audio.pitch(recorder.mono(onset, end))
+        print(f"    heard note {heard}")
+        self.assertEqual(heard, layout.LOWEST_NOTE + key)
+
+    def server_back(self, desktop, game, lines):
+        """Starts the server again and waits for the game's line saying it found it, which must
+        come within BACK_SECONDS of the server's first answer; then nothing sounds."""
+        # Watched from beside: starting the server (its silent stream, the recording) takes a while.
+        seen = []
+        watching = threading.Event()
+
+        def watch():
+            while not watching.is_set():
+                found = game.stderr_lines()
+                if len(found) >= lines and found[lines - 1].startswith(BACK_LINE):
+                    seen.append(time.monotonic())
+                    return
+                time.sleep(0.01)
+        watcher = threading.Thread(target=watch, daemon=True)
+        watcher.start()
+        try:
+            server = desktop.start_sound()
+            self.wait_for_line(game, BACK_LINE, lines, timeout=30)
+        finally:
+            watching.set()
+            watcher.join(5)
+        found = seen[0] - server.answered_at
+        print(f"    found the server again {found:.2f} s after it answered")
+        self.assertLess(found, BACK_SECONDS, "the game found the server too late")
+        recorder = desktop.recorder
+        mark = recorder.mark()
+        recorder.wait_for_frames(mark + audio.RATE // 2, timeout=10)
+        self.assertLess(audio.peak_db(recorder.mono(mark)), audio.SILENCE_DB,
+                        "a note from before the server was back sounds")
+
+    def lose_and_restart(self, desktop, game, sig, lines):
+        """Holds C4 while the server goes away and comes back (C4 must stay silent while still
+        held). `lines`: the stderr lines there are before."""
+        recorder = desktop.recorder
+
+        def restart():
+            recorder.wait_for_sound(recorder.mark() - audio.RATE // 10, timeout=5)
+            desktop.stop_sound(sig)
+            self.wait_for_line(game, GONE_LINE, lines + 1, timeout=10)
+            self.server_back(desktop, game, lines + 2)
+        game.hold(layout.key_point(0), 0, during=restart)
+
+    def finish(self, game, lines):
+        game.escape()
+        self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+        print(f"    {game.stderr_lines()}")
+        self.assertEqual(len(game.stderr_lines()), lines, game.stderr_lines())
+
+    def test_killed_then_restarted(self):
+        for sig in (signal.SIGKILL, signal.SIGTERM):
+            with self.subTest(signal=sig.name):
+                name = f"server-{sig.name.lower()}-then-restarted"
+                with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
+                    game = desktop.start_game(BINARY)
+                    self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+                    self.lose_and_restart(desktop, game, sig, 0)
+                    self.assert_key_heard(desktop, game, PROBE_KEY)
+                    self.finish(game, 2)
+
+    def test_restarted_twice(self):
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "server-restarted-twice")) as desktop:
+            game = desktop.start_game(BINARY)
+            self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            self.lose_and_restart(desktop, game, signal.SIGTERM, 0)
+            self.assert_key_heard(desktop, game, 4)
+            self.lose_and_restart(desktop, game, signal.SIGKILL, 2)
+            self.assert_key_heard(desktop, game, PROBE_KEY)
+            self.finish(game, 4)
+
+    def test_exit_while_waiting_for_the_server(self):
+        """Esc ends the game at once while it waits for a server that went away, and while the
+        server it finds again never answers (as a stopped one)."""
+        for frozen in (False, True):
+            with self.subTest(frozen=frozen):
+                name = f"server-gone-exit{'-frozen-on-return' if frozen else ''}"
+                with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
+                    game = desktop.start_game(BINARY)
+                    self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+                    desktop.stop_sound()
+                    self.wait_for_line(game, GONE_LINE, 1, timeout=10)
+                    mute = None
+                    if frozen:
+                        # A server that takes connections and never answers, as a stopped one.
+                        socket_path = desktop.sound.socket
+                        if os.path.exists(socket_path):
+                            os.unlink(socket_path)
+                        mute = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                        mute.bind(socket_path)
+                        mute.listen(4)
+                        wait_until(lambda: select.select([mute], [], [], 0)[0], timeout=10,
+                                   what="the game's next try to wait for the server's answer")
+                    try:
+                        game.escape()
+                        start = time.monotonic()
+                        status = game.wait_for_exit(EXIT_SECONDS)
+                        print(f"    gone {time.monotonic() - start:.3f} s after Esc")
+                        self.assertEqual(status, 0, f"not gone within {EXIT_SECONDS} s; "
+                                                    f"stderr: {game.stderr_text()!r}")
+                    finally:
+                        if mute:
+                            mute.close()
+                    self.assertEqual(len(game.stderr_lines()), 1, game.stderr_lines())
+
+    def test_absent_at_start_then_started(self):
+        artifacts = os.path.join(ARTIFACTS, "fault_matrix", "server-absent-then-started")
+        with Desktop(artifacts, sound=False) as desktop:
+            game = desktop.start_game(BINARY)
+            self.wait_for_line(game, PREFIX + "no audio output", 1, timeout=20)
+            # Presses while nothing can be heard: none may sound later.
+            game.flood((0, 4), 10)
+            self.server_back(desktop, game, 2)
+            self.assert_key_heard(desktop, game, PROBE_KEY)
+            self.finish(game, 2)
+
+
+class UnusableHomeTest(unittest.TestCase):
+    def test_home_below_a_file(self):
+        """HOME below a regular file, where nothing can be read or made, not even by root: the game
+        sounds, and its stderr holds no line of the libraries beneath it (libpulse's about its
+        cookie, at every connection)."""
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "home-unusable")) as desktop:
+            not_a_folder = os.path.join(desktop.runtime, "not-a-folder")
+            with open(not_a_folder, "w", encoding="ascii") as f:
+                f.write("a file\n")
+            env = dict(desktop.env, HOME=os.path.join(not_a_folder, "home"))
+            env.pop("XDG_CONFIG_HOME", None)
+            game = Game(BINARY, env, desktop.artifacts)
+            desktop.games.append(game)
+            ServerRestartTest.assert_key_heard(self, desktop, game, PROBE_KEY, starting=True)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
             self.assertEqual(game.stderr_lines(), [])
 
 

@@ -334,9 +334,10 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
 // The game's channel before its first program change, the first unused one, drums, the spare ones.
 INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15));
 
-// FluidSynth refuses a note on a channel without an instrument. The audio side only records the
-// refusal; the line is worded on the control side, once, naming the first note refused.
-TEST_F(FluidSynthOutput, ANoteRefusedOnTheAudioSideIsSaidOnceWithoutAllocatingThere)
+// FluidSynth refuses a note on a channel without an instrument (said, if at all, by the program
+// change that failed) and, within one step, any note past its voices. Only that flood is said, once,
+// worded on the control side: the audio side only records it, without allocating.
+TEST_F(FluidSynthOutput, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSide)
 {
     TestClock clock;
     CFluidSynthOutput out(Offline(clock));
@@ -358,18 +359,33 @@ TEST_F(FluidSynthOutput, ANoteRefusedOnTheAudioSideIsSaidOnceWithoutAllocatingTh
     testing::internal::CaptureStderr();
     out.ShortMsg(MidiMessage::NoteOn(60) | NO_PROGRAM_CHANNEL);
     render();
+    out.ShortMsg(MidiMessage::NoteOff(60) | NO_PROGRAM_CHANNEL);
+    render();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a note refused for want of an instrument is said";
+
+    // Two voices a piano note: far more than there are, all in one step.
+    constexpr int FLOOD_FIRST = 30;
+    constexpr int FLOOD_NOTES = CFluidSynthOutput::POLYPHONY;
+    testing::internal::CaptureStderr();
+    for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
+        NoteStart(out, 0, key);
+    render();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "written on the audio side";
     EXPECT_EQ(allocations, 0) << "allocated on the audio side";
 
     testing::internal::CaptureStderr();
-    out.ShortMsg(MidiMessage::NoteOff(60) | NO_PROGRAM_CHANNEL);
-    out.ShortMsg(MidiMessage::NoteOn(62) | NO_PROGRAM_CHANNEL);
+    for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
+        NoteStop(out, key);
+    for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
+        NoteStart(out, 0, key);
     render();
-    out.ShortMsg(MidiMessage::NoteOff(62) | NO_PROGRAM_CHANNEL);
+    for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
+        NoteStop(out, key);
     out.Close();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(allocations, 0) << "allocated on the audio side";
-    EXPECT_EQ(err, "velmora: the synthesizer could not start note 60\n");
+    EXPECT_EQ(err, "velmora: more notes were started at once than the synthesizer has voices (64), some of them did "
+                   "not sound: let the MIDI device or program playing into the game send fewer notes at a time\n");
 }
 
 // Open() returns before the synthesizer exists; the program change sent meanwhile is kept for the

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-CPrivatePulseServer::CPrivatePulseServer()
+CPrivatePulseServer::CPrivatePulseServer(bool start)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-pulse.XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -21,7 +21,19 @@ CPrivatePulseServer::CPrivatePulseServer()
         return;
     }
     m_dir = pattern;
-    const std::string socket = m_dir + "/native";
+    m_socket = m_dir + "/native";
+    setenv("PULSE_SERVER", ("unix:" + m_socket).c_str(), 1);
+    if (start)
+        Start();
+}
+
+bool CPrivatePulseServer::Start()
+{
+    if (m_dir.empty())
+        return false;
+    std::error_code error;
+    // A killed server leaves its socket behind.
+    std::filesystem::remove(m_socket, error);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -31,11 +43,12 @@ CPrivatePulseServer::CPrivatePulseServer()
                                   "-n",
                                   "--daemonize=no",
                                   "--exit-idle-time=-1",
+                                  "--use-pid-file=no",
                                   "--log-target=file:" + m_dir + "/log",
                                   "-L",
                                   "module-null-sink",
                                   "-L",
-                                  "module-native-protocol-unix auth-anonymous=1 socket=" + socket};
+                                  "module-native-protocol-unix auth-anonymous=1 socket=" + m_socket};
     std::vector<char*> argv;
     std::vector<char*> envp;
     for (std::string& a : args)
@@ -47,19 +60,18 @@ CPrivatePulseServer::CPrivatePulseServer()
     pid_t pid = -1;
     if (posix_spawnp(&pid, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
         m_why = "pulseaudio could not be started (package pulseaudio)";
-        return;
+        return false;
     }
     m_pid = pid;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::error_code error;
-    while (!std::filesystem::exists(socket, error) && std::chrono::steady_clock::now() < deadline)
+    while (!std::filesystem::exists(m_socket, error) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!std::filesystem::exists(socket, error)) {
+    if (!std::filesystem::exists(m_socket, error)) {
         Kill();
         m_why = "pulseaudio did not open its socket";
-        return;
+        return false;
     }
-    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    return true;
 }
 
 CPrivatePulseServer::~CPrivatePulseServer()
@@ -71,11 +83,11 @@ CPrivatePulseServer::~CPrivatePulseServer()
     }
 }
 
-void CPrivatePulseServer::Kill()
+void CPrivatePulseServer::Kill(int sig)
 {
     if (m_pid <= 0)
         return;
-    kill(m_pid, SIGKILL);
+    kill(m_pid, sig);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
 #include "PrivatePulseServer.h"
+#include "PulseCookie.h"
 #include "PulseStream.h"
 
 namespace {
@@ -38,11 +40,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
-std::size_t CountLines(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // A render function playing a quiet tone while `awake` is set, silence otherwise. With
 // `wakeWhileQuiet` set, a wake-up arrives while each silent block is rendered, as when the player
 // presses a key just as the stream decides to sleep.
@@ -51,6 +48,7 @@ struct CTone {
     std::atomic<long> frames{0};
     std::atomic<int> calls{0};
     std::atomic<CPulseStream*> wakeWhileQuiet{nullptr};
+    std::atomic<int> lostCalls{0};
     double phase = 0.0;
 
     static bool Render(void* self, int count, float* left, float* right)
@@ -144,22 +142,55 @@ TEST_F(PulseStream, WakeArrivingWhileItFallsAsleepIsNotLost)
     EXPECT_TRUE(WaitUntil([&] { return stream.Asleep(); }));
 }
 
-TEST_F(PulseStream, ServerKilledWhilePlayingIsOneLineAndNothingHangs)
+// The stream's own thread only records the loss: its owner words it, off that thread.
+TEST_F(PulseStream, ServerKilledWhilePlayingIsRecordedAndNothingHangs)
 {
     CTone tone;
     CPulseStream stream;
-    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone)) << stream.Error();
+    const CPulseStream::LostFunction onLost = [](void* self) { ++static_cast<CTone*>(self)->lostCalls; };
+    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone, onLost)) << stream.Error();
     ASSERT_TRUE(WaitUntil([&] { return tone.frames > 4410; }));
     testing::internal::CaptureStderr();
     m_server.Kill();
     EXPECT_TRUE(WaitUntil([&] { return stream.Failed(); }));
     for (int i = 0; i < 10; ++i)
         stream.Wake();
+    EXPECT_EQ(tone.lostCalls, 1);
+    EXPECT_EQ(stream.Loss(), "the sound server went away (Connection terminated)");
+    stream.Stop();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A home libpulse can neither read its cookie from nor make one in (below a regular file, where
+// even root cannot make it): it would say so on stderr at every connection, but for what the
+// game's main() prepares.
+TEST_F(PulseStream, UnusableHomeLeavesStderrAlone)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velmora-not-a-home-" + std::to_string(getpid()));
+    {
+        std::ofstream(file) << "a file";
+    }
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    setenv("HOME", (file / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("PULSE_COOKIE");
+    PreparePulseCookie();
+    testing::internal::CaptureStderr();
+    CTone tone;
+    CPulseStream stream;
+    const bool started = stream.Start(CPulseStream::Config{}, &CTone::Render, &tone);
     stream.Stop();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountLines(err), 1u) << err;
-    EXPECT_EQ(err.rfind("velmora: the sound server ", 0), 0u) << err;
-    EXPECT_NE(err.find("the game goes on silently"), std::string::npos) << err;
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    unsetenv("PULSE_COOKIE");
+    std::filesystem::remove(file);
+    EXPECT_TRUE(started) << stream.Error();
+    EXPECT_EQ(err, "");
 }
 
 TEST(PulseStreamNoServer, FailsWithAReasonAndSaysNothing)

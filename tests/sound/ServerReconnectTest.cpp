@@ -1,0 +1,164 @@
+// The engine through a private PulseAudio server that goes away and comes back on the same socket,
+// or starts only after the engine: the engine finds it by itself, soon, says so once each way, and
+// plays through it again, but nothing pressed while there was no server. What is heard, a note
+// held through the loss above all: tests/e2e/test_fault_matrix.py.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FluidSynthOutput.h"
+#include "LatencyProbe.h"
+#include "MidiNotes.h"
+#include "PrivatePulseServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* GONE = "velmora: the sound server went away (";
+constexpr const char* BACK = "velmora: the sound server answers now, the game has sound";
+// How soon after the server (again) answers the engine must play through it.
+constexpr auto BACK_WITHIN = 3s;
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+// Whether the probe saw `key`'s note sound (its first sounding block).
+bool Sounded(const CLatencyProbe& probe, int key)
+{
+    for (const CLatencyProbe::Record& r : probe.Records())
+        if (r.key == key && r.first != CLatencyProbe::NONE)
+            return true;
+    return false;
+}
+
+// The engine with the game's own output, the server's stream only, the probe watching its notes.
+class ServerComesBack : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+            GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
+        m_options.audioDrivers = {"pulseaudio"};
+        m_options.probe = &m_probe;
+    }
+
+    // Waits until the engine plays through the server that has just answered, within BACK_WITHIN;
+    // then a note pressed now sounds, and `stale`, pressed while there was no server, never did.
+    void ExpectBack(CFluidSynthOutput& out, int stale, int key)
+    {
+        const auto answered = Clock::now();
+        ASSERT_TRUE(WaitUntil([&] { return out.AudioDriver() == "pulseaudio"; })) << "the server was not found again";
+        EXPECT_LT(Clock::now() - answered, BACK_WITHIN) << "found too late";
+        NoteStart(out, 0, key);
+        EXPECT_TRUE(WaitUntil([&] { return Sounded(m_probe, key); })) << "note " << key << " did not sound";
+        NoteStop(out, key);
+        EXPECT_FALSE(Sounded(m_probe, stale)) << "note " << stale << " from before sounded";
+    }
+
+    CLatencyProbe m_probe{64};
+    CFluidSynthOutput::Options m_options;
+};
+
+struct RestartCase {
+    const char* name;
+    std::vector<int> signals;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ServerRestart : public ServerComesBack, public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(ServerRestart, IsFoundAgainSoonAndSaidOnceEachWay)
+{
+    CPrivatePulseServer server;
+    if (!server.Running())
+        GTEST_SKIP() << server.Why();
+    CFluidSynthOutput out(m_options);
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.AudioDriver(), "pulseaudio");
+    testing::internal::CaptureStderr();
+    int key = 60;
+    for (const int sig : GetParam().signals) {
+        // Held through the loss.
+        NoteStart(out, 0, 48);
+        server.Kill(sig);
+        EXPECT_TRUE(WaitUntil([&] { return out.AudioDriver().empty(); })) << "the loss went unnoticed";
+        const int stale = ++key;
+        NoteStart(out, 0, stale);
+        NoteStop(out, stale);
+        ASSERT_TRUE(server.Start()) << server.Why();
+        ExpectBack(out, stale, ++key);
+        NoteStop(out, 48);
+    }
+    out.Close();
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 2 * GetParam().signals.size());
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_TRUE(StartsWith(lines[i], GONE)) << lines[i];
+        EXPECT_EQ(lines[i + 1], BACK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ServerRestart,
+                         testing::Values(RestartCase{"Killed", {SIGKILL}}, RestartCase{"Ended", {SIGTERM}},
+                                         RestartCase{"Twice", {SIGTERM, SIGKILL}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No server at the start (and nothing else to play through): one line saying so, then the server
+// that starts later is found.
+TEST_F(ServerComesBack, ServerStartedAfterTheEngineIsFound)
+{
+    CPrivatePulseServer server(false);
+    testing::internal::CaptureStderr();
+    CFluidSynthOutput out(m_options);
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    EXPECT_EQ(out.AudioDriver(), "");
+    NoteStart(out, 0, 61);
+    NoteStop(out, 61);
+    ASSERT_TRUE(server.Start()) << server.Why();
+    ExpectBack(out, 61, 62);
+    out.Close();
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(StartsWith(lines[0], "velmora: no audio output (tried pulseaudio), the game is silent until"))
+        << lines[0];
+    EXPECT_EQ(lines[1], BACK);
+}
+
+}  // namespace
