@@ -31,13 +31,22 @@ void CFluidSynthOutput::Apply(const ShortMessage& m)
         if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK)
             m_programFault.Record(m.data1);
         break;
-    case ShortMessage::Kind::NoteOn:
+    case ShortMessage::Kind::NoteOn: {
         // Refused for want of an instrument, the note was said with its program change. The other
         // refusal, every voice already taken within this step, only a flood of notes meets.
-        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK &&
-            fluid_synth_get_active_voice_count(m_synth) >= POLYPHONY)
-            m_noteFault.Record(m.data1);
+        const int voices = fluid_synth_get_active_voice_count(m_synth);
+        if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK) {
+            if (fluid_synth_get_active_voice_count(m_synth) >= POLYPHONY)
+                m_noteFault.Record(m.data1);
+        } else if (m.data2 > 0 && voices < POLYPHONY && fluid_synth_get_active_voice_count(m_synth) == voices) {
+            // Taken, yet no voice started (none stolen: some were free): the instrument has no
+            // sample for this key, as some soundfonts' instruments cover only part of the range.
+            int font = 0, bank = 0, program = 0;
+            if (fluid_synth_get_program(m_synth, m.channel, &font, &bank, &program) == FLUID_OK)
+                m_silentNoteFault.Record(program * MIDI_KEYS + m.data1);
+        }
         break;
+    }
     case ShortMessage::Kind::NoteOff:
         // Fails harmlessly for a note that is not sounding (one sent before the soundfont was ready).
         fluid_synth_noteoff(m_synth, m.channel, m.data1);

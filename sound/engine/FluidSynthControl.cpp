@@ -124,4 +124,9 @@ void CFluidSynthOutput::ReportAudioFaults()
         Report("more notes were started at once than the synthesizer has voices (" + std::to_string(POLYPHONY) +
                "), some of them did not sound: let the MIDI device or program playing into the game send fewer "
                "notes at a time");
+    if (const int silent = m_silentNoteFault.Take(); silent != AudioFault::NONE)
+        Report("the soundfont's program " + std::to_string(silent / MIDI_KEYS) + " has no sound for note " +
+               std::to_string(silent % MIDI_KEYS) +
+               ", such notes are silent: choose another instrument, or start the game with --soundfont FILE "
+               "naming a General MIDI soundfont whose instruments cover the whole octave");
 }

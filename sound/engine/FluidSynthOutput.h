@@ -90,6 +90,7 @@ public:
     // How long the sound server has to answer before the game goes on without it (and tries again).
     static constexpr int SERVER_TIMEOUT_MS = 2000;
     static constexpr int POLYPHONY = 64;
+    static constexpr int MIDI_KEYS = 128;
 
     explicit CFluidSynthOutput(Options options);
     ~CFluidSynthOutput() override;
@@ -203,6 +204,8 @@ private:
     // every voice was taken, each said once.
     AudioFault m_programFault;
     AudioFault m_noteFault;
+    // A note taken that started no voice: program * 128 + key.
+    AudioFault m_silentNoteFault;
 
     std::atomic<bool> m_synthMade{false};
     std::atomic<bool> m_ready{false};

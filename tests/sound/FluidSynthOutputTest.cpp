@@ -388,6 +388,66 @@ TEST_F(FluidSynthOutput, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSid
                    "not sound: let the MIDI device or program playing into the game send fewer notes at a time\n");
 }
 
+// An instrument of the default soundfont may have no sample for some keys: the contrabass (43) has
+// none from C4 up. FluidSynth takes such a note and sounds nothing; the game says so, once, worded
+// on the control side, and nothing for a note that sounds.
+struct SilentNoteCase {
+    const char* name;
+    int program;
+    int key;
+    const char* said;
+};
+
+void PrintTo(const SilentNoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SilentNotes : public FluidSynthOutput, public testing::WithParamInterface<SilentNoteCase> {};
+
+TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
+{
+    const SilentNoteCase& c = GetParam();
+    TestClock clock;
+    CFluidSynthOutput out(Offline(clock));
+    out.Open();
+    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    out.PreloadProgram(c.program);
+    const std::vector<int> warm = out.WaitForWarmPrograms(20s);
+    ASSERT_NE(std::find(warm.begin(), warm.end(), c.program), warm.end());
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    long allocations = 0;
+    const auto render = [&] {
+        const AllocationCount count;
+        for (int i = 0; i < 10; ++i) {
+            out.Render(PERIOD, l.data(), r.data());
+            clock.Advance(PERIOD);
+        }
+        allocations += count.Made();
+    };
+
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        NoteStart(out, c.program, static_cast<std::uint8_t>(c.key));
+        render();
+        NoteStop(out, static_cast<std::uint8_t>(c.key));
+        render();
+    }
+    out.Close();
+    EXPECT_EQ(allocations, 0) << "allocated on the audio side";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SilentNotes,
+    testing::Values(SilentNoteCase{"piano", 0, 64, ""}, SilentNoteCase{"contrabass_low", 43, 40, ""},
+                    SilentNoteCase{"contrabass", 43, 64,
+                                   "velmora: the soundfont's program 43 has no sound for note 64, such notes are "
+                                   "silent: choose another instrument, or start the game with --soundfont FILE "
+                                   "naming a General MIDI soundfont whose instruments cover the whole octave\n"}),
+    [](const testing::TestParamInfo<SilentNoteCase>& info) { return std::string(info.param.name); });
+
 // Open() returns before the synthesizer exists; the program change sent meanwhile is kept for the
 // first note after loading (without it the channel has no instrument and the note is silent).
 TEST_F(FluidSynthOutput, ProgramChangeSentWhileLoadingIsKept)
