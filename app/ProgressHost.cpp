@@ -44,8 +44,15 @@ void ProgressHost::Open()
         }
         m_view = factory(*this, m_dialog);
         m_widget = m_view->Widget();
+        emit WindowMade(m_widget);
     }
     m_view->Open();
+}
+
+void ProgressHost::Forget()
+{
+    delete m_widget;
+    m_view = nullptr;
 }
 
 ProgressSummary ProgressHost::SessionSummary()

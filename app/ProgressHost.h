@@ -29,6 +29,12 @@ public:
     void Open();
     // The window once made (and not yet destroyed with the dialog).
     ProgressView* View() const { return m_widget ? m_view : nullptr; }
+    // Drops the window, whose native window another client destroyed: the next Open makes a new one.
+    void Forget();
+
+signals:
+    // A new window was made; it lives until the dialog goes or Forget.
+    void WindowMade(QWidget* window);
 
 private:
     ProgressSummary SessionSummary() override;

@@ -232,7 +232,7 @@ bool CVelmoraApp::InitInstance()
     // Counts this run's answers; keeps them on disk only when the player asked for it.
     ProgressKeeper progress(dlg.Recorder());
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
-    const ProgressHost progressWindow(
+    ProgressHost progressWindow(
         progress, &dlg, [folders = EngineFolders()](std::string& error) { return LoadProgressModule(folders, error); });
     midiKeys.emplace(dlg, m_midiConfig, [folders = EngineFolders()] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
@@ -241,6 +241,14 @@ bool CVelmoraApp::InitInstance()
     });
     // A window destroyed by another client ends the game as its close box would, at once.
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
+    // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
+    // the X errors about the old window off stderr.
+    std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
+    QObject::connect(
+        &progressWindow, &ProgressHost::WindowMade, &dlg, [&progressLoss, &progressWindow](QWidget* window) {
+            progressLoss.push_back(
+                std::make_unique<WindowLossWatcher>(*window, [&progressWindow] { progressWindow.Forget(); }));
+        });
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();

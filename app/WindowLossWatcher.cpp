@@ -13,7 +13,7 @@ constexpr std::uint8_t X_ERROR = 0;
 }  // namespace
 
 WindowLossWatcher::WindowLossWatcher(const QWidget& window, std::function<void()> lost)
-    : m_window(window),
+    : m_window(&window),
       m_lost(std::move(lost))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -32,7 +32,8 @@ bool WindowLossWatcher::nativeEventFilter(const QByteArray& eventType, void* mes
     const std::uint8_t type = event->response_type & EVENT_TYPE_MASK;
     if (type == XCB_DESTROY_NOTIFY) {
         const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (m_lostId == 0 && m_window.internalWinId() != 0 && destroyed->window == m_window.internalWinId()) {
+        if (m_lostId == 0 && m_window && m_window->internalWinId() != 0 &&
+            destroyed->window == m_window->internalWinId()) {
             m_lostId = destroyed->window;
             QMetaObject::invokeMethod(QCoreApplication::instance(), m_lost, Qt::QueuedConnection);
         }

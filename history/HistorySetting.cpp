@@ -36,7 +36,8 @@ void HistorySetting::SetKeep(bool keep)
     QSettings settings(m_file, QSettings::IniFormat);
     settings.setValue(KEEP_KEY, keep);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    if (settings.status() != QSettings::NoError && !m_toldWriteFailed) {
+        m_toldWriteFailed = true;
         std::fprintf(stderr,
                      "velmora: cannot write the setting file %s, the choice to keep the history holds for this run "
                      "only: make its folder writable\n",

@@ -12,11 +12,12 @@ public:
 
     static QString DefaultFile();
     bool Keep() const;
-    // Writes the file (and its folder) only when the value changes; a write that fails is one
-    // stderr line and the value holds for this run.
+    // Writes the file (and its folder) only when the value changes; writes that fail are one
+    // stderr line, the first time, and the value holds for this run.
     void SetKeep(bool keep);
 
 private:
     QString m_file;
     mutable int m_cached = -1;  // -1 not read yet, else 0 or 1
+    bool m_toldWriteFailed = false;
 };

@@ -155,6 +155,25 @@ class ProgressTest(unittest.TestCase):
         self.assertEqual(game.wait_for_exit(20), 0)
         self.assertEqual(game.stderr_lines(), [])
 
+    def test_destroyed_window_comes_back_on_f2(self):
+        """Another client destroying the window (xdotool windowclose) leaves F2 working: a new
+        window comes up, and the game still ends cleanly."""
+        game = self.desktop.start_game(BINARY)
+        destroyed = self.open_progress(game)
+        game.xdotool("windowclose", destroyed)
+        wait_until(lambda: destroyed not in self.visible_progress(game), 10, what="the window to go")
+        game.keys("F2")
+        wait_until(lambda: self.visible_progress(game), 10, what="a new progress window")
+        game.escape()
+        self.assertEqual(game.wait_for_exit(20), 0)
+        self.assertEqual(game.stderr_lines(), [])
+
+    @staticmethod
+    def visible_progress(game):
+        game.check_running()
+        status, out = game.xdotool("search", "--onlyvisible", "--name", f"^{PROGRESS_CAPTION}$")
+        return [int(w) for w in out.split()] if status == 0 else []
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -296,6 +296,9 @@ TEST(HistorySetting, AWriteThatFailsIsOneLineAndHoldsForTheRun)
     HistorySetting setting(file);
     StderrCapture err;
     setting.SetKeep(true);
+    // A player who clicks the box again is not told again.
+    setting.SetKeep(false);
+    setting.SetKeep(true);
     const QString text = err.Text();
     EXPECT_EQ(text.count(QStringLiteral("velmora: ")), 1) << qPrintable(text);
     EXPECT_TRUE(text.contains(file)) << qPrintable(text);

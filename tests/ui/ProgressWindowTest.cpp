@@ -352,6 +352,27 @@ private slots:
         QVERIFY(!confirm->isVisible());
     }
 
+    // Esc takes back the question before it closes the window, and a window closed while asking
+    // does not ask again when it opens.
+    void escapeTakesBackTheDeleteQuestion()
+    {
+        OpenWindow();
+        auto* confirm = Find<QPushButton>("confirmDelete");
+        Find<QPushButton>("deleteHistory")->click();
+        QVERIFY(confirm->isVisible());
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        QVERIFY(!confirm->isVisible());
+        QVERIFY(Window()->isVisible());
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        QVERIFY(!Window()->isVisible());
+
+        OpenWindow();
+        Find<QPushButton>("deleteHistory")->click();
+        Window()->close();
+        OpenWindow();
+        QVERIFY(!confirm->isVisible());
+    }
+
     void historyScopeShowsTheKeptAnswers()
     {
         OpenWindow();

@@ -213,6 +213,9 @@ void ProgressWindow::Open()
         m_drill->setChecked(m_source.Drill());
     }
     m_historyScope->setEnabled(keep);
+    // A question left open when the window closed is not asked again unbidden.
+    if (!isVisible())
+        m_confirmRow->hide();
     if (!m_placed) {
         // A kept history is what a learner opens the window for; the choice holds from then on.
         const QSignalBlocker blockHistory(m_historyScope);
@@ -304,7 +307,11 @@ void ProgressWindow::OnDeleteConfirmed()
 void ProgressWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !event->modifiers()) {
-        close();
+        // The open question is what Esc answers first: no.
+        if (m_confirmRow->isVisibleTo(this))
+            m_confirmRow->hide();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);
