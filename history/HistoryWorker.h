@@ -85,6 +85,6 @@ private:
     };
     std::optional<LastAnswer> m_last;
     QSet<int> m_reported;
-    QString m_damage;  // why the file is to be moved aside, when it is
+    QString m_damage;           // why the file is to be moved aside, when it is
     bool m_readFailed = false;  // a read of the file failed since Summary began
 };
