@@ -21,6 +21,10 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
                 view->Refresh();
         },
         Qt::QueuedConnection);
+    connect(&m_keeper, &ProgressKeeper::HistoryRead, this, [this] {
+        if (ProgressView* view = View())
+            view->Refresh();
+    });
 }
 
 ProgressHost::~ProgressHost()
@@ -62,7 +66,8 @@ ProgressSummary ProgressHost::SessionSummary()
 
 ProgressSummary ProgressHost::HistorySummary()
 {
-    return m_keeper.HistorySummary();
+    // The window follows each Judge: it never waits for the file, HistoryRead brings the new figures.
+    return m_keeper.LatestHistorySummary();
 }
 
 bool ProgressHost::Keep()

@@ -89,6 +89,25 @@ ProgressSummary HistoryStore::Summary()
     return OnWorker([](HistoryWorker& w) { return w.Summary(); });
 }
 
+void HistoryStore::RequestSummary()
+{
+    EnsureStarted();
+    // The reply is posted to this object, so it is dropped if the store goes first; the store's
+    // end waits for this read, queued before it.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker] {
+            ProgressSummary summary = w->Summary();
+            QMetaObject::invokeMethod(
+                this,
+                [this, summary = std::move(summary), complete = w->SummaryComplete()] {
+                    emit SummaryRead(summary, complete);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 std::vector<Answer> HistoryStore::RecentAnswers(int perNote)
 {
     return OnWorker([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); });

@@ -43,6 +43,10 @@ public:
 
     // The aggregate of every stored answer (SQL does the counting).
     ProgressSummary Summary();
+    // The same without waiting: SummaryRead brings it, after the writes queued before this call;
+    // `complete` false when the file could not be read (locked, say) and it holds only the
+    // answers waiting in memory.
+    void RequestSummary();
     // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
     std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
@@ -56,6 +60,9 @@ public:
 
     // True once the file could not be used and the history lives in memory for this run.
     bool InMemory();
+
+signals:
+    void SummaryRead(const ProgressSummary& summary, bool complete);
 
 private:
     void EnsureStarted();

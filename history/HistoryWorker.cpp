@@ -470,6 +470,7 @@ std::vector<Answer> HistoryWorker::StoredAnswers(const QString& sql)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
+        m_readFailed = true;
         Report(q.lastError(), QStringLiteral("read the history"));
         return answers;
     }
@@ -510,6 +511,7 @@ ProgressSummary HistoryWorker::SqlSummary()
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT question_note, answered_note, count(*) FROM answers GROUP BY 1, 2"))) {
+        m_readFailed = true;
         Report(q.lastError(), QStringLiteral("read the history"));
         return summary;
     }
@@ -553,8 +555,11 @@ ProgressSummary HistoryWorker::SqlSummary()
 
 ProgressSummary HistoryWorker::Summary()
 {
-    if (!EnsureOpen())
+    m_readFailed = false;
+    if (!EnsureOpen()) {
+        m_readFailed = true;
         return Summarize(m_pending);
+    }
     // Answers waiting in memory change the median, which only the whole list gives.
     if (!m_pending.empty()) {
         const std::vector<Answer> all = AllAnswers();

@@ -26,6 +26,9 @@ public:
     void UpdateLastJudgeCount(std::int32_t judgeCount);
     bool Import(const std::vector<Answer>& answers);
     ProgressSummary Summary();
+    // False when the last Summary could not read the file (locked, say) and gave only the answers
+    // waiting in memory.
+    bool SummaryComplete() const { return !m_readFailed; }
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
     bool DeleteHistory(QString& error);
@@ -82,5 +85,6 @@ private:
     };
     std::optional<LastAnswer> m_last;
     QSet<int> m_reported;
-    QString m_damage;  // why the file is to be moved aside, when it is
+    QString m_damage;           // why the file is to be moved aside, when it is
+    bool m_readFailed = false;  // a read of the file failed since Summary began
 };

@@ -3,6 +3,15 @@
 #include "AnswersCsv.h"
 #include "HistoryStore.h"
 
+#include <QTimer>
+
+namespace {
+
+// How soon a history that could not be read (locked) is read again, on the history's thread.
+constexpr int RETRY_READ_MS = 1000;
+
+}  // namespace
+
 ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, QString settingFile, QObject* parent)
     : QObject(parent),
       m_recorder(recorder),
@@ -19,8 +28,10 @@ ProgressKeeper::~ProgressKeeper()
 
 HistoryStore* ProgressKeeper::Store()
 {
-    if (!m_store)
+    if (!m_store) {
         m_store = std::make_unique<HistoryStore>(m_historyFolder);
+        connect(m_store.get(), &HistoryStore::SummaryRead, this, &ProgressKeeper::OnSummaryRead);
+    }
     return m_store.get();
 }
 
@@ -39,8 +50,10 @@ void ProgressKeeper::SetKeep(bool keep)
     // The answers of this run so far join the history, as the player asked to keep their progress;
     // those stored before keeping was last turned off are there already.
     const auto& answers = m_recorder.Answers();
-    for (; m_stored < answers.size(); ++m_stored)
+    for (; m_stored < answers.size(); ++m_stored) {
         Store()->Append(answers[m_stored]);
+        ++m_writes;
+    }
     m_drillSeeded = false;
 }
 
@@ -49,9 +62,11 @@ void ProgressKeeper::OnAnswer(const Answer& answer, bool first)
     if (Keep()) {
         if (first) {
             Store()->Append(answer);
+            ++m_writes;
             m_stored = m_recorder.Answers().size();
         } else if (m_stored == m_recorder.Answers().size()) {
             Store()->UpdateLastJudgeCount(answer.judgeCount);
+            ++m_writes;
         }
     }
     if (first && m_drillSeeded)
@@ -89,7 +104,48 @@ ProgressSummary ProgressKeeper::HistorySummary()
 {
     if (!Keep())
         return SessionSummary();
-    return Store()->Summary();
+    m_history = Store()->Summary();
+    m_historyWrites = m_writes;
+    return *m_history;
+}
+
+ProgressSummary ProgressKeeper::LatestHistorySummary()
+{
+    if (!Keep())
+        return SessionSummary();
+    if (!m_history)
+        return HistorySummary();
+    if (!m_reading)
+        AskForSummary();
+    return *m_history;
+}
+
+void ProgressKeeper::AskForSummary()
+{
+    if (!Keep() || !m_history || m_historyWrites == m_writes)
+        return;
+    m_reading = true;
+    m_asked = m_writes;
+    Store()->RequestSummary();
+}
+
+void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete)
+{
+    m_reading = false;
+    if (!complete) {
+        // Not this run's answers alone in place of the whole history: the figures held stay.
+        QTimer::singleShot(RETRY_READ_MS, this, [this] {
+            if (!m_reading)
+                AskForSummary();
+        });
+        return;
+    }
+    // Older than the figures held (a waiting read came since) or from before a deletion: dropped.
+    if (!m_history || m_asked <= m_historyWrites)
+        return;
+    m_history = summary;
+    m_historyWrites = m_asked;
+    emit HistoryRead();
 }
 
 bool ProgressKeeper::ExportCsv(const QString& csvFile, QString& error)
@@ -104,6 +160,8 @@ bool ProgressKeeper::DeleteHistory(QString& error)
     m_drillSeeded = false;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
+    m_history.reset();
+    ++m_writes;
     return Store()->DeleteHistory(error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,8 +39,13 @@ public:
     std::optional<NoteWeights> NextDrawWeights();
 
     ProgressSummary SessionSummary() const;
-    // Every stored answer when kept (this run's included), else this run's.
+    // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
+    // The same without waiting for the file (a locked one holds a read for seconds): the figures
+    // last read, a fresh read asked for when answers were stored since; HistoryRead follows when
+    // it comes. A file that cannot be read (locked) leaves the figures held, and is tried again
+    // each second until it can. Only the first call, with nothing read yet, waits.
+    ProgressSummary LatestHistorySummary();
 
     // The stored answers when kept (this run's included), else this run's; false and `error` when
     // the file cannot be written.
@@ -54,9 +60,13 @@ public:
 signals:
     // After each Judge with a verdict (first answer or a later Judge of it).
     void Answered();
+    // Fresh figures of the kept history came, asked for by LatestHistorySummary.
+    void HistoryRead();
 
 private:
     void OnAnswer(const Answer& answer, bool first);
+    void OnSummaryRead(const ProgressSummary& summary, bool complete);
+    void AskForSummary();
 
     AnswerRecorder& m_recorder;
     int m_listener = -1;
@@ -65,6 +75,13 @@ private:
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;
+    // The kept history's figures last read, and how many writes they include: m_writes counts every
+    // change queued to the store. One read at a time is asked for, including m_asked writes.
+    std::optional<ProgressSummary> m_history;
+    std::uint64_t m_writes = 0;
+    std::uint64_t m_historyWrites = 0;
+    std::uint64_t m_asked = 0;
+    bool m_reading = false;
     bool m_drill = false;
     bool m_drillSeeded = false;
     WeakNotes m_weakNotes;

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -10,8 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AnswerRecorder.h"
+#include "HistorySetting.h"
 #include "HistoryStore.h"
 #include "HistoryTestSupport.h"
+#include "ProgressKeeper.h"
+#include "QuizState.h"
 
 namespace {
 
@@ -258,6 +263,38 @@ TEST_F(HistoryFaultTest, LockedFileWaitsInMemoryUntilItIsFree)
     ASSERT_TRUE(holder.waitForFinished(10000));
     store.Append(answers[3]);
     EXPECT_EQ(store.AllAnswers(), answers) << "written once the file is free, in order";
+}
+
+// The progress window follows each Judge: a locked file must not hold the game while it reads.
+TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
+{
+    Store(Folder(), SomeAnswers(2));
+    const QString setting = dir.filePath(QStringLiteral("velmora.conf"));
+    HistorySetting(setting).SetKeep(true);
+    AnswerRecorder recorder;
+    ProgressKeeper keeper(recorder, Folder(), setting);
+    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "the first figures are read at once";
+    QSignalSpy read(&keeper, &ProgressKeeper::HistoryRead);
+
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    CQuizState quiz;
+    quiz.m_nQuestionNote = 60;
+    quiz.m_nSelectedNote = 62;
+    recorder.QuestionStarted();
+    recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
+    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "the figures held, not a read behind the lock";
+    EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
+    keeper.Store()->Flush();  // the read behind the lock is over
+    QCoreApplication::processEvents();
+    EXPECT_EQ(read.count(), 0) << "a read that could not see the file";
+    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "not this run's answer alone";
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(read.wait(20000));
+    EXPECT_EQ(keeper.LatestHistorySummary().answers, 3) << "the new figures once read";
 }
 
 TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)

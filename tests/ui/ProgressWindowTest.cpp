@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -399,6 +400,36 @@ private slots:
         Change();
         Judge(Beside(1));
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+    }
+
+    // Another program holds the history locked: the window follows each Judge without waiting for
+    // the file, and shows the new figures once it can be read.
+    void lockedHistoryHoldsNoJudge()
+    {
+        m_keeper->SetKeep(true);
+        Judge(Beside(0));
+        Change();
+        Judge(Beside(1));
+        OpenWindow();
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+        QProcess holder;
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN EXCLUSIVE')\n"
+                                     "print('locked', flush=True)\n"
+                                     "sys.stdin.read()\n"),
+                      HistoryStore::FileIn(HistoryFolder())});
+        QVERIFY(holder.waitForReadyRead(10000));
+        Change();
+        Judge(Beside(2));
+        QCoreApplication::processEvents();  // the window's refresh after the Judge
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+        QCOMPARE(holder.state(), QProcess::Running);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
     }
 
     void moduleMakesTheWindow()
