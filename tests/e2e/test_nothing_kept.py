@@ -12,6 +12,9 @@ from harness.settings import ARTIFACTS, BINARY
 
 HISTORY = os.path.join(".local", "share", "velmora", "history.sqlite")
 SETTING = os.path.join(".config", "velmora", "velmora.conf")
+# The questions' instrument: every note of the octave sounds on it (the default soundfont's
+# contrabass, which a random draw may give, has no sound for them and says so on stderr).
+CLARINET = 71
 
 
 def listing(home):
@@ -39,6 +42,7 @@ class NothingKeptTest(unittest.TestCase):
         """Three questions: one played and judged, one judged twice, one changed away unjudged;
         then Esc. Returns the game's stderr lines."""
         game = self.desktop.start_game(BINARY)
+        game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.assertIsNotNone(play_until_heard(game, self.desktop.recorder), "Play never sounded")
         self.judge(game, 4)
         game.click(layout.CHANGE)
