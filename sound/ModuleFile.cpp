@@ -195,3 +195,30 @@ std::string ModuleFileFault(const std::string& path)
         return Damaged(cut + std::to_string(needed) + " bytes");
     return {};
 }
+
+std::string FindModuleFile(const std::vector<std::string>& folders, const char* file, std::string& looked)
+{
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + '/' + file;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0)
+            return candidate;
+        looked += (looked.empty() ? "" : " or ") + folder;
+    }
+    return {};
+}
+
+OpenedModule OpenModuleFile(const std::string& path)
+{
+    OpenedModule opened;
+    // Checked first: dlopen would crash on a file cut off short.
+    opened.damage = ModuleFileFault(path);
+    if (!opened.damage.empty())
+        return opened;
+    opened.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!opened.handle) {
+        const char* why = ::dlerror();
+        opened.loadError = why ? why : "unknown error";
+    }
+    return opened;
+}

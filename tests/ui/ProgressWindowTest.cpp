@@ -451,6 +451,22 @@ private slots:
                  QStringLiteral("the progress window velmora-progress.so is not in /nonexistent, F2 shows no "
                                 "progress window: reinstall velmora"));
     }
+
+    // A module cut off short is named, not loaded: dlopen would map it and the game die of SIGBUS.
+    void damagedModuleIsNamedNotLoaded()
+    {
+        const QTemporaryDir folder;
+        QFile whole(QStringLiteral(VELMORA_MODULE_DIR "/velmora-progress.so"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(folder.filePath(QStringLiteral("velmora-progress.so")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(200000));
+        cut.close();
+        std::string error;
+        QVERIFY(!LoadProgressModule({QFile::encodeName(folder.path()).toStdString()}, error));
+        QVERIFY2(QString::fromStdString(error).contains(QStringLiteral(" is damaged (cut off after 200000 of ")),
+                 error.c_str());
+    }
 };
 
 int main(int argc, char** argv)
