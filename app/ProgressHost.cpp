@@ -14,17 +14,14 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
 {
     connect(m_shortcut, &QShortcut::activated, this, &ProgressHost::Open);
     // Queued: the verdict box comes up first, the window follows inside its event loop.
-    connect(
-        &m_keeper, &ProgressKeeper::Answered, this,
-        [this] {
-            if (ProgressView* view = View())
-                view->Refresh();
-        },
-        Qt::QueuedConnection);
-    connect(&m_keeper, &ProgressKeeper::HistoryRead, this, [this] {
-        if (ProgressView* view = View())
-            view->Refresh();
-    });
+    connect(&m_keeper, &ProgressKeeper::Answered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
+    connect(&m_keeper, &ProgressKeeper::HistoryRead, this, &ProgressHost::RefreshView);
+}
+
+void ProgressHost::RefreshView()
+{
+    if (ProgressView* view = View())
+        view->Refresh();
 }
 
 ProgressHost::~ProgressHost()

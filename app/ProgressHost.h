@@ -37,6 +37,7 @@ signals:
     void WindowMade(QWidget* window);
 
 private:
+    void RefreshView();
     ProgressSummary SessionSummary() override;
     ProgressSummary HistorySummary() override;
     bool Keep() override;

@@ -224,7 +224,8 @@ bool CVelmoraApp::InitInstance()
     config.soundfont = m_soundfont;
     config.probe = latencyLog ? &latencyLog->Probe() : nullptr;
     // The engine and its libraries load once the window is on the screen.
-    DeferredSoundOutput sound([folders = EngineFolders(), config] { return MakeEngine(folders, config); });
+    const std::vector<std::string> folders = EngineFolders();
+    DeferredSoundOutput sound([folders, config] { return MakeEngine(folders, config); });
 
     // Goes after the dialog, which ends the notes its keys hold.
     std::optional<MidiKeys> midiKeys;
@@ -232,9 +233,9 @@ bool CVelmoraApp::InitInstance()
     // Counts this run's answers; keeps them on disk only when the player asked for it.
     ProgressKeeper progress(dlg.Recorder());
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
-    ProgressHost progressWindow(
-        progress, &dlg, [folders = EngineFolders()](std::string& error) { return LoadProgressModule(folders, error); });
-    midiKeys.emplace(dlg, m_midiConfig, [folders = EngineFolders()] { return LoadSoundEngine(folders).midiFactory; });
+    ProgressHost progressWindow(progress, &dlg,
+                                [folders](std::string& error) { return LoadProgressModule(folders, error); });
+    midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();
         midiKeys->Open();
