@@ -35,8 +35,9 @@ void CFluidSynthOutput::WatchServer()
                ", the game goes on silently until it is back: start it again if it does not come back by itself "
                "(PulseAudio or PipeWire)");
         m_pulse.Stop();
-        m_driverRunning = false;
+        // Hushed while still marked running: Render() plays nothing on its own meanwhile.
         Hush();
+        m_driverRunning = false;
         {
             std::lock_guard lock(m_mutex);
             m_driverName.clear();

@@ -2,9 +2,7 @@
 
 #include <jack/midiport.h>
 
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -32,23 +30,6 @@ bool Named(jack_port_t* port, const std::string& name)
 }
 
 }  // namespace
-
-void WorkerSignal::Wait()
-{
-    while (::sem_wait(&m_semaphore) != 0 && errno == EINTR) {
-    }
-}
-
-void WorkerSignal::Wait(std::chrono::milliseconds limit)
-{
-    timespec until{};
-    ::clock_gettime(CLOCK_MONOTONIC, &until);
-    const auto nanoseconds = std::chrono::nanoseconds(limit).count() + until.tv_nsec;
-    until.tv_sec += static_cast<time_t>(nanoseconds / 1'000'000'000);
-    until.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-    while (::sem_clockwait(&m_semaphore, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
-    }
-}
 
 JackLink::JackLink(jack_client_t* client, MidiKeyQueue& queue, WorkerSignal& signal, MidiInputConfig::Route route,
                    std::string named)

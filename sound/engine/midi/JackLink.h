@@ -1,7 +1,6 @@
 #pragma once
 
 #include <jack/jack.h>
-#include <semaphore.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,26 +10,22 @@
 
 #include "JackInputPorts.h"
 #include "MidiInput.h"
+#include "WorkerWake.h"
 
-// How JACK's threads call the MIDI worker: a semaphore (safe on the real-time thread) and the flag
-// that keys wait.
+// How JACK's threads call the MIDI worker: the worker's wake (safe on the real-time thread) and the
+// flag that keys wait.
 class WorkerSignal {
 public:
-    WorkerSignal() { ::sem_init(&m_semaphore, 0, 0); }
-    ~WorkerSignal() { ::sem_destroy(&m_semaphore); }
-    WorkerSignal(const WorkerSignal&) = delete;
-    WorkerSignal& operator=(const WorkerSignal&) = delete;
-
-    void Post() { ::sem_post(&m_semaphore); }
+    void Post() { m_wake.Post(); }
     // Until the next Post.
-    void Wait();
+    void Wait() { m_wake.Wait(); }
     // Until the next Post or for `limit`.
-    void Wait(std::chrono::milliseconds limit);
+    void Wait(std::chrono::milliseconds limit) { m_wake.WaitFor(limit); }
 
     std::atomic<bool> keysWaiting{false};
 
 private:
-    sem_t m_semaphore{};
+    WorkerWake m_wake;
 };
 
 // One JACK client of the game's MIDI input, from its opening to its closing: its ports, the

@@ -12,6 +12,7 @@
 #include "JackClientOpening.h"
 #include "JackLink.h"
 #include "MidiKeyQueue.h"
+#include "ServerRetry.h"
 #include "WakeCall.h"
 
 namespace {
@@ -24,8 +25,8 @@ constexpr auto OPEN_WAIT = 2000ms;
 constexpr auto CLOSE_WAIT = 2s;
 // Without a server, opening is tried again after the first wait, each wait twice the last, up to
 // the longest: a server started later is found within that.
-constexpr auto FIRST_RETRY = 250ms;
-constexpr auto LONGEST_RETRY = 2000ms;
+constexpr auto FIRST_RETRY = ServerRetry::FIRST_INTERVAL;
+constexpr auto LONGEST_RETRY = ServerRetry::MAX_INTERVAL;
 // How long the worker waits at a time for a server that does not answer, between looks at
 // whether it is to stop.
 constexpr auto ANSWER_TURN = 250ms;
