@@ -22,10 +22,10 @@ public:
     LatencyLog(const LatencyLog&) = delete;
     LatencyLog& operator=(const LatencyLog&) = delete;
 
-    CLatencyProbe& Probe() { return m_probe; }
+    LatencyProbe& Probe() { return m_probe; }
 
 private:
     std::string m_path;
-    CLatencyProbe m_probe{CAPACITY};
+    LatencyProbe m_probe{CAPACITY};
     PointerStampFilter m_stamps{m_probe};
 };

@@ -6,7 +6,7 @@
 #include "KeyboardPicture.h"
 #include "LatencyProbe.h"
 
-PointerStampFilter::PointerStampFilter(CLatencyProbe& probe) : m_probe(probe)
+PointerStampFilter::PointerStampFilter(LatencyProbe& probe) : m_probe(probe)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -20,7 +20,7 @@ bool PointerStampFilter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (qobject_cast<CKeyboardPicture*>(watched)) {
+        if (qobject_cast<KeyboardPicture*>(watched)) {
             m_probe.PointerPressed();
             QMetaObject::invokeMethod(this, &PointerStampFilter::PressHandled, Qt::QueuedConnection);
         }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CLatencyProbe;
+class LatencyProbe;
 
 // Tells the latency probe when a pointer press reaches the keyboard picture and when the left
 // button's release reaches the program, so the notes these events start and stop carry their time.
@@ -13,7 +13,7 @@ class CLatencyProbe;
 // again, so it sees the release before the hold ends on it.
 class PointerStampFilter : public QObject {
 public:
-    explicit PointerStampFilter(CLatencyProbe& probe);
+    explicit PointerStampFilter(LatencyProbe& probe);
     ~PointerStampFilter() override;
 
 protected:
@@ -24,6 +24,6 @@ private:
     void PressHandled();
     void ReleaseHandled();
 
-    CLatencyProbe& m_probe;
+    LatencyProbe& m_probe;
     bool m_releasing = false;  // a release is being handled
 };

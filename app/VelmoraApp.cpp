@@ -29,10 +29,10 @@
 #include "WindowLossWatcher.h"
 
 namespace {
-const QString kOrganization = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
+const QString ORGANIZATION = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
 // Translated when shown, under the context HELP_CONTEXT.
 constexpr char HELP_CONTEXT[] = "CVelmoraApp";
-const char* const kHelpText =
+const char* const HELP_TEXT =
     QT_TRANSLATE_NOOP("CVelmoraApp", "遊び方\n\n"
                                      "「再生」で問題の音を聞きます。\n"
                                      "鍵盤を押すと、押している間その音が鳴り、その音が答えになります。\n"
@@ -147,20 +147,20 @@ void EndWindow(QDialog& window)
     window.reject();
 }
 
-std::unique_ptr<CSoundOutput> MakeEngine(const std::vector<std::string>& folders, const SoundEngineConfig& config)
+std::unique_ptr<SoundOutput> MakeEngine(const std::vector<std::string>& folders, const SoundEngineConfig& config)
 {
     const SoundEngineLoad load = LoadSoundEngine(folders);
     if (!load.factory) {
         std::fprintf(stderr, "velmora: %s\n", load.error.c_str());
         return nullptr;
     }
-    return std::unique_ptr<CSoundOutput>(load.factory(config));
+    return std::unique_ptr<SoundOutput>(load.factory(config));
 }
 }  // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 {
-    QCoreApplication::setOrganizationName(kOrganization);
+    QCoreApplication::setOrganizationName(ORGANIZATION);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 }
 
@@ -259,7 +259,7 @@ bool CVelmoraApp::InitInstance()
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
-                    QCoreApplication::translate(HELP_CONTEXT, kHelpText), QMessageBox::Ok, owner);
+                    QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT), QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

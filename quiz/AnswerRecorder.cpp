@@ -14,7 +14,7 @@ void AnswerRecorder::Played(const Moment& now)
         m_firstPlaySteadyMs = now.steadyMs;
 }
 
-void AnswerRecorder::Judged(const CQuizState& quiz, const Moment& now)
+void AnswerRecorder::Judged(const QuizState& quiz, const Moment& now)
 {
     if (!quiz.Judge())
         return;

@@ -7,7 +7,7 @@
 
 #include "Answer.h"
 
-class CQuizState;
+class QuizState;
 
 // Turns the dialog's events into answers, beside the quiz state and without changing it: a
 // question runs from the start (or a Change) to the next Change, and its first Judge is its answer.
@@ -24,7 +24,7 @@ public:
     void Played(const Moment& now);
     // A Judge with a verdict (a key is picked): the first of the question makes its answer from
     // the quiz state, later ones only raise its count.
-    void Judged(const CQuizState& quiz, const Moment& now);
+    void Judged(const QuizState& quiz, const Moment& now);
 
     // Returns the id Unsubscribe takes; a listener that goes away before the recorder unsubscribes.
     int Subscribe(Listener listener);

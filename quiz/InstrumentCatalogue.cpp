@@ -3,7 +3,7 @@
 namespace InstrumentCatalogue {
 
 namespace {
-constexpr std::array<std::u16string_view, PROGRAM_COUNT> kNames = {
+constexpr std::array<std::u16string_view, PROGRAM_COUNT> INSTRUMENT_NAMES = {
     VELMORA_TRANSLATABLE("InstrumentCatalogue", "生のグランドピアノ"),
     VELMORA_TRANSLATABLE("InstrumentCatalogue", "明るい生ピアノ"),
     VELMORA_TRANSLATABLE("InstrumentCatalogue", "電気・グランドピアノ"),
@@ -137,14 +137,14 @@ constexpr std::array<std::u16string_view, PROGRAM_COUNT> kNames = {
 
 const std::array<std::u16string_view, PROGRAM_COUNT>& Names()
 {
-    return kNames;
+    return INSTRUMENT_NAMES;
 }
 
 std::u16string_view Name(int program)
 {
     if (program < 0 || program >= PROGRAM_COUNT)
         return {};
-    return kNames[static_cast<std::size_t>(program)];
+    return INSTRUMENT_NAMES[static_cast<std::size_t>(program)];
 }
 
 QuestionEntry QuestionListEntry(int index)

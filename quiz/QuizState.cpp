@@ -13,23 +13,23 @@ std::int32_t DrawProgram()
 }
 }  // namespace
 
-CQuizState::CQuizState(Clock clock) : m_clock(std::move(clock))
+QuizState::QuizState(Clock clock) : m_clock(std::move(clock))
 {
     for (int i = 0; i < KEY_COUNT; ++i)
         m_noteTable[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(LOWEST_NOTE + i);
 }
 
-void CQuizState::Seed()
+void QuizState::Seed()
 {
     std::srand(static_cast<unsigned>(m_clock()));
 }
 
-void CQuizState::DrawQuestionNote()
+void QuizState::DrawQuestionNote()
 {
     m_nQuestionNote = m_noteTable[static_cast<std::size_t>(std::rand() % KEY_COUNT)];
 }
 
-void CQuizState::TakeQuestionProgram(int questionListIndex)
+void QuizState::TakeQuestionProgram(int questionListIndex)
 {
     const auto entry = InstrumentCatalogue::QuestionListEntry(questionListIndex);
     if (entry.random)
@@ -38,14 +38,14 @@ void CQuizState::TakeQuestionProgram(int questionListIndex)
         m_nQuestionProgram = *entry.program;
 }
 
-void CQuizState::Start()
+void QuizState::Start()
 {
     Seed();
     DrawQuestionNote();
     m_nQuestionProgram = DrawProgram();
 }
 
-void CQuizState::NewQuestion(int questionListIndex)
+void QuizState::NewQuestion(int questionListIndex)
 {
     Seed();
     DrawQuestionNote();
@@ -53,7 +53,7 @@ void CQuizState::NewQuestion(int questionListIndex)
     m_nSelectedNote = NO_NOTE;
 }
 
-void CQuizState::NewQuestion(int questionListIndex, const NoteWeights& weights)
+void QuizState::NewQuestion(int questionListIndex, const NoteWeights& weights)
 {
     Seed();
     m_nQuestionNote = m_noteTable[static_cast<std::size_t>(DrawWeighted(weights, std::rand()))];
@@ -61,27 +61,27 @@ void CQuizState::NewQuestion(int questionListIndex, const NoteWeights& weights)
     m_nSelectedNote = NO_NOTE;
 }
 
-void CQuizState::QuestionInstrumentChosen(int questionListIndex)
+void QuizState::QuestionInstrumentChosen(int questionListIndex)
 {
     if (InstrumentCatalogue::QuestionListEntry(questionListIndex).random)
         Seed();
     TakeQuestionProgram(questionListIndex);
 }
 
-void CQuizState::KeyboardInstrumentChosen(int keyboardListIndex)
+void QuizState::KeyboardInstrumentChosen(int keyboardListIndex)
 {
     if (const auto program = InstrumentCatalogue::ProgramOfKeyboardIndex(keyboardListIndex))
         m_nKeyboardProgram = *program;
 }
 
-void CQuizState::KeyPicked(KeyHit hit)
+void QuizState::KeyPicked(KeyHit hit)
 {
     m_nSelectedNote = NO_NOTE;
     if (hit.key && *hit.key >= 0 && *hit.key < KEY_COUNT)
         m_nSelectedNote = m_noteTable[static_cast<std::size_t>(*hit.key)];
 }
 
-std::optional<Verdict> CQuizState::Judge() const
+std::optional<Verdict> QuizState::Judge() const
 {
     if (m_nSelectedNote == NO_NOTE)
         return std::nullopt;

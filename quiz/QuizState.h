@@ -16,13 +16,13 @@ constexpr std::uint8_t NO_NOTE = 255;
 // What the game knows at any moment (the hidden question, the picked note, the two instrument
 // programs) and the rules that change it. Draws use the C library's generator, seeded from a
 // clock in whole seconds, so two draws within the same second repeat each other.
-class CQuizState {
+class QuizState {
 public:
     using Clock = std::function<std::time_t()>;
 
     static constexpr int KEY_COUNT = 13;
 
-    explicit CQuizState(Clock clock = [] { return std::time(nullptr); });
+    explicit QuizState(Clock clock = [] { return std::time(nullptr); });
 
     // Dialog initialisation: seed, draw the question note, draw a random question program.
     void Start();

@@ -29,7 +29,7 @@ bool DeferredSoundOutput::WaitUntilLoaded()
 
 // Runs on the loading thread; the dialog's calls wait on the lock meanwhile, so the engine takes
 // every call from one thread at a time, in order.
-void DeferredSoundOutput::Adopt(std::unique_ptr<CSoundOutput> engine)
+void DeferredSoundOutput::Adopt(std::unique_ptr<SoundOutput> engine)
 {
     if (!engine)
         return;

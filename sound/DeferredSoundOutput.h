@@ -14,11 +14,11 @@
 // engine is there, each channel's last program change and the programs to keep ready are kept for
 // it and notes and feedback sounds are dropped (nothing could sound them yet); then every call goes
 // straight to the engine. The dialog's thread never waits for the engine's libraries to load.
-class DeferredSoundOutput final : public CSoundOutput {
+class DeferredSoundOutput final : public SoundOutput {
 public:
     // Makes the engine, on the loading thread; returns none when there is no engine to be had
     // (it reports why itself).
-    using EngineMaker = std::function<std::unique_ptr<CSoundOutput>()>;
+    using EngineMaker = std::function<std::unique_ptr<SoundOutput>()>;
 
     explicit DeferredSoundOutput(EngineMaker maker);
     ~DeferredSoundOutput() override;
@@ -42,12 +42,12 @@ private:
     // The engine keeps this many programs ready; older hints would be pushed out at once.
     static constexpr std::size_t PRELOAD_KEPT = 3;
 
-    void Adopt(std::unique_ptr<CSoundOutput> engine);
+    void Adopt(std::unique_ptr<SoundOutput> engine);
 
     EngineMaker m_maker;
     std::thread m_loader;
     std::mutex m_mutex;
-    std::unique_ptr<CSoundOutput> m_engine;
+    std::unique_ptr<SoundOutput> m_engine;
     bool m_opened = false;
     std::array<int, 16> m_pendingProgram{};
     std::vector<std::int32_t> m_preload;  // oldest first

@@ -15,7 +15,7 @@ constexpr float QUIET = 1e-3f;
 void WriteTime(std::ostream& out, std::int64_t value)
 {
     out << ' ';
-    if (value == CLatencyProbe::NONE)
+    if (value == LatencyProbe::NONE)
         out << '-';
     else
         out << value;
@@ -28,20 +28,20 @@ long Microseconds(int frames, int rate)
 
 }  // namespace
 
-CLatencyProbe::CLatencyProbe(std::size_t capacity, ClockFunction clock)
+LatencyProbe::LatencyProbe(std::size_t capacity, ClockFunction clock)
     : m_clock(clock),
       m_slots(std::make_unique<Slot[]>(capacity)),
       m_capacity(capacity)
 {
 }
 
-std::int64_t CLatencyProbe::SteadyNanoseconds()
+std::int64_t LatencyProbe::SteadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-void CLatencyProbe::NoteOnSending(int key)
+void LatencyProbe::NoteOnSending(int key)
 {
     m_noteHeld = false;
     m_onPending = false;
@@ -62,7 +62,7 @@ void CLatencyProbe::NoteOnSending(int key)
     m_notesOn.store(m_count, std::memory_order_release);
 }
 
-void CLatencyProbe::NoteOffSending(int key)
+void LatencyProbe::NoteOffSending(int key)
 {
     if (!m_noteHeld || m_slots[m_sounding].key != key)
         return;
@@ -73,7 +73,7 @@ void CLatencyProbe::NoteOffSending(int key)
     slot.offSent = m_clock();
 }
 
-void CLatencyProbe::SynthesizerTook()
+void LatencyProbe::SynthesizerTook()
 {
     if (m_onPending)
         m_notesStarted.store(m_sounding + 1, std::memory_order_release);
@@ -83,7 +83,7 @@ void CLatencyProbe::SynthesizerTook()
     m_offPending = false;
 }
 
-void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames)
+void LatencyProbe::OutputStarted(const std::string& driver, int rate, int bufferFrames, int requestFrames)
 {
     const std::string line = "output " + driver + ' ' + std::to_string(rate) + ' ' + std::to_string(bufferFrames) +
                              ' ' + std::to_string(Microseconds(bufferFrames, rate)) + ' ' +
@@ -92,13 +92,13 @@ void CLatencyProbe::OutputStarted(const std::string& driver, int rate, int buffe
     m_outputs.push_back(line);
 }
 
-void CLatencyProbe::BlockStarting()
+void LatencyProbe::BlockStarting()
 {
     m_startedNow = m_notesStarted.load(std::memory_order_acquire);
     m_offNow = m_noteOff.load(std::memory_order_acquire);
 }
 
-void CLatencyProbe::BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs)
+void LatencyProbe::BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs)
 {
     const std::int64_t now = m_clock();
     float peak = 0.0f;
@@ -131,7 +131,7 @@ void CLatencyProbe::BlockDone(const float* left, const float* right, int frames,
     m_lastPeak = peak;
 }
 
-std::vector<CLatencyProbe::Record> CLatencyProbe::Records() const
+std::vector<LatencyProbe::Record> LatencyProbe::Records() const
 {
     std::vector<Record> records;
     const std::size_t count = m_notesOn.load(std::memory_order_acquire);
@@ -143,12 +143,12 @@ std::vector<CLatencyProbe::Record> CLatencyProbe::Records() const
     return records;
 }
 
-std::uint64_t CLatencyProbe::Dropped() const
+std::uint64_t LatencyProbe::Dropped() const
 {
     return m_dropped.load();
 }
 
-void CLatencyProbe::Write(std::ostream& out) const
+void LatencyProbe::Write(std::ostream& out) const
 {
     out << "velmora-latency 2\n";
     {

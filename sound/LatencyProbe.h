@@ -18,7 +18,7 @@
 // past the capacity are dropped and counted.
 //
 // The log's format, line by line: docs/latency-log.md.
-class CLatencyProbe {
+class LatencyProbe {
 public:
     static constexpr std::int64_t NONE = -1;
 
@@ -39,9 +39,9 @@ public:
     };
 
     // A probe keeping up to `capacity` records; `clock` gives the time in nanoseconds.
-    explicit CLatencyProbe(std::size_t capacity, ClockFunction clock = &SteadyNanoseconds);
-    CLatencyProbe(const CLatencyProbe&) = delete;
-    CLatencyProbe& operator=(const CLatencyProbe&) = delete;
+    explicit LatencyProbe(std::size_t capacity, ClockFunction clock = &SteadyNanoseconds);
+    LatencyProbe(const LatencyProbe&) = delete;
+    LatencyProbe& operator=(const LatencyProbe&) = delete;
 
     static std::int64_t SteadyNanoseconds();
 

@@ -2,7 +2,7 @@
 
 #include "SoundOutput.h"
 
-void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
+void TimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait)
 {
     NoteStart(out, program, note);
@@ -11,18 +11,18 @@ void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
     NoteStop(out, note);
 }
 
-void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note, std::uint8_t velocity)
+void NoteStart(SoundOutput& out, std::int32_t program, std::uint8_t note, std::uint8_t velocity)
 {
     out.ShortMsg(MidiMessage::ProgramChange(program));
     out.ShortMsg(MidiMessage::NoteOn(note, velocity));
 }
 
-void NoteStop(CSoundOutput& out, std::uint8_t note)
+void NoteStop(SoundOutput& out, std::uint8_t note)
 {
     out.ShortMsg(MidiMessage::NoteOff(note));
 }
 
-void StartFeedbackSound(CSoundOutput& out, Verdict verdict)
+void StartFeedbackSound(SoundOutput& out, Verdict verdict)
 {
     out.PlayFeedback(verdict == Verdict::Correct ? SOUND_RIGHT_ANSWER : SOUND_WRONG_ANSWER);
 }

@@ -5,7 +5,7 @@
 
 #include "Verdict.h"
 
-class CSoundOutput;
+class SoundOutput;
 
 // Packing of the three short messages the game sends, all on MIDI channel 1.
 namespace MidiMessage {
@@ -35,12 +35,12 @@ constexpr int TIMED_NOTE_MS = 1000;
 
 // Program change, note on at velocity 127 (with the hint that it lasts 1000 ms), wait(1000), note off.
 // The caller supplies the wait.
-void TimedNote(CSoundOutput& out, std::int32_t program, std::uint8_t note,
+void TimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait);
 // Program change, note on (at velocity 127 unless told).
-void NoteStart(CSoundOutput& out, std::int32_t program, std::uint8_t note,
+void NoteStart(SoundOutput& out, std::int32_t program, std::uint8_t note,
                std::uint8_t velocity = MidiMessage::MAX_VELOCITY);
 // Note on at velocity 0.
-void NoteStop(CSoundOutput& out, std::uint8_t note);
+void NoteStop(SoundOutput& out, std::uint8_t note);
 // The chime for a right answer, the buzzer for either wrong one.
-void StartFeedbackSound(CSoundOutput& out, Verdict verdict);
+void StartFeedbackSound(SoundOutput& out, Verdict verdict);

@@ -5,9 +5,9 @@
 // The game's sound device: a General MIDI output taking packed short messages (status byte in
 // bits 0-7, data bytes in bits 8-15 and 16-23), and a player for the two stored feedback sounds.
 // Every call returns at once; failures are silent here (the implementation reports them itself).
-class CSoundOutput {
+class SoundOutput {
 public:
-    virtual ~CSoundOutput() = default;
+    virtual ~SoundOutput() = default;
 
     // Opens the MIDI output; called once, when the dialog initialises.
     virtual void Open() = 0;

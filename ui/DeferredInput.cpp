@@ -30,7 +30,7 @@ bool IsUserInput(QEvent::Type type)
 }
 }  // namespace
 
-bool CDeferredInput::IsWindow(QObject* receiver) const
+bool DeferredInput::IsWindow(QObject* receiver) const
 {
     if (receiver == m_window)
         return true;
@@ -38,12 +38,12 @@ bool CDeferredInput::IsWindow(QObject* receiver) const
     return widget && receiver == widget->windowHandle();
 }
 
-CDeferredInput::CDeferredInput(QObject* window) : m_window(window)
+DeferredInput::DeferredInput(QObject* window) : m_window(window)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-CDeferredInput::~CDeferredInput()
+DeferredInput::~DeferredInput()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     for (auto& h : m_held) {
@@ -57,7 +57,7 @@ CDeferredInput::~CDeferredInput()
     }
 }
 
-std::function<void(QObject*)> CDeferredInput::Replay(const QEvent* event)
+std::function<void(QObject*)> DeferredInput::Replay(const QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -90,7 +90,7 @@ std::function<void(QObject*)> CDeferredInput::Replay(const QEvent* event)
     }
 }
 
-bool CDeferredInput::eventFilter(QObject* receiver, QEvent* event)
+bool DeferredInput::eventFilter(QObject* receiver, QEvent* event)
 {
     const bool input = IsUserInput(event->type());
     const bool close = event->type() == QEvent::Close && IsWindow(receiver);

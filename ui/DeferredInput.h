@@ -10,14 +10,14 @@ class QEvent;
 // While the game is busy with a blocking action (the question's one second), user input to the
 // application is held back and handed on, in order, once the action ends: as a busy window would
 // find its input queued. Repaints and timers go on meanwhile.
-class CDeferredInput : public QObject {
+class DeferredInput : public QObject {
 public:
     // Starts holding back input to every widget of the application (keys, buttons, wheel,
     // shortcuts) and close requests to `window`.
-    explicit CDeferredInput(QObject* window);
+    explicit DeferredInput(QObject* window);
     // Stops holding back; what arrived meanwhile is delivered, in order, once control returns to
     // the event loop.
-    ~CDeferredInput() override;
+    ~DeferredInput() override;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

@@ -10,7 +10,7 @@ namespace {
 constexpr int WIDTH_SLACK = 8;
 }  // namespace
 
-CInstrumentList::CInstrumentList(QWidget* parent) : QComboBox(parent)
+InstrumentList::InstrumentList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -19,7 +19,7 @@ CInstrumentList::CInstrumentList(QWidget* parent) : QComboBox(parent)
     setCompleter(nullptr);
 }
 
-void CInstrumentList::showPopup()
+void InstrumentList::showPopup()
 {
     if (!m_widened) {
         m_widened = true;
@@ -28,7 +28,7 @@ void CInstrumentList::showPopup()
     QComboBox::showPopup();
 }
 
-int CInstrumentList::WidestEntryWidth() const
+int InstrumentList::WidestEntryWidth() const
 {
     // The font's advances pick the widest name; only that one goes through the view's own layout.
     const QAbstractItemView* list = view();

@@ -5,11 +5,11 @@
 // An instrument list: a drop-down box with a plain edit field that neither completes nor adds what
 // is typed. Its popup is widened to the widest entry the first time it opens, not when the entries
 // are added, so the window comes up without measuring every name.
-class CInstrumentList : public QComboBox {
+class InstrumentList : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit CInstrumentList(QWidget* parent = nullptr);
+    explicit InstrumentList(QWidget* parent = nullptr);
 
     void showPopup() override;
 

@@ -7,17 +7,17 @@
 
 #include "KeyboardHitTest.h"
 
-CKeyboardPicture::CKeyboardPicture(QWidget* parent) : QWidget(parent)
+KeyboardPicture::KeyboardPicture(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(KeyboardGeometry::PICTURE_WIDTH, KeyboardGeometry::PICTURE_HEIGHT);
 }
 
-CKeyboardPicture::~CKeyboardPicture()
+KeyboardPicture::~KeyboardPicture()
 {
     EndHold();
 }
 
-void CKeyboardPicture::SetPicture(const QPixmap& picture)
+void KeyboardPicture::SetPicture(const QPixmap& picture)
 {
     m_picture = picture;
     if (!picture.isNull())
@@ -25,17 +25,17 @@ void CKeyboardPicture::SetPicture(const QPixmap& picture)
     repaint();
 }
 
-QPixmap CKeyboardPicture::Picture() const
+QPixmap KeyboardPicture::Picture() const
 {
     return m_picture;
 }
 
-QPoint CKeyboardPicture::PressPosition() const
+QPoint KeyboardPicture::PressPosition() const
 {
     return m_pressPosition;
 }
 
-void CKeyboardPicture::HoldUntilRelease()
+void KeyboardPicture::HoldUntilRelease()
 {
     if (m_holding)
         return;
@@ -47,12 +47,12 @@ void CKeyboardPicture::HoldUntilRelease()
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool CKeyboardPicture::IsHolding() const
+bool KeyboardPicture::IsHolding() const
 {
     return m_holding;
 }
 
-void CKeyboardPicture::EndHold()
+void KeyboardPicture::EndHold()
 {
     if (!m_holding)
         return;
@@ -63,7 +63,7 @@ void CKeyboardPicture::EndHold()
     emit HoldReleased();
 }
 
-bool CKeyboardPicture::eventFilter(QObject* watched, QEvent* event)
+bool KeyboardPicture::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_holding)
         return QWidget::eventFilter(watched, event);
@@ -109,7 +109,7 @@ bool CKeyboardPicture::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void CKeyboardPicture::paintEvent(QPaintEvent*)
+void KeyboardPicture::paintEvent(QPaintEvent*)
 {
     if (m_picture.isNull())
         return;
@@ -117,7 +117,7 @@ void CKeyboardPicture::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, m_picture);
 }
 
-void CKeyboardPicture::mousePressEvent(QMouseEvent* event)
+void KeyboardPicture::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -129,7 +129,7 @@ void CKeyboardPicture::mousePressEvent(QMouseEvent* event)
     emit Clicked();
 }
 
-void CKeyboardPicture::mouseReleaseEvent(QMouseEvent* event)
+void KeyboardPicture::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
@@ -141,7 +141,7 @@ void CKeyboardPicture::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // The second press of a double-click: the button is down again, but nothing is reported.
-void CKeyboardPicture::mouseDoubleClickEvent(QMouseEvent* event)
+void KeyboardPicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseDoubleClickEvent(event);
@@ -151,7 +151,7 @@ void CKeyboardPicture::mouseDoubleClickEvent(QMouseEvent* event)
     m_leftDown = true;
 }
 
-void CKeyboardPicture::hideEvent(QHideEvent* event)
+void KeyboardPicture::hideEvent(QHideEvent* event)
 {
     EndHold();
     QWidget::hideEvent(event);

@@ -15,12 +15,12 @@
 // HoldReleased(), when the control is hidden or destroyed, when its window loses activation (for
 // instance when the window manager takes the pointer away) and when a mouse event shows the left
 // button up although its release was never delivered, so a note never stays on.
-class CKeyboardPicture : public QWidget {
+class KeyboardPicture : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CKeyboardPicture(QWidget* parent = nullptr);
-    ~CKeyboardPicture() override;
+    explicit KeyboardPicture(QWidget* parent = nullptr);
+    ~KeyboardPicture() override;
 
     // Shows the picture, the control taking its size, and paints it before returning.
     // A null picture shows nothing and keeps the control's size.

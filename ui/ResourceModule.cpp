@@ -17,7 +17,7 @@ QPixmap ReadPicture(const QString& path, const char* format)
 
 }  // namespace
 
-QPixmap CResourceModule::LoadBitmap(int id) const
+QPixmap ResourceModule::LoadBitmap(int id) const
 {
     const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(id);
     QPixmap bitmap;
@@ -29,7 +29,7 @@ QPixmap CResourceModule::LoadBitmap(int id) const
     return bitmap;
 }
 
-QIcon CResourceModule::LoadIcon(int id) const
+QIcon ResourceModule::LoadIcon(int id) const
 {
     QIcon icon;
     const auto prefix = QString::number(id) + QLatin1Char('-');

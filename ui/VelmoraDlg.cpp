@@ -62,9 +62,9 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& text, QRect rect
     return button;
 }
 
-CInstrumentList* MakeList(QWidget* parent, int id, QRect rect)
+InstrumentList* MakeList(QWidget* parent, int id, QRect rect)
 {
-    auto* list = new CInstrumentList(parent);
+    auto* list = new InstrumentList(parent);
     list->setObjectName(QStringLiteral("control%1").arg(id));
     list->setMaxVisibleItems(20);
     list->move(rect.topLeft());
@@ -104,7 +104,7 @@ Moment CurrentMoment()
 
 }  // namespace
 
-CVelmoraDlg::CVelmoraDlg(CSoundOutput& sound, CQuizState::Clock clock, QWidget* parent)
+CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_quiz(std::move(clock)),
@@ -141,7 +141,7 @@ void CVelmoraDlg::CreateControls()
     m_play = MakeButton(this, IDC_PLAY, tr("再生"), DluRect(121, 7, 33, 14));
     m_questionInstrument = MakeList(this, IDC_QUESTION_INSTRUMENT, DluRect(7, 7, 113, 30));
     m_change = MakeButton(this, IDC_CHANGE, tr("変更"), DluRect(159, 7, 33, 14));
-    m_keyboard = new CKeyboardPicture(this);
+    m_keyboard = new KeyboardPicture(this);
     m_keyboard->setObjectName(QStringLiteral("control%1").arg(IDC_KEYBOARD));
     m_keyboard->move(DluX(7), DluY(29));
     m_judge = MakeButton(this, IDC_JUDGE, tr("判定"), DluRect(121, 123, 33, 14));
@@ -160,8 +160,8 @@ void CVelmoraDlg::MapMessages()
     connect(m_play, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedPlay);
     connect(m_change, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedChange);
     connect(m_questionInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeQuestionInstrument);
-    connect(m_keyboard, &CKeyboardPicture::Clicked, this, &CVelmoraDlg::OnStnClickedKeyboard);
-    connect(m_keyboard, &CKeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
+    connect(m_keyboard, &KeyboardPicture::Clicked, this, &CVelmoraDlg::OnStnClickedKeyboard);
+    connect(m_keyboard, &KeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
     connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
     connect(m_keyboardInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
 }
@@ -199,7 +199,7 @@ void CVelmoraDlg::setVisible(bool visible)
 
 bool CVelmoraDlg::OnInitDialog()
 {
-    m_hInstance = CResourceModule();
+    m_hInstance = ResourceModule();
 
     // Each list is filled in one insertion; the names are measured when a list first opens.
     const QStringList names = InstrumentNames();
@@ -352,7 +352,7 @@ void CVelmoraDlg::PreloadPrograms()
 
 void CVelmoraDlg::OnBnClickedPlay()
 {
-    const CDeferredInput deferred(this);
+    const DeferredInput deferred(this);
     const bool hadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
     m_playing = true;

@@ -12,8 +12,8 @@
 #include "QuizState.h"
 #include "ResourceModule.h"
 
-class CKeyboardPicture;
-class CSoundOutput;
+class KeyboardPicture;
+class SoundOutput;
 class QComboBox;
 class QPushButton;
 
@@ -40,12 +40,12 @@ public:
 
     // `sound` is the device behind the MIDI output and the feedback sounds; `clock` seeds the quiz.
     explicit CVelmoraDlg(
-        CSoundOutput& sound, CQuizState::Clock clock = [] { return std::time(nullptr); }, QWidget* parent = nullptr);
+        SoundOutput& sound, QuizState::Clock clock = [] { return std::time(nullptr); }, QWidget* parent = nullptr);
     ~CVelmoraDlg() override;
 
     // The control of a template id, as the dialog manager finds it.
     QWidget* GetDlgItem(int id) const;
-    const CQuizState& Quiz() const { return m_quiz; }
+    const QuizState& Quiz() const { return m_quiz; }
     // This run's answers: the first Judge of each question. The dialog only reports to it.
     AnswerRecorder& Recorder() { return m_recorder; }
     // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
@@ -107,14 +107,14 @@ private:
     void StrikeNote(std::uint8_t note, std::uint8_t velocity);
 
     QIcon m_hIcon;
-    CQuizState m_quiz;
+    QuizState m_quiz;
     AnswerRecorder m_recorder;
     DrawWeights m_drawWeights;
     MomentClock m_momentClock;
-    CSoundOutput* m_hMidiOut = nullptr;
-    CResourceModule m_hInstance;
+    SoundOutput* m_hMidiOut = nullptr;
+    ResourceModule m_hInstance;
 
-    CSoundOutput& m_sound;
+    SoundOutput& m_sound;
     bool m_initialised = false;
     bool m_iconRequested = false;
     bool m_playing = false;  // the question note sounds
@@ -122,15 +122,15 @@ private:
     // How many presses (pointer, letter keys, MIDI) hold each note down.
     std::array<std::uint8_t, 128> m_holds{};
     // The note each letter key held down plays, by its position among the picture's keys.
-    std::array<std::uint8_t, CQuizState::KEY_COUNT> m_typedNotes = [] {
-        std::array<std::uint8_t, CQuizState::KEY_COUNT> none{};
+    std::array<std::uint8_t, QuizState::KEY_COUNT> m_typedNotes = [] {
+        std::array<std::uint8_t, QuizState::KEY_COUNT> none{};
         none.fill(NO_NOTE);
         return none;
     }();
     // Letter keys whose release waits to be told apart from an auto-repeat.
-    std::array<bool, CQuizState::KEY_COUNT> m_typedReleasePending{};
+    std::array<bool, QuizState::KEY_COUNT> m_typedReleasePending{};
     // The window system's time of each letter key's last release.
-    std::array<quint64, CQuizState::KEY_COUNT> m_typedReleaseTimes{};
+    std::array<quint64, QuizState::KEY_COUNT> m_typedReleaseTimes{};
     // The notes a MIDI keyboard holds down, each one press of m_holds.
     std::array<bool, 128> m_midiHeld{};
 
@@ -138,7 +138,7 @@ private:
     QPushButton* m_play = nullptr;
     QComboBox* m_questionInstrument = nullptr;
     QPushButton* m_change = nullptr;
-    CKeyboardPicture* m_keyboard = nullptr;
+    KeyboardPicture* m_keyboard = nullptr;
     QPushButton* m_judge = nullptr;
     QComboBox* m_keyboardInstrument = nullptr;
 };

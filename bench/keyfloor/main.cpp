@@ -38,7 +38,7 @@ constexpr int WARM_UP_NOTES = 3;
 struct Context {
     fluid_synth_t* synth = nullptr;
     // The probe the audio thread reports to: one whose records are dropped while warming up.
-    std::atomic<CLatencyProbe*> probe{nullptr};
+    std::atomic<LatencyProbe*> probe{nullptr};
 };
 
 int Render(void* data, int frames, int, float*[], int nout, float* out[])
@@ -46,7 +46,7 @@ int Render(void* data, int frames, int, float*[], int nout, float* out[])
     if (nout < 2)
         return FLUID_FAILED;
     const auto* context = static_cast<Context*>(data);
-    CLatencyProbe* probe = context->probe.load();
+    LatencyProbe* probe = context->probe.load();
     std::fill(out[0], out[0] + frames, 0.0f);
     std::fill(out[1], out[1] + frames, 0.0f);
     float* effects[] = {out[0], out[1], out[0], out[1]};
@@ -54,7 +54,7 @@ int Render(void* data, int frames, int, float*[], int nout, float* out[])
     probe->BlockStarting();
     if (fluid_synth_process(context->synth, frames, 4, effects, 2, dry) != FLUID_OK)
         return FLUID_FAILED;
-    probe->BlockDone(out[0], out[1], frames, CLatencyProbe::NONE);
+    probe->BlockDone(out[0], out[1], frames, LatencyProbe::NONE);
     return FLUID_OK;
 }
 
@@ -73,7 +73,7 @@ int ProgramOf(int i)
 
 // One note: its program made ready on a spare channel, a moment later program change and note-on as a
 // key press sends them, the hold, the note-off. False when the synthesizer refused a message.
-bool PlayNote(fluid_synth_t* synth, CLatencyProbe& probe, int program, int key)
+bool PlayNote(fluid_synth_t* synth, LatencyProbe& probe, int program, int key)
 {
     bool ok = fluid_synth_program_change(synth, SPARE_CHANNEL, program) == FLUID_OK;
     std::this_thread::sleep_for(CHOOSE);
@@ -95,9 +95,9 @@ bool PlayNote(fluid_synth_t* synth, CLatencyProbe& probe, int program, int key)
     return ok;
 }
 
-bool Run(const char* soundfont, int periodFrames, int notes, CLatencyProbe& probe)
+bool Run(const char* soundfont, int periodFrames, int notes, LatencyProbe& probe)
 {
-    CLatencyProbe untimed(WARM_UP_NOTES);
+    LatencyProbe untimed(WARM_UP_NOTES);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings)
         return Fail("no FluidSynth settings");
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int notes = std::atoi(argv[3]);
-    CLatencyProbe probe(static_cast<std::size_t>(notes));
+    LatencyProbe probe(static_cast<std::size_t>(notes));
     if (!Run(argv[1], std::atoi(argv[2]), notes, probe))
         return 1;
     std::ofstream log(argv[4]);

@@ -48,7 +48,7 @@ bool SameColour(unsigned long a, unsigned long b)
 
 }  // namespace
 
-CWindowWatcher::CWindowWatcher(Display* display, pid_t pid, int minWidth, int minHeight)
+WindowWatcher::WindowWatcher(Display* display, pid_t pid, int minWidth, int minHeight)
     : m_display(display),
       m_pid(pid),
       m_minWidth(minWidth),
@@ -58,7 +58,7 @@ CWindowWatcher::CWindowWatcher(Display* display, pid_t pid, int minWidth, int mi
     XSetErrorHandler(IgnoreError);
 }
 
-std::optional<pid_t> CWindowWatcher::PidOf(Window window)
+std::optional<pid_t> WindowWatcher::PidOf(Window window)
 {
     Atom type = None;
     int format = 0;
@@ -76,7 +76,7 @@ std::optional<pid_t> CWindowWatcher::PidOf(Window window)
     return pid;
 }
 
-std::optional<Window> CWindowWatcher::FindMapped()
+std::optional<Window> WindowWatcher::FindMapped()
 {
     Window root = 0;
     Window parent = 0;
@@ -104,7 +104,7 @@ std::optional<Window> CWindowWatcher::FindMapped()
     return best;
 }
 
-bool CWindowWatcher::ShowsContent(Window window)
+bool WindowWatcher::ShowsContent(Window window)
 {
     long differing = 0;
     long total = 0;
@@ -125,7 +125,7 @@ bool CWindowWatcher::ShowsContent(Window window)
     return total > 0 && static_cast<double>(differing) >= CONTENT_SHARE * static_cast<double>(total);
 }
 
-bool CWindowWatcher::Shows(Window window, const Expected& expected, double tolerance)
+bool WindowWatcher::Shows(Window window, const Expected& expected, double tolerance)
 {
     if (expected.x + expected.width > m_width || expected.y + expected.height > m_height)
         return false;
@@ -141,7 +141,7 @@ bool CWindowWatcher::Shows(Window window, const Expected& expected, double toler
     return static_cast<double>(differing) <= tolerance * static_cast<double>(expected.width * expected.height);
 }
 
-std::optional<CWindowWatcher::Expected> ReadPpm(const std::string& path, int x, int y)
+std::optional<WindowWatcher::Expected> ReadPpm(const std::string& path, int x, int y)
 {
     std::ifstream file(path, std::ios::binary);
     std::string magic;
@@ -159,7 +159,7 @@ std::optional<CWindowWatcher::Expected> ReadPpm(const std::string& path, int x, 
         std::fprintf(stderr, "window_probe: %s is cut short\n", path.c_str());
         return std::nullopt;
     }
-    CWindowWatcher::Expected expected{x, y, width, height, {}};
+    WindowWatcher::Expected expected{x, y, width, height, {}};
     expected.rgb.reserve(static_cast<std::size_t>(width * height));
     for (std::size_t i = 0; i < static_cast<std::size_t>(width * height); ++i)
         expected.rgb.push_back(static_cast<unsigned long>(bytes[3 * i]) << 16 |

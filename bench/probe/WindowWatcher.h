@@ -9,7 +9,7 @@
 
 // Watches the X server for the top-level window of one process and tells when it is mapped and
 // when it shows more than a blank background, or a given picture at a given place.
-class CWindowWatcher {
+class WindowWatcher {
 public:
     // A picture the drawn window must show with its top-left corner at (x, y) of the window.
     struct Expected {
@@ -20,7 +20,7 @@ public:
         std::vector<unsigned long> rgb;  // 0xRRGGBB, row by row
     };
 
-    CWindowWatcher(Display* display, pid_t pid, int minWidth, int minHeight);
+    WindowWatcher(Display* display, pid_t pid, int minWidth, int minHeight);
 
     // The process's largest viewable top-level window at least as big as the minimum, if any.
     std::optional<Window> FindMapped();
@@ -45,4 +45,4 @@ private:
 };
 
 // Reads an 8-bit binary PPM (P6); empty on any fault, which is reported on stderr.
-std::optional<CWindowWatcher::Expected> ReadPpm(const std::string& path, int x, int y);
+std::optional<WindowWatcher::Expected> ReadPpm(const std::string& path, int x, int y);

@@ -36,7 +36,7 @@ struct Options {
     double intervalMs = 2.0;
     int minWidth = 64;
     int minHeight = 64;
-    std::optional<CWindowWatcher::Expected> expected;
+    std::optional<WindowWatcher::Expected> expected;
     std::vector<char*> command;
 };
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    CWindowWatcher watcher(display, pid, options->minWidth, options->minHeight);
+    WindowWatcher watcher(display, pid, options->minWidth, options->minHeight);
     std::optional<Window> window;
     double mapped = -1.0;
     double drawn = -1.0;

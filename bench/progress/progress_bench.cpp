@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         // the worker's write of that answer, on an open file.
         ProgressKeeper keeper(recorder, folder, setting);
         keeper.Store()->Flush();
-        CQuizState quiz;
+        QuizState quiz;
         for (int i = 0; i < 5; ++i) {
             quiz.m_nQuestionNote = static_cast<std::uint8_t>(60 + i);
             quiz.m_nSelectedNote = static_cast<std::uint8_t>(61 + i);

@@ -27,21 +27,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: note_render SOUNDFONT PROGRAM NOTE OUT.f32\n");
         return 2;
     }
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.soundfont = argv[1];
     options.systemSoundfonts = false;
     options.audioDrivers.clear();
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
-    if (out.WaitForSoundfont(std::chrono::seconds(60)) != CFluidSynthOutput::SoundfontState::Ready) {
+    if (out.WaitForSoundfont(std::chrono::seconds(60)) != FluidSynthOutput::SoundfontState::Ready) {
         std::fprintf(stderr, "note_render: the soundfont did not load\n");
         return 1;
     }
     const int program = std::atoi(argv[2]);
     const auto note = static_cast<std::uint8_t>(std::atoi(argv[3]));
     // The question note's 1000 ms, rounded to whole blocks.
-    const int lengthBlocks = (TIMED_NOTE_MS * CFluidSynthOutput::SAMPLE_RATE / 1000 + BLOCK / 2) / BLOCK;
-    const int totalBlocks = LEAD_BLOCKS + lengthBlocks + TAIL_SECONDS * CFluidSynthOutput::SAMPLE_RATE / BLOCK;
+    const int lengthBlocks = (TIMED_NOTE_MS * FluidSynthOutput::SAMPLE_RATE / 1000 + BLOCK / 2) / BLOCK;
+    const int totalBlocks = LEAD_BLOCKS + lengthBlocks + TAIL_SECONDS * FluidSynthOutput::SAMPLE_RATE / BLOCK;
 
     std::vector<float> mono;
     std::vector<float> left(BLOCK);

@@ -54,9 +54,9 @@ double CpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-CFluidSynthOutput::Options Offline()
+FluidSynthOutput::Options Offline()
 {
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.audioDrivers.clear();
     return options;
 }
@@ -85,12 +85,12 @@ void PrintSpread(const char* what, const std::vector<double>& ms)
 }
 
 // Renders `seconds` offline and returns the peak sample magnitude.
-double RenderPeak(CFluidSynthOutput& out, double seconds)
+double RenderPeak(FluidSynthOutput& out, double seconds)
 {
     std::vector<float> l(256);
     std::vector<float> r(256);
     double peak = 0.0;
-    for (int done = 0; done < seconds * CFluidSynthOutput::SAMPLE_RATE; done += 256) {
+    for (int done = 0; done < seconds * FluidSynthOutput::SAMPLE_RATE; done += 256) {
         out.Render(256, l.data(), r.data());
         for (int i = 0; i < 256; ++i)
             peak = std::max({peak, static_cast<double>(std::abs(l[i])), static_cast<double>(std::abs(r[i]))});
@@ -100,12 +100,12 @@ double RenderPeak(CFluidSynthOutput& out, double seconds)
 
 int Peaks()
 {
-    CFluidSynthOutput out(Offline());
+    FluidSynthOutput out(Offline());
     out.Open();
-    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready)
+    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready)
         return 1;
     std::vector<double> all;
-    std::printf("program note60 note64 note72 (peak dBFS, gain %.2f)\n", CFluidSynthOutput::SYNTH_GAIN);
+    std::printf("program note60 note64 note72 (peak dBFS, gain %.2f)\n", FluidSynthOutput::SYNTH_GAIN);
     for (int program = 0; program < 128; ++program) {
         std::printf("%3d", program);
         for (int note : {60, 64, 72}) {
@@ -131,8 +131,8 @@ int Peaks()
 int Startup(bool audio)
 {
     const long before = RssKb();
-    CFluidSynthOutput::Options options = audio ? CFluidSynthOutput::Options{} : Offline();
-    CFluidSynthOutput out(options);
+    FluidSynthOutput::Options options = audio ? FluidSynthOutput::Options{} : Offline();
+    FluidSynthOutput out(options);
     const auto t0 = Clock::now();
     out.Open();
     const auto opened = Clock::now();
@@ -149,7 +149,7 @@ int Startup(bool audio)
     std::this_thread::sleep_for(500ms);
     const long churned = RssKb();
     std::printf("driver \"%s\", soundfont %s\n", out.AudioDriver().c_str(),
-                state == CFluidSynthOutput::SoundfontState::Ready ? "ready" : "NOT ready");
+                state == FluidSynthOutput::SoundfontState::Ready ? "ready" : "NOT ready");
     std::printf("Open() returned after %.2f ms; soundfont ready after %.1f ms\n", Ms(opened - t0), Ms(ready - t0));
     std::printf("RSS: before Open %ld kB, soundfont loaded %ld kB, 2 programs warm %ld kB, after 8 more %ld kB\n",
                 before, loaded, warm, churned);
@@ -159,9 +159,9 @@ int Startup(bool audio)
 
 int Keypress()
 {
-    CFluidSynthOutput out(Offline());
+    FluidSynthOutput out(Offline());
     out.Open();
-    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready)
+    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready)
         return 1;
     std::vector<float> l(64);
     std::vector<float> r(64);
@@ -178,7 +178,7 @@ int Keypress()
         }
         NoteStop(out, static_cast<std::uint8_t>(note));
         RenderPeak(out, 2.0);
-        return std::pair{Ms(sent - t0), frames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE};
+        return std::pair{Ms(sent - t0), frames * 1000.0 / FluidSynthOutput::SAMPLE_RATE};
     };
     std::vector<double> warmSend, coldSend, warmRender;
     out.PreloadProgram(0);
@@ -198,17 +198,17 @@ int Keypress()
                 *std::max_element(coldSend.begin(), coldSend.end()));
     std::printf("first audible sample after the note on, within rendering: median %.2f ms\n", Median(warmRender));
     std::printf("output buffer: PulseAudio %d frames = %.1f ms, ALSA %d x %d frames = %.1f ms\n",
-                CFluidSynthOutput::PULSE_BUFFER_FRAMES,
-                CFluidSynthOutput::PULSE_BUFFER_FRAMES * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
-                CFluidSynthOutput::ALSA_PERIODS, CFluidSynthOutput::ALSA_PERIOD_FRAMES,
-                CFluidSynthOutput::ALSA_PERIODS * CFluidSynthOutput::ALSA_PERIOD_FRAMES * 1000.0 /
-                    CFluidSynthOutput::SAMPLE_RATE);
+                FluidSynthOutput::PULSE_BUFFER_FRAMES,
+                FluidSynthOutput::PULSE_BUFFER_FRAMES * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
+                FluidSynthOutput::ALSA_PERIODS, FluidSynthOutput::ALSA_PERIOD_FRAMES,
+                FluidSynthOutput::ALSA_PERIODS * FluidSynthOutput::ALSA_PERIOD_FRAMES * 1000.0 /
+                    FluidSynthOutput::SAMPLE_RATE);
     return 0;
 }
 
 int Idle(int seconds)
 {
-    CFluidSynthOutput out(CFluidSynthOutput::Options{});
+    FluidSynthOutput out(FluidSynthOutput::Options{});
     out.Open();
     out.WaitForSoundfont(30s);
     std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
@@ -228,7 +228,7 @@ int Idle(int seconds)
     NoteStop(out, 60);
     std::printf("CPU with one note sounding: %.2f %% of one core\n",
                 100.0 * (CpuSeconds() - cpu1) / (Ms(Clock::now() - t1) / 1000.0));
-    std::printf("underruns while awake: %d\n", out.PulseStream().Underruns());
+    std::printf("underruns while awake: %d\n", out.Stream().Underruns());
     out.Close();
     return 0;
 }
@@ -237,14 +237,14 @@ int Idle(int seconds)
 // wake the sleeping stream.
 int Underruns(int seconds)
 {
-    CFluidSynthOutput out(CFluidSynthOutput::Options{});
+    FluidSynthOutput out(FluidSynthOutput::Options{});
     out.Open();
-    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready || out.AudioDriver() != "pulseaudio") {
+    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready || out.AudioDriver() != "pulseaudio") {
         std::fprintf(stderr, "no soundfont or no PulseAudio stream\n");
         return 1;
     }
     std::this_thread::sleep_for(3s);
-    const CPulseStream& stream = out.PulseStream();
+    const PulseStream& stream = out.Stream();
     const int atStart = stream.Underruns();
     NoteStart(out, 19, 60);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -280,22 +280,22 @@ struct Spreads {
     int missing = 0;
 };
 
-Spreads Collect(const std::vector<CLatencyProbe::Record>& records, std::size_t from, std::size_t to)
+Spreads Collect(const std::vector<LatencyProbe::Record>& records, std::size_t from, std::size_t to)
 {
     Spreads s;
     for (std::size_t i = from; i < to && i < records.size(); ++i) {
-        const CLatencyProbe::Record& r = records[i];
-        if (r.start == CLatencyProbe::NONE || r.off == CLatencyProbe::NONE) {
+        const LatencyProbe::Record& r = records[i];
+        if (r.start == LatencyProbe::NONE || r.off == LatencyProbe::NONE) {
             ++s.missing;
             continue;
         }
         s.start.push_back(static_cast<double>(r.start - r.on) / 1e6);
-        if (r.first != CLatencyProbe::NONE)
+        if (r.first != LatencyProbe::NONE)
             s.first.push_back(static_cast<double>(r.first - r.on) / 1e6);
         s.off.push_back(static_cast<double>(r.off - r.offSent) / 1e6);
-        if (r.quiet != CLatencyProbe::NONE)
+        if (r.quiet != LatencyProbe::NONE)
             s.quiet.push_back(static_cast<double>(r.quiet - r.offSent) / 1e6);
-        if (r.reportedUs != CLatencyProbe::NONE)
+        if (r.reportedUs != LatencyProbe::NONE)
             s.reported.push_back(static_cast<double>(r.reportedUs) / 1e3);
     }
     return s;
@@ -313,12 +313,12 @@ void PrintSpreads(const char* title, const Spreads& s)
 
 int Latency(int notes, const char* logPath)
 {
-    CLatencyProbe probe(static_cast<std::size_t>(notes) * 2 + 16);
-    CFluidSynthOutput::Options options;
+    LatencyProbe probe(static_cast<std::size_t>(notes) * 2 + 16);
+    FluidSynthOutput::Options options;
     options.probe = &probe;
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
-    if (out.WaitForSoundfont(30s) != CFluidSynthOutput::SoundfontState::Ready || out.AudioDriver().empty()) {
+    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready || out.AudioDriver().empty()) {
         std::fprintf(stderr, "no soundfont or no audio output\n");
         return 1;
     }
@@ -350,14 +350,14 @@ int Latency(int notes, const char* logPath)
         play(i, 150ms);
     }
     std::this_thread::sleep_for(1s);
-    const CPulseStream::Granted granted = out.PulseStream().Buffer();
+    const PulseStream::Granted granted = out.Stream().Buffer();
     std::printf("PulseAudio stream: buffer %d frames (%.2f ms), request %d frames (%.2f ms), prebuffer %d frames, "
                 "real-time thread %s; underruns while awake: %d\n",
-                granted.bufferFrames, granted.bufferFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
-                granted.requestFrames, granted.requestFrames * 1000.0 / CFluidSynthOutput::SAMPLE_RATE,
-                granted.prebufferFrames, out.PulseStream().Realtime() ? "yes" : "no", out.PulseStream().Underruns());
+                granted.bufferFrames, granted.bufferFrames * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
+                granted.requestFrames, granted.requestFrames * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
+                granted.prebufferFrames, out.Stream().Realtime() ? "yes" : "no", out.Stream().Underruns());
     out.Close();
-    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    const std::vector<LatencyProbe::Record> records = probe.Records();
     PrintSpreads("notes in quick succession", Collect(records, 0, static_cast<std::size_t>(notes)));
     PrintSpreads("notes after 6 s of silence",
                  Collect(records, static_cast<std::size_t>(notes), static_cast<std::size_t>(notes + sleepers)));

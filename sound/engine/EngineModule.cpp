@@ -5,13 +5,13 @@
 #include "OpenMidiInput.h"
 #include "SoundEngine.h"
 
-extern "C" __attribute__((visibility("default"))) CSoundOutput*
+extern "C" __attribute__((visibility("default"))) SoundOutput*
 velmora_create_sound_engine_v1(const SoundEngineConfig& config)
 {
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.soundfont = config.soundfont;
     options.probe = config.probe;
-    return new CFluidSynthOutput(std::move(options));
+    return new FluidSynthOutput(std::move(options));
 }
 
 extern "C" __attribute__((visibility("default"))) MidiInput* velmora_open_midi_input_v1(const MidiInputConfig& config,

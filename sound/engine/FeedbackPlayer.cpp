@@ -3,13 +3,13 @@
 #include "EmbeddedSounds.h"
 #include "MidiNotes.h"
 
-CFeedbackPlayer::CFeedbackPlayer()
-    : m_sounds{CPcmSound::FromWave(EmbeddedSound(SOUND_RIGHT_ANSWER)),
-               CPcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER))}
+FeedbackPlayer::FeedbackPlayer()
+    : m_sounds{PcmSound::FromWave(EmbeddedSound(SOUND_RIGHT_ANSWER)),
+               PcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER))}
 {
 }
 
-bool CFeedbackPlayer::Start(int soundId)
+bool FeedbackPlayer::Start(int soundId)
 {
     const int index = soundId - SOUND_RIGHT_ANSWER;
     if (index < 0 || index >= static_cast<int>(m_sounds.size()) || !m_sounds[index])
@@ -19,7 +19,7 @@ bool CFeedbackPlayer::Start(int soundId)
     return true;
 }
 
-bool CFeedbackPlayer::MixInto(float* left, float* right, int frames)
+bool FeedbackPlayer::MixInto(float* left, float* right, int frames)
 {
     const std::uint32_t request = m_request.load(std::memory_order_acquire);
     if (request != m_seenRequest) {
@@ -29,7 +29,7 @@ bool CFeedbackPlayer::MixInto(float* left, float* right, int frames)
     }
     if (m_playing == NO_SOUND)
         return false;
-    const CPcmSound& sound = *m_sounds[m_playing];
+    const PcmSound& sound = *m_sounds[m_playing];
     constexpr float SCALE = 1.0f / 32768.0f;
     int i = 0;
     for (; i < frames && m_position < sound.Frames(); ++i, ++m_position) {
@@ -41,7 +41,7 @@ bool CFeedbackPlayer::MixInto(float* left, float* right, int frames)
     return true;
 }
 
-void CFeedbackPlayer::Stop()
+void FeedbackPlayer::Stop()
 {
     m_seenRequest = m_request.load(std::memory_order_acquire);
     m_playing = NO_SOUND;

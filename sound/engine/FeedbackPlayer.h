@@ -10,9 +10,9 @@
 // Plays the two stored feedback sounds, one at a time, by mixing them into an audio stream.
 // Start() is called from one control thread (the UI), MixInto() from one audio thread; they share
 // one atomic word, so the audio side never waits and never allocates.
-class CFeedbackPlayer {
+class FeedbackPlayer {
 public:
-    CFeedbackPlayer();
+    FeedbackPlayer();
 
     // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
     // Returns false (and changes nothing) for any other number.
@@ -26,7 +26,7 @@ public:
 private:
     static constexpr int NO_SOUND = -1;
 
-    std::array<std::optional<CPcmSound>, 2> m_sounds;
+    std::array<std::optional<PcmSound>, 2> m_sounds;
     // Start requests: a counter in the upper bits, the sound's index in the lowest bit.
     std::atomic<std::uint32_t> m_request{0};
     std::uint32_t m_requestCount = 0;  // control thread only

@@ -15,16 +15,16 @@ namespace {
 constexpr float SILENCE = 2e-5f;
 // Hush(): rendered in blocks of this size until this much is silent, or at most this much.
 constexpr int HUSH_BLOCK_FRAMES = 512;
-constexpr int HUSH_QUIET_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 4;
-constexpr int HUSH_MAX_FRAMES = 10 * CFluidSynthOutput::SAMPLE_RATE;
+constexpr int HUSH_QUIET_FRAMES = FluidSynthOutput::SAMPLE_RATE / 4;
+constexpr int HUSH_MAX_FRAMES = 10 * FluidSynthOutput::SAMPLE_RATE;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
 // next message.
-constexpr int IDLE_AFTER_FRAMES = CFluidSynthOutput::SAMPLE_RATE / 2;
+constexpr int IDLE_AFTER_FRAMES = FluidSynthOutput::SAMPLE_RATE / 2;
 
 }  // namespace
 
 // Runs on the audio thread; a failure is only recorded here, and said by ReportAudioFaults().
-void CFluidSynthOutput::Apply(const ShortMessage& m)
+void FluidSynthOutput::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
@@ -56,7 +56,7 @@ void CFluidSynthOutput::Apply(const ShortMessage& m)
     }
 }
 
-void CFluidSynthOutput::Render(int frames, float* left, float* right)
+void FluidSynthOutput::Render(int frames, float* left, float* right)
 {
     if (m_driverRunning || !m_opened) {
         std::fill(left, left + frames, 0.0f);
@@ -66,20 +66,20 @@ void CFluidSynthOutput::Render(int frames, float* left, float* right)
     RenderBlock(frames, left, right);
 }
 
-bool CFluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
+bool FluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
 {
-    return static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, left, right);
+    return static_cast<FluidSynthOutput*>(data)->RenderBlock(frames, left, right);
 }
 
-int CFluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
+int FluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
 {
     if (nout < 2)
         return FLUID_FAILED;
-    static_cast<CFluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
+    static_cast<FluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
     return FLUID_OK;
 }
 
-bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+bool FluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
@@ -98,7 +98,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
         const std::int64_t nowNs = m_options.clock();
         constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
         for (;;) {
-            const CTimedMessageQueue::Entry* entry = m_queue.Front();
+            const TimedMessageQueue::Entry* entry = m_queue.Front();
             if (entry && PressIsOver(*entry, nowNs)) {
                 m_queue.Pop();
                 continue;
@@ -145,7 +145,7 @@ bool CFluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 // Runs on the audio thread, first thing in a stream started anew (the server went away and is back,
 // or answers only now): the presses and feedback sounds sent while there was no stream never sound;
 // only each channel's program is kept. (What sounded at the loss the worker has ended: Hush().)
-void CFluidSynthOutput::Forget()
+void FluidSynthOutput::Forget()
 {
     m_player.Stop();
     if (!m_synthMade)
@@ -154,7 +154,7 @@ void CFluidSynthOutput::Forget()
         if (m.kind == ShortMessage::Kind::ProgramChange)
             Apply(m);
     };
-    while (const CTimedMessageQueue::Entry* entry = m_queue.Front()) {
+    while (const TimedMessageQueue::Entry* entry = m_queue.Front()) {
         if (entry->lengthFrames < 0)
             programOnly(entry->message);
         m_queue.Pop();
@@ -164,7 +164,7 @@ void CFluidSynthOutput::Forget()
 
 // Worker, while no audio thread runs (the stream is lost and stopped): ends the notes that sounded
 // at the loss, and renders away their reverberation, which a new stream would otherwise play.
-void CFluidSynthOutput::Hush()
+void FluidSynthOutput::Hush()
 {
     (void)fluid_synth_all_sounds_off(m_synth, -1);
     m_timing.Clear();
@@ -183,7 +183,7 @@ void CFluidSynthOutput::Hush()
 
 // The frame at which a queued message takes effect: a note-off that ends a note started here falls
 // by the notes' timing; everything else takes effect at once.
-std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry) const
+std::int64_t FluidSynthOutput::DueFrame(const TimedMessageQueue::Entry& entry) const
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
@@ -191,7 +191,7 @@ std::int64_t CFluidSynthOutput::DueFrame(const CTimedMessageQueue::Entry& entry)
     return m_timing.NoteOffFrame(m.channel, m.data1, entry.stampNs, m_synthFrames);
 }
 
-bool CFluidSynthOutput::EndsPending() const
+bool FluidSynthOutput::EndsPending() const
 {
     return m_queue.Front() || m_timing.Planned().frame >= 0 || m_latest.Waiting();
 }
@@ -199,14 +199,14 @@ bool CFluidSynthOutput::EndsPending() const
 // Whether a queued note-on waited so long that the output must have stood still, and its note-off
 // already waits behind it (queued, or left while the queue was full): the key was pressed and
 // released meanwhile, and the note is not played late (its note-off then ends nothing).
-bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const
+bool FluidSynthOutput::PressIsOver(const TimedMessageQueue::Entry& entry, std::int64_t nowNs) const
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOn || !m_timing.Stalled(entry.stampNs, nowNs))
         return false;
     const std::size_t size = m_queue.Size();
     for (std::size_t i = 1; i < size; ++i) {
-        const CTimedMessageQueue::Entry& later = m_queue.Peek(i);
+        const TimedMessageQueue::Entry& later = m_queue.Peek(i);
         const ShortMessage& n = later.message;
         const bool note = n.kind == ShortMessage::Kind::NoteOn || n.kind == ShortMessage::Kind::NoteOff;
         if (note && later.lengthFrames < 0 && n.channel == m.channel && n.data1 == m.data1)
@@ -216,7 +216,7 @@ bool CFluidSynthOutput::PressIsOver(const CTimedMessageQueue::Entry& entry, std:
 }
 
 // Runs on the audio thread: applies a queued message, keeping the notes' timing.
-void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs)
+void FluidSynthOutput::ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs)
 {
     const ShortMessage& m = entry.message;
     if (entry.lengthFrames >= 0)
@@ -230,13 +230,13 @@ void CFluidSynthOutput::ApplyQueued(const CTimedMessageQueue::Entry& entry, std:
 }
 
 // Runs on the audio thread: the note with an announced length has sounded that long.
-void CFluidSynthOutput::EndPlannedNote()
+void FluidSynthOutput::EndPlannedNote()
 {
     const NoteTiming::PlannedEnd end = m_timing.EndPlanned();
     fluid_synth_noteoff(m_synth, end.channel, end.key);
 }
 
-void CFluidSynthOutput::Synthesize(int frames, float* left, float* right)
+void FluidSynthOutput::Synthesize(int frames, float* left, float* right)
 {
     if (frames <= 0)
         return;

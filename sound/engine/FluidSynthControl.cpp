@@ -3,7 +3,7 @@
 
 #include "ShortMessage.h"
 
-void CFluidSynthOutput::Remember(int program)
+void FluidSynthOutput::Remember(int program)
 {
     bool changed = false;
     {
@@ -18,7 +18,7 @@ void CFluidSynthOutput::Remember(int program)
 // applied on the audio thread, the change would read the program's samples from the disk in the
 // middle of a block. The dialog names its programs ahead of time, so this seldom waits at all; a
 // worker held up (by a sound server that does not answer) is not waited for past PROGRAM_WAIT.
-void CFluidSynthOutput::WaitUntilLoaded(int program)
+void FluidSynthOutput::WaitUntilLoaded(int program)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, PROGRAM_WAIT, [this, program] {
@@ -26,13 +26,13 @@ void CFluidSynthOutput::WaitUntilLoaded(int program)
     });
 }
 
-void CFluidSynthOutput::PreloadProgram(std::int32_t program)
+void FluidSynthOutput::PreloadProgram(std::int32_t program)
 {
     if (m_opened && program >= 0 && program <= 127)
         Remember(program);
 }
 
-void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
+void FluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
 {
     // Without an audio thread taking the queue, or while it is full, the note-off ends the note.
     if (!m_opened || !m_ready || !m_queueing || m_leaving || milliseconds < 0)
@@ -41,7 +41,7 @@ void CFluidSynthOutput::NoteLength(std::uint8_t note, std::int32_t milliseconds)
     (void)m_queue.Push({end, m_options.clock(), m_timing.FramesInMs(milliseconds)});
 }
 
-void CFluidSynthOutput::ShortMsg(std::uint32_t message)
+void FluidSynthOutput::ShortMsg(std::uint32_t message)
 {
     if (!m_opened)
         return;
@@ -62,7 +62,7 @@ void CFluidSynthOutput::ShortMsg(std::uint32_t message)
     Send(m, stamp);
 }
 
-void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
+void FluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
@@ -97,7 +97,7 @@ void CFluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
 
 // Messages reach the audio thread in the order sent: once one had to be left in the table of latest
 // states, the following ones go there too until the audio thread has taken them all.
-void CFluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
+void FluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
 {
     if (m_leaving && m_latest.AllTaken())
         m_leaving = false;
@@ -107,7 +107,7 @@ void CFluidSynthOutput::Queue(const ShortMessage& m, std::int64_t stampNs)
     m_latest.Leave(m);
 }
 
-void CFluidSynthOutput::PlayFeedback(int soundId)
+void FluidSynthOutput::PlayFeedback(int soundId)
 {
     if (m_player.Start(soundId)) {
         m_activity = true;
@@ -116,7 +116,7 @@ void CFluidSynthOutput::PlayFeedback(int soundId)
 }
 
 // A fault the audio thread met is said with the next message sent, or when the output closes.
-void CFluidSynthOutput::ReportAudioFaults()
+void FluidSynthOutput::ReportAudioFaults()
 {
     if (const int program = m_programFault.Take(); program != AudioFault::NONE)
         Report("the soundfont has no instrument for program " + std::to_string(program) + ", such notes are silent");

@@ -46,22 +46,22 @@ std::string Joined(const std::vector<std::string>& names)
 
 }  // namespace
 
-void CFluidSynthOutput::Report(const std::string& line)
+void FluidSynthOutput::Report(const std::string& line)
 {
     std::fprintf(stderr, "velmora: %s\n", line.c_str());
 }
 
-CFluidSynthOutput::CFluidSynthOutput(Options options) : m_options(std::move(options))
+FluidSynthOutput::FluidSynthOutput(Options options) : m_options(std::move(options))
 {
     m_pendingProgram.fill(NO_PROGRAM);
 }
 
-CFluidSynthOutput::~CFluidSynthOutput()
+FluidSynthOutput::~FluidSynthOutput()
 {
     Close();
 }
 
-void CFluidSynthOutput::Open()
+void FluidSynthOutput::Open()
 {
     if (m_opened)
         return;
@@ -79,10 +79,10 @@ void CFluidSynthOutput::Open()
     // come from the heap, whose holes then keep growing; mapped, each goes back to the system. An
     // allocator that replaces glibc's (AddressSanitizer's) ignores this and says so: nothing to report.
     (void)mallopt(M_MMAP_THRESHOLD, SAMPLE_MMAP_THRESHOLD);
-    m_worker = std::thread(&CFluidSynthOutput::WorkerMain, this);
+    m_worker = std::thread(&FluidSynthOutput::WorkerMain, this);
 }
 
-bool CFluidSynthOutput::CreateSynth()
+bool FluidSynthOutput::CreateSynth()
 {
     m_settings = new_fluid_settings();
     if (!m_settings)
@@ -111,7 +111,7 @@ bool CFluidSynthOutput::CreateSynth()
     return true;
 }
 
-void CFluidSynthOutput::WorkerMain()
+void FluidSynthOutput::WorkerMain()
 {
     if (!CreateSynth()) {
         Report("FluidSynth could not be set up, the game is silent");
@@ -132,7 +132,7 @@ void CFluidSynthOutput::WorkerMain()
     KeepProgramsWarm();
 }
 
-void CFluidSynthOutput::StartAudioDriver()
+void FluidSynthOutput::StartAudioDriver()
 {
     for (const std::string& name : m_options.audioDrivers) {
         if (Stopping())
@@ -169,7 +169,7 @@ void CFluidSynthOutput::StartAudioDriver()
     }
 }
 
-bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
+bool FluidSynthOutput::StartFluidDriver(const std::string& name)
 {
     const bool set = SetStr(m_settings, "audio.driver", name) &&
                      (name != "alsa" || SetStr(m_settings, "audio.alsa.device", ALSA_DEVICE)) &&
@@ -178,7 +178,7 @@ bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
     if (!set)
         return false;
     m_driverRunning = true;
-    fluid_audio_driver_t* driver = new_fluid_audio_driver2(m_settings, &CFluidSynthOutput::AudioCallback, this);
+    fluid_audio_driver_t* driver = new_fluid_audio_driver2(m_settings, &FluidSynthOutput::AudioCallback, this);
     if (!driver) {
         m_driverRunning = false;
         return false;
@@ -192,13 +192,13 @@ bool CFluidSynthOutput::StartFluidDriver(const std::string& name)
     return true;
 }
 
-bool CFluidSynthOutput::Stopping()
+bool FluidSynthOutput::Stopping()
 {
     std::lock_guard lock(m_mutex);
     return m_stop;
 }
 
-void CFluidSynthOutput::LoadSoundfont()
+void FluidSynthOutput::LoadSoundfont()
 {
     std::vector<std::string> defaults;
     if (m_options.systemSoundfonts) {
@@ -211,7 +211,7 @@ void CFluidSynthOutput::LoadSoundfont()
     }
     bool loadFailed = false;
     const SoundfontChoice choice = ChooseSoundfont(m_options.soundfont, defaults, [&](const std::string& path) {
-        const CGlibWarningsMuted muted;
+        const GlibWarningsMuted muted;
         // No channel takes an instrument at loading: each gets one with its first program change, so
         // the samples of presets the game never plays (the drum kit on channel 10 above all) are
         // never loaded.
@@ -233,7 +233,7 @@ void CFluidSynthOutput::LoadSoundfont()
     SetState(SoundfontState::Ready);
 }
 
-void CFluidSynthOutput::SetState(SoundfontState state)
+void FluidSynthOutput::SetState(SoundfontState state)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -243,7 +243,7 @@ void CFluidSynthOutput::SetState(SoundfontState state)
     m_changed.notify_all();
 }
 
-void CFluidSynthOutput::KeepProgramsWarm()
+void FluidSynthOutput::KeepProgramsWarm()
 {
     for (;;) {
         WatchServer();
@@ -286,7 +286,7 @@ void CFluidSynthOutput::KeepProgramsWarm()
     }
 }
 
-void CFluidSynthOutput::Close()
+void FluidSynthOutput::Close()
 {
     if (!m_opened)
         return;
@@ -329,21 +329,21 @@ void CFluidSynthOutput::Close()
     m_opened = false;
 }
 
-CFluidSynthOutput::SoundfontState CFluidSynthOutput::WaitForSoundfont(std::chrono::milliseconds timeout)
+FluidSynthOutput::SoundfontState FluidSynthOutput::WaitForSoundfont(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading; });
     return m_state;
 }
 
-std::vector<int> CFluidSynthOutput::WaitForWarmPrograms(std::chrono::milliseconds timeout)
+std::vector<int> FluidSynthOutput::WaitForWarmPrograms(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, timeout, [this] { return m_state != SoundfontState::Loading && m_warm.AllLoaded(); });
     return m_warm.LoadedPrograms();
 }
 
-std::string CFluidSynthOutput::AudioDriver()
+std::string FluidSynthOutput::AudioDriver()
 {
     std::lock_guard lock(m_mutex);
     return m_driverName;

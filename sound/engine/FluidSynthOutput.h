@@ -48,7 +48,7 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 // in the rendered frames, and what happens while the output stands still: docs/timing.md.
 //
 // Every fault leaves the game running silently and is reported in one line on stderr.
-class CFluidSynthOutput final : public CSoundOutput {
+class FluidSynthOutput final : public SoundOutput {
 public:
     struct Options {
         // The --soundfont FILE option; empty when not given. Looked up first.
@@ -60,7 +60,7 @@ public:
         // sound instead (tests, benchmarks).
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         // Where the notes' timing is recorded, when the latency log is asked for.
-        CLatencyProbe* probe = nullptr;
+        LatencyProbe* probe = nullptr;
         // How the soundfont's file is read; all null: FluidSynth's own way (the C library's files).
         struct FileCallbacks {
             void* (*open)(const char* path) = nullptr;
@@ -70,7 +70,7 @@ public:
             int (*close)(void* handle) = nullptr;
         } soundfontFile;
         // The clock messages are stamped with, in nanoseconds; called on the control and audio threads.
-        std::function<std::int64_t()> clock = &CLatencyProbe::SteadyNanoseconds;
+        std::function<std::int64_t()> clock = &LatencyProbe::SteadyNanoseconds;
     };
 
     enum class SoundfontState { Loading, Ready, Missing, Failed };
@@ -92,10 +92,10 @@ public:
     static constexpr int POLYPHONY = 64;
     static constexpr int MIDI_KEYS = 128;
 
-    explicit CFluidSynthOutput(Options options);
-    ~CFluidSynthOutput() override;
-    CFluidSynthOutput(const CFluidSynthOutput&) = delete;
-    CFluidSynthOutput& operator=(const CFluidSynthOutput&) = delete;
+    explicit FluidSynthOutput(Options options);
+    ~FluidSynthOutput() override;
+    FluidSynthOutput(const FluidSynthOutput&) = delete;
+    FluidSynthOutput& operator=(const FluidSynthOutput&) = delete;
 
     void Open() override;
     void ShortMsg(std::uint32_t message) override;
@@ -112,7 +112,7 @@ public:
     // The audio driver that plays ("pulseaudio", "alsa"), or empty while there is none.
     std::string AudioDriver();
     // The sound server's stream, for its figures (granted buffer, underruns, sleeping).
-    const CPulseStream& PulseStream() const { return m_pulse; }
+    const PulseStream& Stream() const { return m_pulse; }
     // Renders the next `frames` frames exactly as the audio driver's callback would (synth plus
     // feedback sound). Only while no audio driver plays; otherwise writes silence.
     void Render(int frames, float* left, float* right);
@@ -135,11 +135,11 @@ private:
     // returns false once nothing has sounded for a while.
     bool RenderBlock(int frames, float* left, float* right);
     void Synthesize(int frames, float* left, float* right);
-    std::int64_t DueFrame(const CTimedMessageQueue::Entry& entry) const;
+    std::int64_t DueFrame(const TimedMessageQueue::Entry& entry) const;
     // Whether a note-off is queued or a note's announced end is still to come.
     bool EndsPending() const;
-    bool PressIsOver(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs) const;
-    void ApplyQueued(const CTimedMessageQueue::Entry& entry, std::int64_t nowNs);
+    bool PressIsOver(const TimedMessageQueue::Entry& entry, std::int64_t nowNs) const;
+    void ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs);
     void EndPlannedNote();
     void Forget();
     void Hush();
@@ -166,12 +166,12 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
-    CPulseStream m_pulse;
+    PulseStream m_pulse;
     std::thread m_worker;
     // Wakes the worker: work to do, the server gone, the end.
     WorkerWake m_workerWake;
-    CFeedbackPlayer m_player;
-    CPeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
+    FeedbackPlayer m_player;
+    PeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
 
     // Shared between the UI thread and the worker.
     std::mutex m_mutex;
@@ -186,7 +186,7 @@ private:
     std::array<int, 16> m_pendingProgram{};
     bool m_opened = false;
 
-    CTimedMessageQueue m_queue;
+    TimedMessageQueue m_queue;
     // Where messages go while the queue is full, and (UI thread) whether they still must go there:
     // until the audio thread has taken them, anything queued would overtake them.
     LatestNoteStates m_latest;

@@ -2,9 +2,9 @@
 // server went away, and finding it again once it is back.
 #include "FluidSynthOutput.h"
 
-bool CFluidSynthOutput::StartPulseStream()
+bool FluidSynthOutput::StartPulseStream()
 {
-    CPulseStream::Config config;
+    PulseStream::Config config;
     config.rate = SAMPLE_RATE;
     config.bufferFrames = PULSE_BUFFER_FRAMES;
     config.requestFrames = PULSE_REQUEST_FRAMES;
@@ -12,23 +12,23 @@ bool CFluidSynthOutput::StartPulseStream()
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
     // Running before Start() returns: the stream may render as soon as it exists.
     m_driverRunning = true;
-    if (!m_pulse.Start(config, &CFluidSynthOutput::PulseCallback, this, &CFluidSynthOutput::PulseLost)) {
+    if (!m_pulse.Start(config, &FluidSynthOutput::PulseCallback, this, &FluidSynthOutput::PulseLost)) {
         m_driverRunning = false;
         return false;
     }
-    const CPulseStream::Granted granted = m_pulse.Buffer();
+    const PulseStream::Granted granted = m_pulse.Buffer();
     if (m_options.probe)
         m_options.probe->OutputStarted("pulseaudio", SAMPLE_RATE, granted.bufferFrames, granted.requestFrames);
     return true;
 }
 
 // On the stream's thread: only wakes the worker, which says it and stops the stream.
-void CFluidSynthOutput::PulseLost(void* data)
+void FluidSynthOutput::PulseLost(void* data)
 {
-    static_cast<CFluidSynthOutput*>(data)->m_workerWake.Post();
+    static_cast<FluidSynthOutput*>(data)->m_workerWake.Post();
 }
 
-void CFluidSynthOutput::WatchServer()
+void FluidSynthOutput::WatchServer()
 {
     if (!m_retry.Waiting() && m_pulse.Failed()) {
         Report(m_pulse.Loss() +

@@ -8,13 +8,13 @@ void Drop(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 }  // namespace
 
-CGlibWarningsMuted::CGlibWarningsMuted()
+GlibWarningsMuted::GlibWarningsMuted()
     : m_handler(g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
                                   Drop, nullptr))
 {
 }
 
-CGlibWarningsMuted::~CGlibWarningsMuted()
+GlibWarningsMuted::~GlibWarningsMuted()
 {
     g_log_remove_handler(nullptr, m_handler);
 }

@@ -22,7 +22,7 @@ bool Tag(std::span<const std::uint8_t> b, std::size_t at, const char* tag)
 
 }  // namespace
 
-std::optional<CPcmSound> CPcmSound::FromWave(std::span<const std::uint8_t> file)
+std::optional<PcmSound> PcmSound::FromWave(std::span<const std::uint8_t> file)
 {
     constexpr std::size_t HEADER = 44;
     if (file.size() < HEADER)
@@ -35,5 +35,5 @@ std::optional<CPcmSound> CPcmSound::FromWave(std::span<const std::uint8_t> file)
                         U32(file, 28) == SAMPLE_RATE * 4 && U16(file, 32) == 4 && U16(file, 34) == 16;
     if (!canonical || !format)
         return std::nullopt;
-    return CPcmSound(file.subspan(HEADER));
+    return PcmSound(file.subspan(HEADER));
 }

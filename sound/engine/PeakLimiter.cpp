@@ -9,13 +9,13 @@ constexpr float RELEASE_SECONDS = 0.5f;
 
 }  // namespace
 
-CPeakLimiter::CPeakLimiter(float ceiling, float sampleRate)
+PeakLimiter::PeakLimiter(float ceiling, float sampleRate)
     : m_ceiling(ceiling),
       m_release(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sampleRate)))
 {
 }
 
-void CPeakLimiter::Process(float* left, float* right, int frames)
+void PeakLimiter::Process(float* left, float* right, int frames)
 {
     for (int i = 0; i < frames; ++i) {
         const float peak = std::max(std::abs(left[i]), std::abs(right[i]));

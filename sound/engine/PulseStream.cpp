@@ -32,16 +32,16 @@ pa_proplist* GameProperties()
 
 }  // namespace
 
-CPulseStream::CPulseStream() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+PulseStream::PulseStream() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
-CPulseStream::~CPulseStream()
+PulseStream::~PulseStream()
 {
     Stop();
     if (m_wakeFd >= 0)
         close(m_wakeFd);
 }
 
-bool CPulseStream::Start(const Config& config, RenderFunction render, void* context, LostFunction lost)
+bool PulseStream::Start(const Config& config, RenderFunction render, void* context, LostFunction lost)
 {
     m_config = config;
     m_config.requestFrames = std::clamp(config.requestFrames, 1, CHUNK_FRAMES);
@@ -74,7 +74,7 @@ bool CPulseStream::Start(const Config& config, RenderFunction render, void* cont
     return started;
 }
 
-bool CPulseStream::Connect()
+bool PulseStream::Connect()
 {
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop);
     pa_proplist* properties = GameProperties();
@@ -88,9 +88,9 @@ bool CPulseStream::Connect()
         m_error = "libpulse could not create a context";
         return false;
     }
-    pa_context_set_state_callback(m_pulse, &CPulseStream::OnContextState, this);
+    pa_context_set_state_callback(m_pulse, &PulseStream::OnContextState, this);
     const pa_io_event_cb_t onWake = [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
-        static_cast<CPulseStream*>(self)->WakeEvent();
+        static_cast<PulseStream*>(self)->WakeEvent();
     };
     m_wakeEvent = api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, onWake, this);
     if (!m_wakeEvent) {
@@ -110,8 +110,8 @@ bool CPulseStream::Connect()
     }
     pa_time_event* timeout = pa_context_rttime_new(
         m_pulse, pa_rtclock_now() + static_cast<pa_usec_t>(m_config.connectTimeoutMs) * PA_USEC_PER_MSEC,
-        &CPulseStream::OnTimeout, this);
-    bool ready = timeout && WaitFor(&CPulseStream::ContextSettled);
+        &PulseStream::OnTimeout, this);
+    bool ready = timeout && WaitFor(&PulseStream::ContextSettled);
     if (!timeout)
         m_error = "libpulse could not set a timer";
     else if (!ready)
@@ -124,7 +124,7 @@ bool CPulseStream::Connect()
     return ready;
 }
 
-bool CPulseStream::CreateStream()
+bool PulseStream::CreateStream()
 {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(m_config.rate), 2};
     pa_channel_map map;
@@ -141,9 +141,9 @@ bool CPulseStream::CreateStream()
         m_error = pa_strerror(pa_context_errno(m_pulse));
         return false;
     }
-    pa_stream_set_state_callback(m_stream, &CPulseStream::OnStreamState, this);
-    pa_stream_set_write_callback(m_stream, &CPulseStream::OnWrite, this);
-    pa_stream_set_underflow_callback(m_stream, &CPulseStream::OnUnderflow, this);
+    pa_stream_set_state_callback(m_stream, &PulseStream::OnStreamState, this);
+    pa_stream_set_write_callback(m_stream, &PulseStream::OnWrite, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseStream::OnUnderflow, this);
 
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
@@ -155,7 +155,7 @@ bool CPulseStream::CreateStream()
     // at the end of the long block it was sleeping in (PulseAudio's null sink: up to 2 s).
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
-        !WaitFor(&CPulseStream::StreamSettled) || !m_ready) {
+        !WaitFor(&PulseStream::StreamSettled) || !m_ready) {
         m_error = WaitError();
         return false;
     }
@@ -169,38 +169,38 @@ bool CPulseStream::CreateStream()
     return true;
 }
 
-bool CPulseStream::WaitFor(bool (CPulseStream::*done)() const)
+bool PulseStream::WaitFor(bool (PulseStream::*done)() const)
 {
     while (!(this->*done)() && !Unanswered())
         pa_threaded_mainloop_wait(m_mainloop);
     return (this->*done)();
 }
 
-bool CPulseStream::Unanswered() const
+bool PulseStream::Unanswered() const
 {
     return m_timedOut || m_cancelled.load();
 }
 
-std::string CPulseStream::WaitError() const
+std::string PulseStream::WaitError() const
 {
     if (m_cancelled.load())
         return "given up";
     return m_timedOut ? "the sound server did not answer" : pa_strerror(pa_context_errno(m_pulse));
 }
 
-bool CPulseStream::ContextSettled() const
+bool PulseStream::ContextSettled() const
 {
     const pa_context_state_t state = pa_context_get_state(m_pulse);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
 }
 
-bool CPulseStream::StreamSettled() const
+bool PulseStream::StreamSettled() const
 {
     const pa_stream_state_t state = pa_stream_get_state(m_stream);
     return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
 }
 
-void CPulseStream::Stop()
+void PulseStream::Stop()
 {
     if (!m_mainloop)
         return;
@@ -236,7 +236,7 @@ void CPulseStream::Stop()
     m_mainloop = nullptr;
 }
 
-std::string CPulseStream::Loss() const
+std::string PulseStream::Loss() const
 {
     const char* what = m_lostWhat.load();
     if (!what)
@@ -245,7 +245,7 @@ std::string CPulseStream::Loss() const
     return std::string(what) + " (" + (error ? error : "unknown error") + ")";
 }
 
-void CPulseStream::CancelStart()
+void PulseStream::CancelStart()
 {
     m_cancelled = true;
     // The stream's thread, watching the descriptor, wakes Start() up; a stream already running just
@@ -254,12 +254,12 @@ void CPulseStream::CancelStart()
     (void)!write(m_wakeFd, &one, sizeof one);
 }
 
-void CPulseStream::AllowStart()
+void PulseStream::AllowStart()
 {
     m_cancelled = false;
 }
 
-void CPulseStream::Wake()
+void PulseStream::Wake()
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;

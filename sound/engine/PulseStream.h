@@ -25,7 +25,7 @@ struct pa_time_event;
 // When the server goes away while the stream runs, the stream goes quiet, records why (Loss()) and
 // calls the lost function; it writes nothing itself, and Wake() and Stop() still return at once.
 // Its owner stops it and may start it again.
-class CPulseStream {
+class PulseStream {
 public:
     // Renders `frames` frames into the two buffers (full scale 1.0) and returns whether the stream
     // should stay awake; false lets it sleep until the next Wake(). Called on the stream's thread.
@@ -51,10 +51,10 @@ public:
         int prebufferFrames = 0;
     };
 
-    CPulseStream();
-    ~CPulseStream();
-    CPulseStream(const CPulseStream&) = delete;
-    CPulseStream& operator=(const CPulseStream&) = delete;
+    PulseStream();
+    ~PulseStream();
+    PulseStream(const PulseStream&) = delete;
+    PulseStream& operator=(const PulseStream&) = delete;
 
     // Connects and creates the stream, which plays until the render function first lets it sleep;
     // returns false, with Error() saying why, when there is no server or it refuses. Blocks until
@@ -102,7 +102,7 @@ private:
 
     bool Connect();
     bool CreateStream();
-    bool WaitFor(bool (CPulseStream::*done)() const);
+    bool WaitFor(bool (PulseStream::*done)() const);
     bool ContextSettled() const;
     bool StreamSettled() const;
     bool Unanswered() const;

@@ -23,17 +23,17 @@ bool Detach(pa_operation* operation)
 
 }  // namespace
 
-void CPulseStream::OnContextState(pa_context* context, void* self)
+void PulseStream::OnContextState(pa_context* context, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && stream->m_ready)
         stream->Lost("the sound server went away");
     pa_threaded_mainloop_signal(stream->m_mainloop, 0);
 }
 
-void CPulseStream::OnStreamState(pa_stream* s, void* self)
+void PulseStream::OnStreamState(pa_stream* s, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     const pa_stream_state_t state = pa_stream_get_state(s);
     if (state == PA_STREAM_READY) {
         stream->m_ready = true;
@@ -45,21 +45,21 @@ void CPulseStream::OnStreamState(pa_stream* s, void* self)
     pa_threaded_mainloop_signal(stream->m_mainloop, 0);
 }
 
-void CPulseStream::OnWrite(pa_stream*, std::size_t bytes, void* self)
+void PulseStream::OnWrite(pa_stream*, std::size_t bytes, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     if (!stream->m_corked && !stream->m_failed.load(std::memory_order_relaxed))
         stream->Fill(bytes);
 }
 
-void CPulseStream::OnUnderflow(pa_stream*, void* self)
+void PulseStream::OnUnderflow(pa_stream*, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     if (!stream->m_corked)
         stream->m_underruns.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CPulseStream::WakeEvent()
+void PulseStream::WakeEvent()
 {
     std::uint64_t count = 0;
     // Empty (EAGAIN) after a wake-up that another already served.
@@ -72,16 +72,16 @@ void CPulseStream::WakeEvent()
     Resume();
 }
 
-void CPulseStream::OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+void PulseStream::OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     stream->m_timedOut = true;
     pa_threaded_mainloop_signal(stream->m_mainloop, 0);
 }
 
-void CPulseStream::OnTimingInfo(pa_stream* s, int success, void* self)
+void PulseStream::OnTimingInfo(pa_stream* s, int success, void* self)
 {
-    auto* stream = static_cast<CPulseStream*>(self);
+    auto* stream = static_cast<PulseStream*>(self);
     stream->m_timingPending = false;
     pa_usec_t latency = 0;
     int negative = 0;
@@ -90,7 +90,7 @@ void CPulseStream::OnTimingInfo(pa_stream* s, int success, void* self)
                                   std::memory_order_relaxed);
 }
 
-void CPulseStream::Fill(std::size_t bytes)
+void PulseStream::Fill(std::size_t bytes)
 {
     m_wakesSeen = m_wakes.load();
     bool awake = true;
@@ -124,7 +124,7 @@ void CPulseStream::Fill(std::size_t bytes)
         Sleep();
 }
 
-void CPulseStream::Sleep()
+void PulseStream::Sleep()
 {
     m_sleeping.store(true);
     if (m_wakes.load() != m_wakesSeen) {
@@ -137,7 +137,7 @@ void CPulseStream::Sleep()
         Lost("the sound server refused to pause the game's stream");
 }
 
-void CPulseStream::Resume()
+void PulseStream::Resume()
 {
     if (!m_corked || !m_ready || m_stopping || m_failed.load())
         return;
@@ -157,7 +157,7 @@ void CPulseStream::Resume()
 
 // Real-time scheduling keeps a busy machine from holding the thread back past the server's requests;
 // it needs the privilege (CAP_SYS_NICE or an RLIMIT_RTPRIO), and without it the thread stays as it is.
-void CPulseStream::RaisePriority()
+void PulseStream::RaisePriority()
 {
     sched_param parameters{};
     parameters.sched_priority = REALTIME_PRIORITY;
@@ -166,16 +166,16 @@ void CPulseStream::RaisePriority()
 
 // Asks for the latency once the data just written is on its way: without an answer the figure just
 // stays as it was.
-void CPulseStream::MeasureLatency()
+void PulseStream::MeasureLatency()
 {
     if (m_timingPending)
         return;
     m_latencyWanted = false;
-    m_timingPending = Detach(pa_stream_update_timing_info(m_stream, &CPulseStream::OnTimingInfo, this));
+    m_timingPending = Detach(pa_stream_update_timing_info(m_stream, &PulseStream::OnTimingInfo, this));
 }
 
 // Only records: wording the line (pa_strerror, formatting) may allocate, and is left to Loss().
-void CPulseStream::Lost(const char* what)
+void PulseStream::Lost(const char* what)
 {
     if (m_stopping || m_failed.load())
         return;

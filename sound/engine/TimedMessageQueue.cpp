@@ -1,6 +1,6 @@
 #include "TimedMessageQueue.h"
 
-bool CTimedMessageQueue::Push(const Entry& entry)
+bool TimedMessageQueue::Push(const Entry& entry)
 {
     const std::size_t tail = m_tail.load(std::memory_order_relaxed);
     const std::size_t next = (tail + 1) % SLOTS;
@@ -11,7 +11,7 @@ bool CTimedMessageQueue::Push(const Entry& entry)
     return true;
 }
 
-const CTimedMessageQueue::Entry* CTimedMessageQueue::Front() const
+const TimedMessageQueue::Entry* TimedMessageQueue::Front() const
 {
     const std::size_t head = m_head.load(std::memory_order_relaxed);
     if (head == m_tail.load(std::memory_order_acquire))
@@ -19,19 +19,19 @@ const CTimedMessageQueue::Entry* CTimedMessageQueue::Front() const
     return &m_entries[head];
 }
 
-void CTimedMessageQueue::Pop()
+void TimedMessageQueue::Pop()
 {
     const std::size_t head = m_head.load(std::memory_order_relaxed);
     m_head.store((head + 1) % SLOTS, std::memory_order_release);
 }
 
-std::size_t CTimedMessageQueue::Size() const
+std::size_t TimedMessageQueue::Size() const
 {
     const std::size_t head = m_head.load(std::memory_order_relaxed);
     return (m_tail.load(std::memory_order_acquire) + SLOTS - head) % SLOTS;
 }
 
-const CTimedMessageQueue::Entry& CTimedMessageQueue::Peek(std::size_t index) const
+const TimedMessageQueue::Entry& TimedMessageQueue::Peek(std::size_t index) const
 {
     return m_entries[(m_head.load(std::memory_order_relaxed) + index) % SLOTS];
 }

@@ -9,7 +9,7 @@
 
 // Short messages with the time each arrived, handed from one control thread to one audio thread in
 // order, without locks or allocation.
-class CTimedMessageQueue {
+class TimedMessageQueue {
 public:
     struct Entry {
         ShortMessage message;

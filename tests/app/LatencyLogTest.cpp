@@ -28,9 +28,9 @@ std::int64_t FakeNow()
 }
 
 // Hands the probe what the sound engine hands it for each message.
-class ProbedSoundOutput : public CSoundOutput {
+class ProbedSoundOutput : public SoundOutput {
 public:
-    explicit ProbedSoundOutput(CLatencyProbe& probe) : m_probe(probe) {}
+    explicit ProbedSoundOutput(LatencyProbe& probe) : m_probe(probe) {}
 
     void Open() override {}
     void Close() override {}
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    CLatencyProbe& m_probe;
+    LatencyProbe& m_probe;
 };
 
 std::string Contents(const QString& path)
@@ -160,14 +160,14 @@ private slots:
     // a click on Play leave no pointer time on the question's note.
     void stampsTheKeyboardsPointerEvents()
     {
-        CLatencyProbe probe(8, &FakeNow);
+        LatencyProbe probe(8, &FakeNow);
         const PointerStampFilter stamps(probe);
         ProbedSoundOutput sound(probe);
         CVelmoraDlg dlg(sound);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QWindow* window = dlg.windowHandle();
-        const auto* keyboard = qobject_cast<CKeyboardPicture*>(dlg.GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+        const auto* keyboard = qobject_cast<KeyboardPicture*>(dlg.GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
         const auto* play = dlg.GetDlgItem(CVelmoraDlg::IDC_PLAY);
         const auto centre = KeyboardGeometry::KeyCentre(4);
         const QPoint key = keyboard->mapTo(&dlg, QPoint(centre.x, centre.y));
@@ -189,7 +189,7 @@ private slots:
         g_now = 400;
         QTest::mouseClick(window, Qt::LeftButton, {}, play->mapTo(&dlg, play->rect().center()));
 
-        const std::vector<CLatencyProbe::Record> records = probe.Records();
+        const std::vector<LatencyProbe::Record> records = probe.Records();
         QCOMPARE(records.size(), 2u);
         QCOMPARE(records[0].key, 64);
         QCOMPARE(records[0].press, 100);
@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(records[0].release, 200);
         QCOMPARE(records[0].offSent, 200);
         QCOMPARE(records[1].key, static_cast<int>(dlg.Quiz().m_nQuestionNote));
-        QCOMPARE(records[1].press, CLatencyProbe::NONE);
+        QCOMPARE(records[1].press, LatencyProbe::NONE);
         QCOMPARE(records[1].on, 400);
-        QCOMPARE(records[1].release, CLatencyProbe::NONE);
+        QCOMPARE(records[1].release, LatencyProbe::NONE);
     }
 };
 

@@ -199,7 +199,7 @@ MidiKeys::FactorySource Engine(std::atomic<int>& asked)
 class MidiKeysTest : public QObject {
     Q_OBJECT
 
-    CRecordingSoundOutput m_sound;
+    RecordingSoundOutput m_sound;
     std::unique_ptr<CVelmoraDlg> m_dlg;
     std::optional<KeysSeen> m_seen;
     std::atomic<int> m_asked = 0;
@@ -218,7 +218,7 @@ private slots:
         }
         m_asked = 0;
         FakeMidiInput::destroyed = 0;
-        m_sound = CRecordingSoundOutput();
+        m_sound = RecordingSoundOutput();
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));

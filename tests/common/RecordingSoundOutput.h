@@ -7,7 +7,7 @@
 #include "SoundOutput.h"
 
 // A sound device for tests: records every call, with the time it was made.
-class CRecordingSoundOutput : public CSoundOutput {
+class RecordingSoundOutput : public SoundOutput {
 public:
     using Clock = std::chrono::steady_clock;
 

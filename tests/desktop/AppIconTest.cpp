@@ -106,7 +106,7 @@ int PieceCount(const QImage& image, QRgb colour)
 
 }  // namespace
 
-class CAppIconTest : public QObject {
+class AppIconTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -127,14 +127,14 @@ private:
     static void Sizes();
 };
 
-void CAppIconTest::Sizes()
+void AppIconTest::Sizes()
 {
     QTest::addColumn<int>("size");
     for (const int size : {256, 64, 48, 32, 16})
         QTest::addRow("%d px", size) << size;
 }
 
-void CAppIconTest::pngFormat()
+void AppIconTest::pngFormat()
 {
     QFETCH(int, size);
     const QByteArray png = ReadFile(IconPath(size));
@@ -165,7 +165,7 @@ void CAppIconTest::pngFormat()
     QVERIFY(chunks.contains("IEND"));
 }
 
-void CAppIconTest::ground()
+void AppIconTest::ground()
 {
     QFETCH(int, size);
     const QImage image = Decoded(size);
@@ -178,7 +178,7 @@ void CAppIconTest::ground()
     QVERIFY(PixelsOf(image, expected).size() > std::size_t(size * size / 2));
 }
 
-void CAppIconTest::notePlaces()
+void AppIconTest::notePlaces()
 {
     QFETCH(int, size);
     const QImage image = Decoded(size);
@@ -204,7 +204,7 @@ void CAppIconTest::notePlaces()
     QVERIFY(QRect(half, half, half, half).contains(Bounds(yellow)));
 }
 
-void CAppIconTest::notesAreWhole()
+void AppIconTest::notesAreWhole()
 {
     QFETCH(int, size);
     const QImage image = Decoded(size);
@@ -212,14 +212,14 @@ void CAppIconTest::notesAreWhole()
         QCOMPARE(PieceCount(image, colour), 1);
 }
 
-void CAppIconTest::generatorMatchesCommittedImage()
+void AppIconTest::generatorMatchesCommittedImage()
 {
     QFETCH(int, size);
-    const QImage drawn = CAppIconPainter::Paint(size).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = AppIconPainter::Paint(size).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(drawn == Decoded(size), "the committed image is not what tools/app_icon draws now");
 }
 
-void CAppIconTest::embeddedInResources()
+void AppIconTest::embeddedInResources()
 {
     QFETCH(int, size);
     const QByteArray committed = ReadFile(IconPath(size));
@@ -227,5 +227,5 @@ void CAppIconTest::embeddedInResources()
     QCOMPARE(ReadFile(QStringLiteral(":/icons/128-%1.png").arg(size)), committed);
 }
 
-QTEST_GUILESS_MAIN(CAppIconTest)
+QTEST_GUILESS_MAIN(AppIconTest)
 #include "AppIconTest.moc"

@@ -279,7 +279,7 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     QProcess holder;
     ASSERT_TRUE(HoldLocked(holder, File()));
     StderrCapture err;
-    CQuizState quiz;
+    QuizState quiz;
     quiz.m_nQuestionNote = 60;
     quiz.m_nSelectedNote = 62;
     recorder.QuestionStarted();

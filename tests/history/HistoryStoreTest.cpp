@@ -175,7 +175,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    CQuizState quiz;
+    QuizState quiz;
     AnswerRecorder recorder;
 };
 

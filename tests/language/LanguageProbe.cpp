@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     const Translation translation(*chosen, parser.isSet(englishFile) ? parser.value(englishFile)
                                                                      : Translation::BUILT_IN_ENGLISH);
 
-    CRecordingSoundOutput sound;
+    RecordingSoundOutput sound;
     CVelmoraDlg dlg(sound);
     dlg.show();
     const auto button = [&dlg](int id) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(id))->text(); };

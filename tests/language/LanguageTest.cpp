@@ -19,7 +19,7 @@ struct Texts {
     QStringList verdicts;
 };
 
-const std::map<QString, Texts> kExpected = {
+const std::map<QString, Texts> EXPECTED_TEXTS = {
     {QStringLiteral("ja"),
      {"再生",
       "変更",
@@ -152,7 +152,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, language);
         const ProbeRun run = RunProbe(environment, arguments);
-        CompareTexts(run, kExpected.at(language));
+        CompareTexts(run, EXPECTED_TEXTS.at(language));
         QVERIFY2(run.errorLines.isEmpty(), qPrintable(run.errorLines.join(QLatin1Char('\n'))));
     }
 
@@ -179,7 +179,7 @@ private slots:
             file.write(contents);
         }
         const ProbeRun run = RunProbe({"LANG=en_US.UTF-8"}, {"--english-file", path});
-        CompareTexts(run, kExpected.at("ja"));
+        CompareTexts(run, EXPECTED_TEXTS.at("ja"));
         QCOMPARE(run.errorLines.size(), 1);
         QVERIFY(run.errorLines[0].startsWith(
             QStringLiteral("velmora: cannot read the English texts from %1, the game shows its Japanese texts: ")
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, program);
         const Translation translation(english ? Language::English : Language::Japanese);
-        CRecordingSoundOutput sound;
+        RecordingSoundOutput sound;
         CVelmoraDlg dlg(sound);
         dlg.show();
         auto* list = qobject_cast<QComboBox*>(dlg.GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
@@ -232,7 +232,7 @@ private slots:
     {
         QFETCH(bool, english);
         const Translation translation(english ? Language::English : Language::Japanese);
-        CRecordingSoundOutput sound;
+        RecordingSoundOutput sound;
         CVelmoraDlg dlg(sound);
         dlg.show();
         const auto buttons = dlg.findChildren<QPushButton*>();

@@ -25,7 +25,7 @@ protected:
 
     void Pick(int note) { quiz.m_nSelectedNote = static_cast<std::uint8_t>(note); }
 
-    CQuizState quiz;
+    QuizState quiz;
     AnswerRecorder recorder;
     struct Heard {
         Answer answer;

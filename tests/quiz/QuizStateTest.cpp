@@ -11,7 +11,7 @@ namespace {
 // A clock that stands still until the test moves it.
 struct HeldClock {
     std::time_t now = 1'700'000'000;
-    CQuizState::Clock Fn()
+    QuizState::Clock Fn()
     {
         return [this] { return now; };
     }
@@ -28,7 +28,7 @@ class JudgeTest : public testing::TestWithParam<VerdictCase> {};
 TEST_P(JudgeTest, ComparesPickedWithQuestionAndRepeats)
 {
     const auto c = GetParam();
-    CQuizState quiz;
+    QuizState quiz;
     quiz.m_nQuestionNote = c.question;
     quiz.m_nSelectedNote = c.picked;
     EXPECT_EQ(quiz.Judge(), c.verdict);
@@ -51,7 +51,7 @@ TEST(QuizState, VerdictTexts)
 
 TEST(QuizState, NoPickGivesNoVerdict)
 {
-    CQuizState quiz;
+    QuizState quiz;
     quiz.m_nQuestionNote = 60;
     quiz.m_nSelectedNote = NO_NOTE;
     EXPECT_FALSE(quiz.Judge().has_value());
@@ -59,19 +59,19 @@ TEST(QuizState, NoPickGivesNoVerdict)
 
 TEST(QuizState, StartsZeroedWithTheNoteTable)
 {
-    CQuizState quiz;
+    QuizState quiz;
     EXPECT_EQ(quiz.m_nQuestionProgram, 0);
     EXPECT_EQ(quiz.m_nKeyboardProgram, 0);
     EXPECT_EQ(quiz.m_nQuestionNote, 0);
     EXPECT_EQ(quiz.m_nSelectedNote, 0) << "the picked note starts at 0, not NO_NOTE";
-    for (int i = 0; i < CQuizState::KEY_COUNT; ++i)
+    for (int i = 0; i < QuizState::KEY_COUNT; ++i)
         EXPECT_EQ(quiz.m_noteTable[static_cast<std::size_t>(i)], 60 + i);
 }
 
 TEST(QuizState, DrawsNoteThenProgramFromOneSeed)
 {
     HeldClock clock;
-    CQuizState quiz(clock.Fn());
+    QuizState quiz(clock.Fn());
     quiz.Start();
     std::srand(static_cast<unsigned>(clock.now));
     const int note = 60 + std::rand() % 13;
@@ -88,7 +88,7 @@ TEST(QuizState, DrawsNoteThenProgramFromOneSeed)
 TEST(QuizState, EveryNoteAndBothProgramEndsOccurOverTime)
 {
     HeldClock clock;
-    CQuizState quiz(clock.Fn());
+    QuizState quiz(clock.Fn());
     std::set<int> notes, programs;
     for (int s = 0; s < 20'000; ++s) {
         clock.now = 1'600'000'000 + s;
@@ -106,7 +106,7 @@ TEST(QuizState, EveryNoteAndBothProgramEndsOccurOverTime)
 TEST(QuizState, ChangeClearsThePickAndKeepsTheKeyboardProgram)
 {
     HeldClock clock;
-    CQuizState quiz(clock.Fn());
+    QuizState quiz(clock.Fn());
     quiz.Start();
     quiz.KeyboardInstrumentChosen(40);
     quiz.KeyPicked(KeyHit::Key(3));
@@ -121,7 +121,7 @@ TEST(QuizState, ChangeClearsThePickAndKeepsTheKeyboardProgram)
 TEST(QuizState, RandomChoiceReseedsAndKeepsTheNote)
 {
     HeldClock clock;
-    CQuizState quiz(clock.Fn());
+    QuizState quiz(clock.Fn());
     quiz.Start();
     const auto note = quiz.m_nQuestionNote;
     clock.now += 7;
@@ -154,7 +154,7 @@ TEST_P(ListIndexTest, MapsToAProgramOrKeepsTheOneInForce)
     for (bool viaChange : {false, true}) {
         if (viaChange && !c.questionList)
             continue;
-        CQuizState quiz;
+        QuizState quiz;
         quiz.m_nQuestionProgram = 99;
         quiz.m_nKeyboardProgram = 99;
         if (!c.questionList) {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListIndexTest,
 TEST(QuizState, NoSelectionNeverYieldsAProgramOutsideTheRange)
 {
     HeldClock clock;
-    CQuizState quiz(clock.Fn());
+    QuizState quiz(clock.Fn());
     quiz.Start();
     for (int index : {-1, -2, 129, 1000, INT32_MIN, INT32_MAX}) {
         quiz.QuestionInstrumentChosen(index);
@@ -197,7 +197,7 @@ TEST(QuizState, NoSelectionNeverYieldsAProgramOutsideTheRange)
 
 TEST(QuizState, KeyPickedRecordsTheTableEntryOrNoNote)
 {
-    CQuizState quiz;
+    QuizState quiz;
     quiz.KeyPicked(KeyHit::Key(0));
     EXPECT_EQ(quiz.m_nSelectedNote, 60);
     quiz.KeyPicked(KeyHit::Key(12));

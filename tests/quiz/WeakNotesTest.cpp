@@ -131,8 +131,8 @@ TEST(WeakNotes, DrawFollowsTheWeights)
 
 TEST(WeakNotes, WeightedChangeDrawsFromTheSameSeedAndKeepsTheRest)
 {
-    CQuizState::Clock clock = [] { return std::time_t{1'700'000'000}; };
-    CQuizState quiz(clock);
+    QuizState::Clock clock = [] { return std::time_t{1'700'000'000}; };
+    QuizState quiz(clock);
     quiz.m_nSelectedNote = 61;
     quiz.m_nQuestionProgram = 9;
     NoteWeights w{};

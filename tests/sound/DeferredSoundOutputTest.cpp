@@ -8,9 +8,9 @@ namespace {
 
 // A deferred output whose engine is a recording one, kept in view after it is handed over.
 struct Deferred {
-    CRecordingSoundOutput* engine = nullptr;
+    RecordingSoundOutput* engine = nullptr;
     DeferredSoundOutput output{[this] {
-        auto made = std::make_unique<CRecordingSoundOutput>();
+        auto made = std::make_unique<RecordingSoundOutput>();
         engine = made.get();
         return made;
     }};
@@ -65,7 +65,7 @@ TEST(DeferredSoundOutputTest, AnEngineMadeBeforeOpenIsOpenedByOpen)
 
 TEST(DeferredSoundOutputTest, WithoutAnEngineEveryCallIsHarmless)
 {
-    DeferredSoundOutput output([] { return std::unique_ptr<CSoundOutput>(); });
+    DeferredSoundOutput output([] { return std::unique_ptr<SoundOutput>(); });
     output.Open();
     output.StartLoading();
     EXPECT_FALSE(output.WaitUntilLoaded());

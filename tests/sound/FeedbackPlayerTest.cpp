@@ -14,20 +14,20 @@ struct Block {
     bool playing;
 };
 
-Block Mix(CFeedbackPlayer& player, int frames, float base = 0.0f)
+Block Mix(FeedbackPlayer& player, int frames, float base = 0.0f)
 {
     Block b{std::vector<float>(frames, base), std::vector<float>(frames, base), false};
     b.playing = player.MixInto(b.left.data(), b.right.data(), frames);
     return b;
 }
 
-CPcmSound Sound(int id)
+PcmSound Sound(int id)
 {
-    return *CPcmSound::FromWave(EmbeddedSound(id));
+    return *PcmSound::FromWave(EmbeddedSound(id));
 }
 
 // Whether the block holds the sound's frames from `from` on, added to `base`.
-testing::AssertionResult HoldsFrames(const Block& b, const CPcmSound& sound, int from, float base = 0.0f)
+testing::AssertionResult HoldsFrames(const Block& b, const PcmSound& sound, int from, float base = 0.0f)
 {
     for (std::size_t i = 0; i < b.left.size(); ++i) {
         const int frame = from + static_cast<int>(i);
@@ -43,7 +43,7 @@ constexpr int BLOCK = 4410;
 
 TEST(FeedbackPlayer, SilentUntilStarted)
 {
-    CFeedbackPlayer player;
+    FeedbackPlayer player;
     const Block b = Mix(player, 256);
     EXPECT_FALSE(b.playing);
     EXPECT_EQ(b.left, std::vector<float>(256, 0.0f));
@@ -51,8 +51,8 @@ TEST(FeedbackPlayer, SilentUntilStarted)
 
 TEST(FeedbackPlayer, PlaysTheStoredSamplesAddedToTheStream)
 {
-    CFeedbackPlayer player;
-    const CPcmSound chime = Sound(10000);
+    FeedbackPlayer player;
+    const PcmSound chime = Sound(10000);
     ASSERT_TRUE(player.Start(10000));
     for (int from = 0; from < 4 * BLOCK; from += BLOCK) {
         const Block b = Mix(player, BLOCK, 0.25f);
@@ -63,8 +63,8 @@ TEST(FeedbackPlayer, PlaysTheStoredSamplesAddedToTheStream)
 
 TEST(FeedbackPlayer, PlaysToTheEndThenStops)
 {
-    CFeedbackPlayer player;
-    const CPcmSound buzzer = Sound(10001);
+    FeedbackPlayer player;
+    const PcmSound buzzer = Sound(10001);
     player.Start(10001);
     int from = 0;
     for (; from + BLOCK < buzzer.Frames(); from += BLOCK)
@@ -86,7 +86,7 @@ class Restart : public testing::TestWithParam<RestartCase> {};
 
 TEST_P(Restart, ANewStartCutsOffAndBeginsFromTheStart)
 {
-    CFeedbackPlayer player;
+    FeedbackPlayer player;
     player.Start(GetParam().first);
     Mix(player, BLOCK);
     Mix(player, BLOCK);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, Restart,
 
 TEST(FeedbackPlayer, UnknownSoundChangesNothing)
 {
-    CFeedbackPlayer player;
+    FeedbackPlayer player;
     player.Start(10001);
     Mix(player, BLOCK);
     EXPECT_FALSE(player.Start(10002));

@@ -92,7 +92,7 @@ TEST_P(WaveHeader, IsCanonicalPcm16StereoWithTheStoredLengths)
     EXPECT_EQ(U16(file, 34), 16);
     EXPECT_EQ(Tag(file, 36), "data");
     EXPECT_EQ(U32(file, 40), c.dataLength);
-    const auto sound = CPcmSound::FromWave(file);
+    const auto sound = PcmSound::FromWave(file);
     ASSERT_TRUE(sound.has_value());
     EXPECT_EQ(sound->Frames(), c.frames);
 }

@@ -22,10 +22,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using State = CFluidSynthOutput::SoundfontState;
+using State = FluidSynthOutput::SoundfontState;
 
 constexpr double RATE = 44100.0;
-constexpr int PERIOD = CFluidSynthOutput::PULSE_REQUEST_FRAMES;
+constexpr int PERIOD = FluidSynthOutput::PULSE_REQUEST_FRAMES;
 
 std::size_t At(double seconds)
 {
@@ -39,9 +39,9 @@ struct TestClock {
     void Advance(int frames) { ns += frames * 1'000'000'000LL / 44100; }
 };
 
-CFluidSynthOutput::Options Offline(TestClock& clock, std::string soundfont = {}, bool systemSoundfonts = true)
+FluidSynthOutput::Options Offline(TestClock& clock, std::string soundfont = {}, bool systemSoundfonts = true)
 {
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.soundfont = std::move(soundfont);
     options.systemSoundfonts = systemSoundfonts;
     options.audioDrivers.clear();
@@ -50,9 +50,9 @@ CFluidSynthOutput::Options Offline(TestClock& clock, std::string soundfont = {},
 }
 
 // Renders the output period by period, as the audio driver would, and keeps both channels.
-class CRecorder {
+class Recorder {
 public:
-    CRecorder(CFluidSynthOutput& out, TestClock& clock) : m_out(out), m_clock(clock) {}
+    Recorder(FluidSynthOutput& out, TestClock& clock) : m_out(out), m_clock(clock) {}
 
     void Render(double seconds)
     {
@@ -80,7 +80,7 @@ public:
     std::vector<double> right;
 
 private:
-    CFluidSynthOutput& m_out;
+    FluidSynthOutput& m_out;
     TestClock& m_clock;
 };
 
@@ -89,7 +89,7 @@ std::size_t CountLines(const std::string& text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class FluidSynthOutput : public testing::Test {
+class FluidSynthOutputTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,13 +98,13 @@ protected:
     }
 };
 
-TEST_F(FluidSynthOutput, TimedNoteSoundsE4ForOneSecondThenStops)
+TEST_F(FluidSynthOutputTest, TimedNoteSoundsE4ForOneSecondThenStops)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     rec.Render(0.1);
     const std::size_t on = rec.left.size();
     TimedNote(out, 40, 64, rec.Wait());
@@ -134,10 +134,10 @@ TEST_P(NotePeak, WithinTheLoudnessWindow)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     TimedNote(out, GetParam(), 64, rec.Wait());
     rec.Render(0.5);
     EXPECT_GE(rec.PeakDb(), -12.0);
@@ -147,13 +147,13 @@ TEST_P(NotePeak, WithinTheLoudnessWindow)
 // Piano, organ, guitar, violin, trumpet, flute, lead synth.
 INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 73, 80));
 
-TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
+TEST_F(FluidSynthOutputTest, FeedbackSoundMixesWithTheNotes)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder notesOnly(out, clock);
+    Recorder notesOnly(out, clock);
     NoteStart(out, 0, 60);
     notesOnly.Render(0.5);
     NoteStop(out, 60);
@@ -161,16 +161,16 @@ TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
     out.Close();
 
     TestClock mixedClock;
-    CFluidSynthOutput mixed(Offline(mixedClock));
+    FluidSynthOutput mixed(Offline(mixedClock));
     mixed.Open();
     ASSERT_EQ(mixed.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(mixed, mixedClock);
+    Recorder rec(mixed, mixedClock);
     NoteStart(mixed, 0, 60);
     mixed.PlayFeedback(SOUND_WRONG_ANSWER);
     rec.Render(0.5);
     NoteStop(mixed, 60);
     rec.Render(3.0);
-    const CPcmSound buzzer = *CPcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER));
+    const PcmSound buzzer = *PcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER));
     // The mix minus the note alone is the buzzer, sample for sample (float rounding aside).
     for (int i = 0; i < buzzer.Frames(); ++i) {
         ASSERT_NEAR(rec.left[i] - notesOnly.left[i], buzzer.Sample(i, 0) / 32768.0, 1e-5) << i;
@@ -179,13 +179,13 @@ TEST_F(FluidSynthOutput, FeedbackSoundMixesWithTheNotes)
     EXPECT_GT(audio::RmsDb(rec.left, At(0.2), At(0.25)), -25.0);
 }
 
-TEST_F(FluidSynthOutput, WakesFromIdleOnTheNextNote)
+TEST_F(FluidSynthOutputTest, WakesFromIdleOnTheNextNote)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     rec.Render(2.0);
     NoteStart(out, 0, 67);
     const std::size_t on = rec.left.size();
@@ -209,7 +209,7 @@ class ProbedOutput {
 public:
     ProbedOutput() : m_out(WithProbe()) { m_out.Open(); }
 
-    CFluidSynthOutput& Out() { return m_out; }
+    FluidSynthOutput& Out() { return m_out; }
     // Renders `seconds`; returns the highest left sample rendered.
     float Render(double seconds)
     {
@@ -222,28 +222,28 @@ public:
         return peak;
     }
 
-    CLatencyProbe probe{8, &FramesRendered};
+    LatencyProbe probe{8, &FramesRendered};
 
 private:
-    CFluidSynthOutput::Options WithProbe()
+    FluidSynthOutput::Options WithProbe()
     {
-        CFluidSynthOutput::Options options = Offline(m_clock);
+        FluidSynthOutput::Options options = Offline(m_clock);
         options.probe = &probe;
         return options;
     }
 
     TestClock m_clock;
-    CFluidSynthOutput m_out;
+    FluidSynthOutput m_out;
     std::vector<float> m_left = std::vector<float>(PERIOD);
     std::vector<float> m_right = std::vector<float>(PERIOD);
 };
 
 // A note sent while the synthesizer idles is rendered from the very next block, and the probe names
 // the blocks that carry the note's start, its release and its end.
-TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
+TEST_F(FluidSynthOutputTest, ProbeTimesANoteByTheBlocksThatRenderIt)
 {
     ProbedOutput probed;
-    CFluidSynthOutput& out = probed.Out();
+    FluidSynthOutput& out = probed.Out();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     probed.Render(2.0);
     NoteStart(out, 0, 67);
@@ -254,12 +254,12 @@ TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
     probed.Render(4.0);
     out.Close();
 
-    const std::vector<CLatencyProbe::Record> records = probed.probe.Records();
+    const std::vector<LatencyProbe::Record> records = probed.probe.Records();
     ASSERT_EQ(records.size(), 1u);
-    const CLatencyProbe::Record& note = records[0];
+    const LatencyProbe::Record& note = records[0];
     EXPECT_EQ(note.key, 67);
     EXPECT_EQ(note.program, 0);
-    EXPECT_EQ(note.press, CLatencyProbe::NONE);
+    EXPECT_EQ(note.press, LatencyProbe::NONE);
     EXPECT_EQ(note.on, on);
     EXPECT_EQ(note.start, on + PERIOD);
     EXPECT_EQ(note.first, note.start) << "the idle synthesizer missed the note's first block";
@@ -267,43 +267,43 @@ TEST_F(FluidSynthOutput, ProbeTimesANoteByTheBlocksThatRenderIt)
     EXPECT_EQ(note.off, off + PERIOD);
     EXPECT_GT(note.quiet, note.off);
     EXPECT_LT(note.quiet, off + static_cast<std::int64_t>(At(4.0)));
-    EXPECT_EQ(note.reportedUs, CLatencyProbe::NONE);
+    EXPECT_EQ(note.reportedUs, LatencyProbe::NONE);
 }
 
 // A note struck while another is held is found as it rises (within its attack), although the held
 // note keeps the output above half the limiter's ceiling, which the sum of both cannot pass twice.
-TEST_F(FluidSynthOutput, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
+TEST_F(FluidSynthOutputTest, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
 {
     constexpr int HELD_PROGRAM = 19;  // church organ: it does not decay
     constexpr std::uint8_t HELD_VELOCITY = 118;
     ProbedOutput probed;
-    CFluidSynthOutput& out = probed.Out();
+    FluidSynthOutput& out = probed.Out();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     probed.Render(0.5);
     NoteStart(out, HELD_PROGRAM, 60, HELD_VELOCITY);
     const float heldPeak = probed.Render(1.0);
-    ASSERT_GT(heldPeak, CFluidSynthOutput::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
+    ASSERT_GT(heldPeak, FluidSynthOutput::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
     NoteStart(out, 0, 72);
     probed.Render(0.5);
     out.Close();
 
-    const std::vector<CLatencyProbe::Record> records = probed.probe.Records();
+    const std::vector<LatencyProbe::Record> records = probed.probe.Records();
     ASSERT_EQ(records.size(), 2u);
-    ASSERT_NE(records[1].first, CLatencyProbe::NONE) << "the second note was never found";
+    ASSERT_NE(records[1].first, LatencyProbe::NONE) << "the second note was never found";
     EXPECT_LE(records[1].first - records[1].start, static_cast<std::int64_t>(At(0.02)));
 }
 
-TEST_F(FluidSynthOutput, NotesSentWhileLoadingNeverStick)
+TEST_F(FluidSynthOutputTest, NotesSentWhileLoadingNeverStick)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     NoteStart(out, 40, 64);  // most likely before the soundfont is ready: dropped
     NoteStop(out, 64);
     NoteStart(out, 40, 65);  // held across the end of loading
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     NoteStop(out, 65);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     rec.Render(3.0);
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(2.0), rec.left.size()), -60.0);
 }
@@ -318,12 +318,12 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
         GTEST_SKIP() << "no General MIDI soundfont installed";
     const auto channel = static_cast<std::uint32_t>(GetParam());
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     testing::internal::CaptureStderr();
     out.ShortMsg(MidiMessage::NoteOn(60) | channel);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(60) | channel);
     testing::internal::GetCapturedStderr();
@@ -337,10 +337,10 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1,
 // FluidSynth refuses a note on a channel without an instrument (said, if at all, by the program
 // change that failed) and, within one step, any note past its voices. Only that flood is said, once,
 // worded on the control side: the audio side only records it, without allocating.
-TEST_F(FluidSynthOutput, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSide)
+TEST_F(FluidSynthOutputTest, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSide)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     std::vector<float> l(PERIOD);
@@ -365,7 +365,7 @@ TEST_F(FluidSynthOutput, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSid
 
     // Two voices a piano note: far more than there are, all in one step.
     constexpr int FLOOD_FIRST = 30;
-    constexpr int FLOOD_NOTES = CFluidSynthOutput::POLYPHONY;
+    constexpr int FLOOD_NOTES = FluidSynthOutput::POLYPHONY;
     testing::internal::CaptureStderr();
     for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
         NoteStart(out, 0, key);
@@ -403,13 +403,13 @@ void PrintTo(const SilentNoteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SilentNotes : public FluidSynthOutput, public testing::WithParamInterface<SilentNoteCase> {};
+class SilentNotes : public FluidSynthOutputTest, public testing::WithParamInterface<SilentNoteCase> {};
 
 TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
 {
     const SilentNoteCase& c = GetParam();
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     out.PreloadProgram(c.program);
@@ -450,31 +450,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Open() returns before the synthesizer exists; the program change sent meanwhile is kept for the
 // first note after loading (without it the channel has no instrument and the note is silent).
-TEST_F(FluidSynthOutput, ProgramChangeSentWhileLoadingIsKept)
+TEST_F(FluidSynthOutputTest, ProgramChangeSentWhileLoadingIsKept)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     out.ShortMsg(MidiMessage::ProgramChange(73));
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     out.ShortMsg(MidiMessage::NoteOn(72));
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(72));
     EXPECT_GT(audio::RmsDb(rec.left, At(0.1), At(0.4)), -30.0);
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
 }
 
-TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
+TEST_F(FluidSynthOutputTest, PreloadedProgramsPlayNormally)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     for (int program : {40, 0, 73, 56})  // more than are kept warm: 40 drops out
         out.PreloadProgram(program);
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     TimedNote(out, 73, 72, rec.Wait());
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
     // The warm channels themselves stay silent.
@@ -482,10 +482,10 @@ TEST_F(FluidSynthOutput, PreloadedProgramsPlayNormally)
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(3.0), rec.left.size()), -60.0);
 }
 
-TEST_F(FluidSynthOutput, KeepsTheMostRecentlyUsedProgramsLoaded)
+TEST_F(FluidSynthOutputTest, KeepsTheMostRecentlyUsedProgramsLoaded)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
     EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
@@ -520,7 +520,7 @@ class HeldNotes : public testing::TestWithParam<HeldCase> {};
 std::vector<float> RenderHeldNote(int rendered, int held, int total, int announcedMs = -1)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     if (out.WaitForSoundfont(20s) != State::Ready)
         return {};
@@ -627,11 +627,11 @@ std::vector<double> RenderAfterStall(const StallCase& c, int presses)
 {
     constexpr std::int64_t PRESS_NS = 20'000'000;
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     if (out.WaitForSoundfont(20s) != State::Ready)
         return {};
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     for (int i = 0; i < presses; ++i) {
@@ -684,17 +684,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, StalledOutput,
 
 // A note-on taking the queue's last place, its note-off sent before anything renders: the note-off
 // still comes after it, and no note is left sounding.
-TEST_F(FluidSynthOutput, NoteOffAfterAFullQueueStillEndsItsNote)
+TEST_F(FluidSynthOutputTest, NoteOffAfterAFullQueueStillEndsItsNote)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     out.Open();
     ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     // Note-offs of a key not sounding change nothing but take their places.
-    for (std::size_t i = 0; i + 1 < CTimedMessageQueue::CAPACITY; ++i)
+    for (std::size_t i = 0; i + 1 < TimedMessageQueue::CAPACITY; ++i)
         out.ShortMsg(MidiMessage::NoteOff(C4));
     out.ShortMsg(MidiMessage::NoteOn(E4));
     out.ShortMsg(MidiMessage::NoteOff(E4));
@@ -736,10 +736,10 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
 
     testing::internal::CaptureStderr();
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock, soundfont, c.systemSoundfonts));
+    FluidSynthOutput out(Offline(clock, soundfont, c.systemSoundfonts));
     out.Open();
     EXPECT_EQ(out.WaitForSoundfont(20s), c.state);
-    CRecorder rec(out, clock);
+    Recorder rec(out, clock);
     TimedNote(out, 40, 64, rec.Wait());
     NoteStart(out, 0, 60);
     rec.Render(0.5);
@@ -786,11 +786,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 {
     TestClock clock;
-    CFluidSynthOutput::Options options = Offline(clock, {}, false);
+    FluidSynthOutput::Options options = Offline(clock, {}, false);
     // The test's environment points PulseAudio at a server that does not exist.
     options.audioDrivers = {"pulseaudio", "no-such-driver"};
     testing::internal::CaptureStderr();
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
     EXPECT_EQ(out.WaitForSoundfont(20s), State::Missing);
     EXPECT_EQ(out.AudioDriver(), "");
@@ -807,7 +807,7 @@ TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 TEST(FluidSynthOutputDriver, UnopenedOrClosedOutputIgnoresEverything)
 {
     TestClock clock;
-    CFluidSynthOutput out(Offline(clock));
+    FluidSynthOutput out(Offline(clock));
     NoteStart(out, 0, 60);
     out.PreloadProgram(5);
     out.Close();

@@ -12,8 +12,8 @@
 
 namespace {
 
-using Record = CLatencyProbe::Record;
-constexpr std::int64_t NONE = CLatencyProbe::NONE;
+using Record = LatencyProbe::Record;
+constexpr std::int64_t NONE = LatencyProbe::NONE;
 
 std::int64_t g_now = 0;
 
@@ -23,7 +23,7 @@ std::int64_t FakeNow()
 }
 
 // The audio thread's side: one block of `frames` frames whose loudest sample is `peak`.
-void Block(CLatencyProbe& probe, std::int64_t at, float peak, std::int64_t reportedUs = NONE)
+void Block(LatencyProbe& probe, std::int64_t at, float peak, std::int64_t reportedUs = NONE)
 {
     std::vector<float> left(64, 0.0f);
     std::vector<float> right(64, 0.0f);
@@ -34,7 +34,7 @@ void Block(CLatencyProbe& probe, std::int64_t at, float peak, std::int64_t repor
 }
 
 // The control thread's side of a held key, as the pointer's event filter and the output send it.
-void Press(CLatencyProbe& probe, std::int64_t at, int program, int key)
+void Press(LatencyProbe& probe, std::int64_t at, int program, int key)
 {
     g_now = at;
     probe.PointerPressed();
@@ -47,7 +47,7 @@ void Press(CLatencyProbe& probe, std::int64_t at, int program, int key)
     probe.PointerEventHandled();
 }
 
-void Release(CLatencyProbe& probe, std::int64_t at, int key)
+void Release(LatencyProbe& probe, std::int64_t at, int key)
 {
     g_now = at;
     probe.PointerReleased();
@@ -57,7 +57,7 @@ void Release(CLatencyProbe& probe, std::int64_t at, int key)
     probe.PointerEventHandled();
 }
 
-std::string Text(const CLatencyProbe& probe)
+std::string Text(const LatencyProbe& probe)
 {
     std::ostringstream out;
     probe.Write(out);
@@ -66,7 +66,7 @@ std::string Text(const CLatencyProbe& probe)
 
 TEST(LatencyProbe, HeldKeyFromPressToQuiet)
 {
-    CLatencyProbe probe(8, &FakeNow);
+    LatencyProbe probe(8, &FakeNow);
     Block(probe, 50, 0.0f);
     Press(probe, 100, 40, 64);
     Block(probe, 120, 0.0f, 8300);  // the note's first block: still silent (slow attack)
@@ -98,7 +98,7 @@ TEST(LatencyProbe, HeldKeyFromPressToQuiet)
 // when it leaves the callback after the message was sent.
 TEST(LatencyProbe, BlockBegunBeforeAMessageIsNotCountedForIt)
 {
-    CLatencyProbe probe(8, &FakeNow);
+    LatencyProbe probe(8, &FakeNow);
     std::vector<float> sound(64, 0.1f);
     probe.BlockStarting();
     Press(probe, 100, 0, 60);
@@ -120,7 +120,7 @@ TEST(LatencyProbe, BlockBegunBeforeAMessageIsNotCountedForIt)
 
 TEST(LatencyProbe, RingingTailIsNotTakenForTheNextNote)
 {
-    CLatencyProbe probe(8, &FakeNow);
+    LatencyProbe probe(8, &FakeNow);
     Press(probe, 100, 0, 60);
     Block(probe, 120, 0.5f);
     Release(probe, 200, 60);
@@ -139,7 +139,7 @@ TEST(LatencyProbe, RingingTailIsNotTakenForTheNextNote)
 // The question's timed note: no pointer events, and a note-off for another key changes nothing.
 TEST(LatencyProbe, NoteWithoutPointerEvents)
 {
-    CLatencyProbe probe(8, &FakeNow);
+    LatencyProbe probe(8, &FakeNow);
     g_now = 10;
     probe.NoteOnSending(72);
     probe.SynthesizerTook();
@@ -165,7 +165,7 @@ TEST(LatencyProbe, NoteWithoutPointerEvents)
 
 TEST(LatencyProbe, WritesTheDocumentedFormat)
 {
-    CLatencyProbe probe(8, &FakeNow);
+    LatencyProbe probe(8, &FakeNow);
     probe.OutputStarted("pulseaudio", 44100, 441, 64);
     Press(probe, 100, 40, 64);
     Block(probe, 120, 0.5f, 9000);
@@ -184,7 +184,7 @@ TEST(LatencyProbe, WritesTheDocumentedFormat)
 
 TEST(LatencyProbe, RecordsPastTheCapacityAreCountedAsDropped)
 {
-    CLatencyProbe probe(2, &FakeNow);
+    LatencyProbe probe(2, &FakeNow);
     for (int i = 0; i < 5; ++i) {
         Press(probe, 1000 * i, 0, 60 + i);
         Block(probe, 1000 * i + 20, 0.5f);
@@ -203,7 +203,7 @@ TEST(LatencyProbe, RecordsPastTheCapacityAreCountedAsDropped)
 // With real threads and the real clock, no block is ever named that began before its message.
 TEST(LatencyProbe, AudioThreadNeverNamesAnEarlierBlock)
 {
-    CLatencyProbe probe(4000);
+    LatencyProbe probe(4000);
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         std::vector<float> left(64);

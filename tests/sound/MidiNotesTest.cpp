@@ -9,7 +9,7 @@ namespace {
 
 // A wait that records how long it was asked to wait and how many messages had been sent by then.
 struct RecordedWait {
-    CRecordingSoundOutput& out;
+    RecordingSoundOutput& out;
     std::vector<int> milliseconds;
     std::vector<std::size_t> sentBefore;
 
@@ -24,7 +24,7 @@ struct RecordedWait {
 
 TEST(MidiNotes, TimedNoteIsProgramChangeNoteOnOneSecondNoteOff)
 {
-    CRecordingSoundOutput out;
+    RecordingSoundOutput out;
     RecordedWait wait{out, {}, {}};
     TimedNote(out, 40, 64, wait.Function());
     EXPECT_EQ(out.Values(), (std::vector<std::uint32_t>{0x28C0, 0x7F4090, 0x4090}));
@@ -39,7 +39,7 @@ TEST(MidiNotes, TimedNoteIsProgramChangeNoteOnOneSecondNoteOff)
 
 TEST(MidiNotes, EveryTimedNoteSendsItsProgramChange)
 {
-    CRecordingSoundOutput out;
+    RecordingSoundOutput out;
     RecordedWait wait{out, {}, {}};
     TimedNote(out, 40, 64, wait.Function());
     TimedNote(out, 40, 64, wait.Function());
@@ -50,7 +50,7 @@ TEST(MidiNotes, EveryTimedNoteSendsItsProgramChange)
 
 TEST(MidiNotes, NoteStartAndStopFrameAHeldKey)
 {
-    CRecordingSoundOutput out;
+    RecordingSoundOutput out;
     NoteStart(out, 0, 60);
     EXPECT_EQ(out.Values(), (std::vector<std::uint32_t>{0x00C0, 0x7F3C90}));
     NoteStop(out, 60);
@@ -65,7 +65,7 @@ class FeedbackChoice : public testing::TestWithParam<std::pair<Verdict, int>> {}
 
 TEST_P(FeedbackChoice, ChimeOnlyForCorrect)
 {
-    CRecordingSoundOutput out;
+    RecordingSoundOutput out;
     StartFeedbackSound(out, GetParam().first);
     EXPECT_EQ(out.feedback, std::vector<int>{GetParam().second});
     EXPECT_TRUE(out.messages.empty());

@@ -21,7 +21,7 @@ TEST(PcmSound, ReadsSamplesLittleEndianLeftFirst)
     file[45] = 0x12;
     file[46] = 0xFE;  // frame 0 right = -2
     file[47] = 0xFF;
-    const auto sound = CPcmSound::FromWave(file);
+    const auto sound = PcmSound::FromWave(file);
     ASSERT_TRUE(sound.has_value());
     EXPECT_EQ(sound->Sample(0, 0), 0x1234);
     EXPECT_EQ(sound->Sample(0, 1), -2);
@@ -38,7 +38,7 @@ TEST_P(Rejects, AnythingButTheCanonicalFormat)
 {
     std::vector<std::uint8_t> file = Buzzer();
     GetParam().apply(file);
-    EXPECT_FALSE(CPcmSound::FromWave(file).has_value()) << GetParam().what;
+    EXPECT_FALSE(PcmSound::FromWave(file).has_value()) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Rejects,

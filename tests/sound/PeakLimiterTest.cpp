@@ -29,7 +29,7 @@ float Peak(const std::vector<float>& x)
 
 TEST(PeakLimiter, LeavesQuieterSoundUntouched)
 {
-    CPeakLimiter limiter(CEILING, RATE);
+    PeakLimiter limiter(CEILING, RATE);
     std::vector<float> left = Sine(0.5f, 1.0f);
     std::vector<float> right = left;
     const std::vector<float> original = left;
@@ -42,7 +42,7 @@ class Loud : public testing::TestWithParam<float> {};
 
 TEST_P(Loud, NeverPassesTheCeilingOnEitherChannel)
 {
-    CPeakLimiter limiter(CEILING, RATE);
+    PeakLimiter limiter(CEILING, RATE);
     std::vector<float> left = Sine(GetParam(), 1.0f);
     std::vector<float> right = Sine(GetParam() * 0.5f, 1.0f, 990.0f);
     limiter.Process(left.data(), right.data(), 1000);  // in blocks of any size
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Loud, testing::Values(0.7f, 1.0f, 3.0f, 10.0f))
 
 TEST(PeakLimiter, RecoversAfterTheLoudPart)
 {
-    CPeakLimiter limiter(CEILING, RATE);
+    PeakLimiter limiter(CEILING, RATE);
     std::vector<float> left = Sine(3.0f, 0.5f);
     std::vector<float> right = left;
     limiter.Process(left.data(), right.data(), static_cast<int>(left.size()));

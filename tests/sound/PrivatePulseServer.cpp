@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-CPrivatePulseServer::CPrivatePulseServer(bool start)
+PrivatePulseServer::PrivatePulseServer(bool start)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-pulse.XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -27,7 +27,7 @@ CPrivatePulseServer::CPrivatePulseServer(bool start)
         Start();
 }
 
-bool CPrivatePulseServer::Start()
+bool PrivatePulseServer::Start()
 {
     if (m_dir.empty())
         return false;
@@ -74,7 +74,7 @@ bool CPrivatePulseServer::Start()
     return true;
 }
 
-CPrivatePulseServer::~CPrivatePulseServer()
+PrivatePulseServer::~PrivatePulseServer()
 {
     Kill();
     if (!m_dir.empty()) {
@@ -83,7 +83,7 @@ CPrivatePulseServer::~CPrivatePulseServer()
     }
 }
 
-void CPrivatePulseServer::Kill(int sig)
+void PrivatePulseServer::Kill(int sig)
 {
     if (m_pid <= 0)
         return;

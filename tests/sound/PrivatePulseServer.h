@@ -10,12 +10,12 @@
 // fresh directory; the process's PULSE_SERVER points at it while the object lives. Skips the test
 // (Running() false) when the server cannot be started. With `start` false, PULSE_SERVER points at
 // the socket before any server is there, until Start().
-class CPrivatePulseServer {
+class PrivatePulseServer {
 public:
-    explicit CPrivatePulseServer(bool start = true);
-    ~CPrivatePulseServer();
-    CPrivatePulseServer(const CPrivatePulseServer&) = delete;
-    CPrivatePulseServer& operator=(const CPrivatePulseServer&) = delete;
+    explicit PrivatePulseServer(bool start = true);
+    ~PrivatePulseServer();
+    PrivatePulseServer(const PrivatePulseServer&) = delete;
+    PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
 
     bool Running() const { return m_pid > 0; }
     std::string Why() const { return m_why; }

@@ -43,19 +43,19 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // A render function playing a quiet tone while `awake` is set, silence otherwise. With
 // `wakeWhileQuiet` set, a wake-up arrives while each silent block is rendered, as when the player
 // presses a key just as the stream decides to sleep.
-struct CTone {
+struct Tone {
     std::atomic<bool> awake{true};
     std::atomic<long> frames{0};
     std::atomic<int> calls{0};
-    std::atomic<CPulseStream*> wakeWhileQuiet{nullptr};
+    std::atomic<PulseStream*> wakeWhileQuiet{nullptr};
     std::atomic<int> lostCalls{0};
     double phase = 0.0;
 
     static bool Render(void* self, int count, float* left, float* right)
     {
-        auto* tone = static_cast<CTone*>(self);
+        auto* tone = static_cast<Tone*>(self);
         const bool awake = tone->awake;
-        CPulseStream* waker = tone->wakeWhileQuiet;
+        PulseStream* waker = tone->wakeWhileQuiet;
         if (!awake && waker)
             waker->Wake();
         for (int i = 0; i < count; ++i) {
@@ -70,7 +70,7 @@ struct CTone {
     }
 };
 
-class PulseStream : public testing::Test {
+class PulseStreamTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,17 +78,17 @@ protected:
             GTEST_SKIP() << m_server.Why();
     }
 
-    CPrivatePulseServer m_server;
+    PrivatePulseServer m_server;
 };
 
-TEST_F(PulseStream, GrantsASmallBufferAndPlays)
+TEST_F(PulseStreamTest, GrantsASmallBufferAndPlays)
 {
-    CTone tone;
-    CPulseStream stream;
-    CPulseStream::Config config;
+    Tone tone;
+    PulseStream stream;
+    PulseStream::Config config;
     config.bufferFrames = 384;
     config.requestFrames = 64;
-    ASSERT_TRUE(stream.Start(config, &CTone::Render, &tone)) << stream.Error();
+    ASSERT_TRUE(stream.Start(config, &Tone::Render, &tone)) << stream.Error();
     EXPECT_GT(stream.Buffer().bufferFrames, 0);
     EXPECT_LE(stream.Buffer().bufferFrames, 441) << "more than 10 ms";
     EXPECT_GT(stream.Buffer().requestFrames, 0);
@@ -103,13 +103,13 @@ TEST_F(PulseStream, GrantsASmallBufferAndPlays)
     EXPECT_EQ(tone.calls, calls) << "rendered after Stop()";
 }
 
-TEST_F(PulseStream, SleepsWhenQuietAndWakesAtOnce)
+TEST_F(PulseStreamTest, SleepsWhenQuietAndWakesAtOnce)
 {
-    CTone tone;
-    CPulseStream stream;
-    CPulseStream::Config config;
+    Tone tone;
+    PulseStream stream;
+    PulseStream::Config config;
     config.measureLatency = true;
-    ASSERT_TRUE(stream.Start(config, &CTone::Render, &tone)) << stream.Error();
+    ASSERT_TRUE(stream.Start(config, &Tone::Render, &tone)) << stream.Error();
     EXPECT_TRUE(WaitUntil([&] { return stream.ReportedLatencyUs() > 0; }));
     EXPECT_LT(stream.ReportedLatencyUs(), 50000);
     for (int round = 0; round < 3; ++round) {
@@ -127,11 +127,11 @@ TEST_F(PulseStream, SleepsWhenQuietAndWakesAtOnce)
     EXPECT_FALSE(stream.Failed());
 }
 
-TEST_F(PulseStream, WakeArrivingWhileItFallsAsleepIsNotLost)
+TEST_F(PulseStreamTest, WakeArrivingWhileItFallsAsleepIsNotLost)
 {
-    CTone tone;
-    CPulseStream stream;
-    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone)) << stream.Error();
+    Tone tone;
+    PulseStream stream;
+    ASSERT_TRUE(stream.Start(PulseStream::Config{}, &Tone::Render, &tone)) << stream.Error();
     ASSERT_TRUE(WaitUntil([&] { return tone.calls > 10; }));
     tone.wakeWhileQuiet = &stream;
     tone.awake = false;
@@ -143,12 +143,12 @@ TEST_F(PulseStream, WakeArrivingWhileItFallsAsleepIsNotLost)
 }
 
 // The stream's own thread only records the loss: its owner words it, off that thread.
-TEST_F(PulseStream, ServerKilledWhilePlayingIsRecordedAndNothingHangs)
+TEST_F(PulseStreamTest, ServerKilledWhilePlayingIsRecordedAndNothingHangs)
 {
-    CTone tone;
-    CPulseStream stream;
-    const CPulseStream::LostFunction onLost = [](void* self) { ++static_cast<CTone*>(self)->lostCalls; };
-    ASSERT_TRUE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone, onLost)) << stream.Error();
+    Tone tone;
+    PulseStream stream;
+    const PulseStream::LostFunction onLost = [](void* self) { ++static_cast<Tone*>(self)->lostCalls; };
+    ASSERT_TRUE(stream.Start(PulseStream::Config{}, &Tone::Render, &tone, onLost)) << stream.Error();
     ASSERT_TRUE(WaitUntil([&] { return tone.frames > 4410; }));
     testing::internal::CaptureStderr();
     m_server.Kill();
@@ -164,7 +164,7 @@ TEST_F(PulseStream, ServerKilledWhilePlayingIsRecordedAndNothingHangs)
 // A home libpulse can neither read its cookie from nor make one in (below a regular file, where
 // even root cannot make it): it would say so on stderr at every connection, but for what the
 // game's main() prepares.
-TEST_F(PulseStream, UnusableHomeLeavesStderrAlone)
+TEST_F(PulseStreamTest, UnusableHomeLeavesStderrAlone)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("velmora-not-a-home-" + std::to_string(getpid()));
@@ -178,9 +178,9 @@ TEST_F(PulseStream, UnusableHomeLeavesStderrAlone)
     unsetenv("PULSE_COOKIE");
     PreparePulseCookie();
     testing::internal::CaptureStderr();
-    CTone tone;
-    CPulseStream stream;
-    const bool started = stream.Start(CPulseStream::Config{}, &CTone::Render, &tone);
+    Tone tone;
+    PulseStream stream;
+    const bool started = stream.Start(PulseStream::Config{}, &Tone::Render, &tone);
     stream.Stop();
     const std::string err = testing::internal::GetCapturedStderr();
     if (old)
@@ -198,10 +198,10 @@ TEST(PulseStreamNoServer, FailsWithAReasonAndSaysNothing)
     const char* old = std::getenv("PULSE_SERVER");
     const std::string saved = old ? old : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/velmora-test-pulse", 1);
-    CTone tone;
-    CPulseStream stream;
+    Tone tone;
+    PulseStream stream;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(stream.Start(CPulseStream::Config{}, &CTone::Render, &tone));
+    EXPECT_FALSE(stream.Start(PulseStream::Config{}, &Tone::Render, &tone));
     stream.Wake();
     stream.Stop();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -250,11 +250,11 @@ private:
 TEST(PulseStreamNoServer, MuteServerTimesOut)
 {
     const MuteServer mute;
-    CTone tone;
-    CPulseStream stream;
-    CPulseStream::Config config;
+    Tone tone;
+    PulseStream stream;
+    PulseStream::Config config;
     config.connectTimeoutMs = 300;
-    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_FALSE(stream.Start(config, &Tone::Render, &tone));
     EXPECT_EQ(stream.Error(), "the sound server did not answer");
     EXPECT_TRUE(stream.TimedOut());
     stream.Stop();
@@ -265,22 +265,22 @@ TEST(PulseStreamNoServer, MuteServerTimesOut)
 TEST(PulseStreamNoServer, CancelledStartGivesUpAtOnce)
 {
     const MuteServer mute;
-    CTone tone;
-    CPulseStream stream;
-    CPulseStream::Config config;
+    Tone tone;
+    PulseStream stream;
+    PulseStream::Config config;
     config.connectTimeoutMs = 10'000;
     bool started = true;
-    std::thread starting([&] { started = stream.Start(config, &CTone::Render, &tone); });
+    std::thread starting([&] { started = stream.Start(config, &Tone::Render, &tone); });
     const int client = mute.Accept();  // the stream waits for the server's answer now
     stream.CancelStart();
     starting.join();
     EXPECT_FALSE(started);
     EXPECT_EQ(stream.Error(), "given up");
-    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_FALSE(stream.Start(config, &Tone::Render, &tone));
     EXPECT_EQ(stream.Error(), "given up");
     stream.AllowStart();
     config.connectTimeoutMs = 300;
-    EXPECT_FALSE(stream.Start(config, &CTone::Render, &tone));
+    EXPECT_FALSE(stream.Start(config, &Tone::Render, &tone));
     EXPECT_TRUE(stream.TimedOut());
     stream.Stop();
     close(client);
@@ -288,7 +288,7 @@ TEST(PulseStreamNoServer, CancelledStartGivesUpAtOnce)
 
 TEST(PulseStreamNoServer, UnstartedStreamIgnoresEverything)
 {
-    CPulseStream stream;
+    PulseStream stream;
     stream.Wake();
     stream.Stop();
     stream.Stop();
@@ -296,34 +296,34 @@ TEST(PulseStreamNoServer, UnstartedStreamIgnoresEverything)
 }
 
 // The synthesizer through the server: it sleeps until a note and the note is rendered at once.
-TEST_F(PulseStream, SynthesizerSleepsUntilANoteAndPlaysIt)
+TEST_F(PulseStreamTest, SynthesizerSleepsUntilANoteAndPlaysIt)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
-    CLatencyProbe probe(16);
-    CFluidSynthOutput::Options options;
+    LatencyProbe probe(16);
+    FluidSynthOutput::Options options;
     options.audioDrivers = {"pulseaudio"};
     options.probe = &probe;
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     ASSERT_EQ(out.AudioDriver(), "pulseaudio");
-    EXPECT_TRUE(WaitUntil([&] { return out.PulseStream().Asleep(); }));
+    EXPECT_TRUE(WaitUntil([&] { return out.Stream().Asleep(); }));
 
     NoteStart(out, 0, 64);
-    EXPECT_FALSE(out.PulseStream().Asleep());
+    EXPECT_FALSE(out.Stream().Asleep());
     std::this_thread::sleep_for(200ms);
     NoteStop(out, 64);
-    EXPECT_TRUE(WaitUntil([&] { return out.PulseStream().Asleep(); }, 20s));
+    EXPECT_TRUE(WaitUntil([&] { return out.Stream().Asleep(); }, 20s));
     out.Close();
 
-    const std::vector<CLatencyProbe::Record> records = probe.Records();
+    const std::vector<LatencyProbe::Record> records = probe.Records();
     ASSERT_EQ(records.size(), 1u);
-    const CLatencyProbe::Record& r = records[0];
-    EXPECT_NE(r.start, CLatencyProbe::NONE);
-    EXPECT_NE(r.first, CLatencyProbe::NONE);
-    EXPECT_NE(r.off, CLatencyProbe::NONE);
-    EXPECT_NE(r.quiet, CLatencyProbe::NONE);
+    const LatencyProbe::Record& r = records[0];
+    EXPECT_NE(r.start, LatencyProbe::NONE);
+    EXPECT_NE(r.first, LatencyProbe::NONE);
+    EXPECT_NE(r.off, LatencyProbe::NONE);
+    EXPECT_NE(r.quiet, LatencyProbe::NONE);
     EXPECT_GT(r.reportedUs, 0);
     EXPECT_GT(r.start, r.on);
     EXPECT_GT(r.off, r.offSent);

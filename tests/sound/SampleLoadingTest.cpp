@@ -76,15 +76,15 @@ TEST_P(SampleLoading, ProgramsPlayWithoutReadingOnTheAudioSide)
     g_readsOnRenderer = 0;
     g_readsElsewhere = 0;
     std::int64_t clockNs = 0;
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.audioDrivers.clear();
     options.clock = [&clockNs] { return clockNs; };
     options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
     for (int program : c.preloaded)
         out.PreloadProgram(program);
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     out.WaitForWarmPrograms(10s);
     const int readsWhileLoading = g_readsElsewhere;
     EXPECT_GT(readsWhileLoading, 0) << "the soundfont was not read through the callbacks";
@@ -119,20 +119,20 @@ TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
     g_renderer = std::this_thread::get_id();
-    CFluidSynthOutput::Options options;
+    FluidSynthOutput::Options options;
     options.audioDrivers.clear();
     options.clock = [] { return std::int64_t{0}; };
     options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
-    CFluidSynthOutput out(options);
+    FluidSynthOutput out(options);
     out.Open();
     out.PreloadProgram(73);
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     ASSERT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{73});
     out.Close();
 
     g_readsOnRenderer = 0;
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
     out.ShortMsg(MidiMessage::ProgramChange(73));
     out.ShortMsg(MidiMessage::NoteOn(72));

@@ -54,10 +54,10 @@ bool StartsWith(const std::string& text, const std::string& start)
 }
 
 // Whether the probe saw `key`'s note sound (its first sounding block).
-bool Sounded(const CLatencyProbe& probe, int key)
+bool Sounded(const LatencyProbe& probe, int key)
 {
-    for (const CLatencyProbe::Record& r : probe.Records())
-        if (r.key == key && r.first != CLatencyProbe::NONE)
+    for (const LatencyProbe::Record& r : probe.Records())
+        if (r.key == key && r.first != LatencyProbe::NONE)
             return true;
     return false;
 }
@@ -75,7 +75,7 @@ protected:
 
     // Waits until the engine plays through the server that has just answered, within BACK_WITHIN;
     // then a note pressed now sounds, and `stale`, pressed while there was no server, never did.
-    void ExpectBack(CFluidSynthOutput& out, int stale, int key)
+    void ExpectBack(FluidSynthOutput& out, int stale, int key)
     {
         const auto answered = Clock::now();
         ASSERT_TRUE(WaitUntil([&] { return out.AudioDriver() == "pulseaudio"; })) << "the server was not found again";
@@ -86,8 +86,8 @@ protected:
         EXPECT_FALSE(Sounded(m_probe, stale)) << "note " << stale << " from before sounded";
     }
 
-    CLatencyProbe m_probe{64};
-    CFluidSynthOutput::Options m_options;
+    LatencyProbe m_probe{64};
+    FluidSynthOutput::Options m_options;
 };
 
 struct RestartCase {
@@ -104,12 +104,12 @@ class ServerRestart : public ServerComesBack, public testing::WithParamInterface
 
 TEST_P(ServerRestart, IsFoundAgainSoonAndSaidOnceEachWay)
 {
-    CPrivatePulseServer server;
+    PrivatePulseServer server;
     if (!server.Running())
         GTEST_SKIP() << server.Why();
-    CFluidSynthOutput out(m_options);
+    FluidSynthOutput out(m_options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     ASSERT_EQ(out.AudioDriver(), "pulseaudio");
     testing::internal::CaptureStderr();
     int key = 60;
@@ -143,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, ServerRestart,
 // that starts later is found.
 TEST_F(ServerComesBack, ServerStartedAfterTheEngineIsFound)
 {
-    CPrivatePulseServer server(false);
+    PrivatePulseServer server(false);
     testing::internal::CaptureStderr();
-    CFluidSynthOutput out(m_options);
+    FluidSynthOutput out(m_options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), CFluidSynthOutput::SoundfontState::Ready);
+    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
     EXPECT_EQ(out.AudioDriver(), "");
     NoteStart(out, 0, 61);
     NoteStop(out, 61);

@@ -51,8 +51,8 @@ TEST_P(SoundEngineLoaderTest, LoadsTheFirstModuleFoundOrSaysWhyNot)
         EXPECT_EQ(load.error, "");
         SoundEngineConfig config;
         config.soundfont = "FluidR3_GM.sf2";
-        const std::unique_ptr<CSoundOutput> output(load.factory(config));
-        const auto* recording = dynamic_cast<const CRecordingSoundOutput*>(output.get());
+        const std::unique_ptr<SoundOutput> output(load.factory(config));
+        const auto* recording = dynamic_cast<const RecordingSoundOutput*>(output.get());
         ASSERT_NE(recording, nullptr);
         EXPECT_EQ(recording->preloads, std::vector<std::int32_t>{14});
         ASSERT_NE(load.midiFactory, nullptr);

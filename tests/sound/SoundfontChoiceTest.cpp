@@ -176,7 +176,7 @@ TEST_P(SoundfontChoiceTest, ChoosesAndNamesTheTrueCause)
         EXPECT_EQ(CheckSoundfontFile(loaded), SoundfontFileState::Usable) << "only a checked file is loaded";
 }
 
-const std::string kGivenFix = "give --soundfont a General MIDI SoundFont file (.sf2 or .sf3)";
+const std::string GIVEN_FIX = "give --soundfont a General MIDI SoundFont file (.sf2 or .sf3)";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SoundfontChoiceTest,
@@ -198,17 +198,17 @@ INSTANTIATE_TEST_SUITE_P(
              File::Directory,
              {File::Good},
              File::Good,
-             "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
+             "soundfont {G} is not a regular file, using {D} instead: " + GIVEN_FIX},
         Case{"GivenDevNull",
              File::DevNull,
              {File::Good},
              File::Good,
-             "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
+             "soundfont {G} is not a regular file, using {D} instead: " + GIVEN_FIX},
         Case{"GivenFifoIsNeverOpened",
              File::Fifo,
              {File::Good},
              File::Good,
-             "soundfont {G} is not a regular file, using {D} instead: " + kGivenFix},
+             "soundfont {G} is not a regular file, using {D} instead: " + GIVEN_FIX},
         Case{"GivenUnreadable",
              File::Unreadable,
              {File::Good},
@@ -219,12 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
              File::NotSoundFont,
              {File::Good},
              File::Good,
-             "soundfont {G} is not a SoundFont, using {D} instead: " + kGivenFix},
+             "soundfont {G} is not a SoundFont, using {D} instead: " + GIVEN_FIX},
         Case{"GivenDamaged",
              File::Damaged,
              {File::Good},
              File::Good,
-             "soundfont {G} could not be loaded (damaged or not a SoundFont), using {D} instead: " + kGivenFix},
+             "soundfont {G} could not be loaded (damaged or not a SoundFont), using {D} instead: " + GIVEN_FIX},
         Case{"GivenMissingAndNoneInstalled",
              File::Missing,
              {File::Missing},
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
              File::None,
              "soundfont {G} is not a regular file, and the installed soundfont {D} cannot be read (permission "
              "denied), notes are silent: " +
-                 kGivenFix},
+                 GIVEN_FIX},
         Case{"SecondInstalledTakesOver", File::None, {File::Damaged, File::Good}, File::Good, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

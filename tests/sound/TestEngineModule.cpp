@@ -6,14 +6,14 @@
 #include "SoundEngine.h"
 
 #ifdef VELMORA_TEST_CURRENT_FACTORY
-extern "C" __attribute__((visibility("default"))) CSoundOutput*
+extern "C" __attribute__((visibility("default"))) SoundOutput*
 velmora_create_sound_engine_v1(const SoundEngineConfig& config)
 #else
-extern "C" __attribute__((visibility("default"))) CSoundOutput*
+extern "C" __attribute__((visibility("default"))) SoundOutput*
 velmora_create_sound_engine_v0(const SoundEngineConfig& config)
 #endif
 {
-    auto* output = new CRecordingSoundOutput;
+    auto* output = new RecordingSoundOutput;
     // The soundfont it was given comes back as the first preload hint's count of bytes.
     output->preloads.push_back(static_cast<std::int32_t>(config.soundfont.size()));
     return output;

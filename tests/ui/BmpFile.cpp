@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-CBmpFile::CBmpFile(const std::string& path)
+BmpFile::BmpFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -16,27 +16,27 @@ CBmpFile::CBmpFile(const std::string& path)
     }
 }
 
-std::uint16_t CBmpFile::U16(std::size_t offset) const
+std::uint16_t BmpFile::U16(std::size_t offset) const
 {
     return static_cast<std::uint16_t>(m_bytes.at(offset) | m_bytes.at(offset + 1) << 8);
 }
 
-std::uint32_t CBmpFile::U32(std::size_t offset) const
+std::uint32_t BmpFile::U32(std::size_t offset) const
 {
     return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2)) << 16;
 }
 
-std::int32_t CBmpFile::I32(std::size_t offset) const
+std::int32_t BmpFile::I32(std::size_t offset) const
 {
     return static_cast<std::int32_t>(U32(offset));
 }
 
-std::size_t CBmpFile::RowStride() const
+std::size_t BmpFile::RowStride() const
 {
     return (static_cast<std::size_t>(Width()) * static_cast<std::size_t>(BitsPerPixel()) + 31) / 32 * 4;
 }
 
-std::vector<std::uint8_t> CBmpFile::PaletteReservedBytes() const
+std::vector<std::uint8_t> BmpFile::PaletteReservedBytes() const
 {
     std::vector<std::uint8_t> reserved;
     const std::size_t table = 14 + U32(14);
@@ -46,17 +46,17 @@ std::vector<std::uint8_t> CBmpFile::PaletteReservedBytes() const
 }
 
 // Rows are stored bottom-up: picture row 0 is the last stored row.
-std::size_t CBmpFile::RowStart(int y) const
+std::size_t BmpFile::RowStart(int y) const
 {
     return PixelOffset() + static_cast<std::size_t>(Height() - 1 - y) * RowStride();
 }
 
-std::uint8_t CBmpFile::Index(int x, int y) const
+std::uint8_t BmpFile::Index(int x, int y) const
 {
     return m_bytes.at(RowStart(y) + static_cast<std::size_t>(x));
 }
 
-CBmpFile::Colour CBmpFile::Pixel(int x, int y) const
+BmpFile::Colour BmpFile::Pixel(int x, int y) const
 {
     if (BitsPerPixel() == 8)
         return Palette().at(Index(x, y));
@@ -64,7 +64,7 @@ CBmpFile::Colour CBmpFile::Pixel(int x, int y) const
     return {m_bytes.at(at + 2), m_bytes.at(at + 1), m_bytes.at(at)};
 }
 
-std::vector<std::uint8_t> CBmpFile::PaddingBytes() const
+std::vector<std::uint8_t> BmpFile::PaddingBytes() const
 {
     std::vector<std::uint8_t> padding;
     const std::size_t used = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(BitsPerPixel()) / 8;

@@ -6,7 +6,7 @@
 
 // A Windows bitmap file read byte by byte, for checking the keyboard pictures: the raw header
 // fields, the colour table, and the pixels by picture coordinates (row 0 at the top).
-class CBmpFile {
+class BmpFile {
 public:
     struct Colour {
         std::uint8_t r, g, b;
@@ -14,7 +14,7 @@ public:
     };
 
     // No bytes when the file cannot be read.
-    explicit CBmpFile(const std::string& path);
+    explicit BmpFile(const std::string& path);
 
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     std::uint16_t U16(std::size_t offset) const;

@@ -84,12 +84,12 @@ int ExpectedBareGrey(int x, int y)
     return OnLine(x, y) || OnBlackKey(x, y) ? 0 : 255;
 }
 
-const CBmpFile& Picture(int number)
+const BmpFile& Picture(int number)
 {
-    static std::map<int, CBmpFile> files;
+    static std::map<int, BmpFile> files;
     auto it = files.find(number);
     if (it == files.end())
-        it = files.emplace(number, CBmpFile(VELMORA_BITMAP_DIR "/" + std::to_string(number) + ".bmp")).first;
+        it = files.emplace(number, BmpFile(VELMORA_BITMAP_DIR "/" + std::to_string(number) + ".bmp")).first;
     return it->second;
 }
 
@@ -144,8 +144,8 @@ TEST(UnpressedKeyboard, PaletteHas250DifferentGreysAllUsedBlackAndWhiteFirst)
     const auto& bmp = Picture(UNPRESSED);
     const auto& palette = bmp.Palette();
     ASSERT_EQ(palette.size(), 250u);
-    EXPECT_EQ(palette[0], (CBmpFile::Colour{0, 0, 0}));
-    EXPECT_EQ(palette[1], (CBmpFile::Colour{255, 255, 255}));
+    EXPECT_EQ(palette[0], (BmpFile::Colour{0, 0, 0}));
+    EXPECT_EQ(palette[1], (BmpFile::Colour{255, 255, 255}));
     std::set<int> levels;
     for (const auto& c : palette) {
         EXPECT_TRUE(c.r == c.g && c.g == c.b);
@@ -174,8 +174,8 @@ TEST(UnpressedKeyboard, FrameKeysAndLinesAreExactOutsideTheLabels)
                 continue;
             const auto c = Picture(UNPRESSED).Pixel(x, y);
             const int g = ExpectedBareGrey(x, y);
-            ASSERT_EQ(c, (CBmpFile::Colour{static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g),
-                                           static_cast<std::uint8_t>(g)}))
+            ASSERT_EQ(c, (BmpFile::Colour{static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g),
+                                          static_cast<std::uint8_t>(g)}))
                 << "at (" << x << ", " << y << ")";
         }
     }

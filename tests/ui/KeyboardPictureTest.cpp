@@ -86,17 +86,17 @@ private:
             int paints;
         };
 
-        CWatchedSoundOutput sound;
+        WatchedSoundOutput sound;
         std::vector<Snapshot> snapshots;
         int paints = 0;
         // Declared after what it reports to: a dialog destroyed during a hold still stops the note.
         std::unique_ptr<CVelmoraDlg> dlg;
-        CKeyboardPicture* keyboard = nullptr;
+        KeyboardPicture* keyboard = nullptr;
         QPushButton* judge = nullptr;
         QPushButton* change = nullptr;
         QComboBox* instruments = nullptr;
 
-        const CQuizState& Quiz() const { return dlg->Quiz(); }
+        const QuizState& Quiz() const { return dlg->Quiz(); }
         QPoint WindowPoint(QPoint picturePoint) const { return keyboard->mapTo(dlg.get(), picturePoint); }
     };
 
@@ -115,7 +115,7 @@ void KeyboardPictureTest::init()
     m_harness = std::make_unique<Harness>();
     auto& h = *m_harness;
     h.dlg = std::make_unique<CVelmoraDlg>(h.sound);
-    h.keyboard = qobject_cast<CKeyboardPicture*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+    h.keyboard = qobject_cast<KeyboardPicture*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
     h.judge = qobject_cast<QPushButton*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE));
     h.change = qobject_cast<QPushButton*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_CHANGE));
     h.instruments = qobject_cast<QComboBox*>(h.dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD_INSTRUMENT));
@@ -149,14 +149,14 @@ void KeyboardPictureTest::Release(QPoint picturePoint)
 
 QImage KeyboardPictureTest::Bitmap(int number) const
 {
-    const QImage image = CResourceModule().LoadBitmap(number).toImage();
+    const QImage image = ResourceModule().LoadBitmap(number).toImage();
     Q_ASSERT(!image.isNull());
     return image;
 }
 
 void KeyboardPictureTest::controlTakesThePicturesSize()
 {
-    CKeyboardPicture picture;
+    KeyboardPicture picture;
     QCOMPARE(picture.size(), QSize(321, 128));
     QPixmap small(50, 20);
     small.fill(Qt::blue);
@@ -170,7 +170,7 @@ void KeyboardPictureTest::controlTakesThePicturesSize()
 
 void KeyboardPictureTest::holdWithTheButtonUpEndsAtOnce()
 {
-    QSignalSpy released(m_harness->keyboard, &CKeyboardPicture::HoldReleased);
+    QSignalSpy released(m_harness->keyboard, &KeyboardPicture::HoldReleased);
     m_harness->keyboard->HoldUntilRelease();
     QCOMPARE(released.count(), 1);
     QVERIFY(!m_harness->keyboard->IsHolding());
@@ -178,7 +178,7 @@ void KeyboardPictureTest::holdWithTheButtonUpEndsAtOnce()
 
 void KeyboardPictureTest::rightButtonReportsNothing()
 {
-    QSignalSpy clicked(m_harness->keyboard, &CKeyboardPicture::Clicked);
+    QSignalSpy clicked(m_harness->keyboard, &KeyboardPicture::Clicked);
     QTest::mouseClick(Window(), Qt::RightButton, {}, m_harness->WindowPoint({60, 100}));
     QCOMPARE(clicked.count(), 0);
     QVERIFY(m_harness->sound.messages.empty());
@@ -269,7 +269,7 @@ void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing()
     }
     QCOMPARE(h.judge->isEnabled(), afterAHit);
     h.sound.Clear();
-    QSignalSpy released(h.keyboard, &CKeyboardPicture::HoldReleased);
+    QSignalSpy released(h.keyboard, &KeyboardPicture::HoldReleased);
 
     Press(point);
     QCOMPARE(h.Quiz().m_nSelectedNote, NO_NOTE);
@@ -296,7 +296,7 @@ void KeyboardPictureTest::everyHitSendsItsProgramChange()
 void KeyboardPictureTest::secondPressOfADoubleClickDoesNothing()
 {
     auto& h = *m_harness;
-    QSignalSpy clicked(h.keyboard, &CKeyboardPicture::Clicked);
+    QSignalSpy clicked(h.keyboard, &KeyboardPicture::Clicked);
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, h.WindowPoint({180, 100}));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(h.sound.Values(), HeldAndReleased(7));
@@ -429,12 +429,12 @@ void KeyboardPictureTest::destroyingTheControlEndsTheHold()
 {
     QWidget window;
     window.resize(400, 200);
-    QPointer<CKeyboardPicture> picture = new CKeyboardPicture(&window);
+    QPointer<KeyboardPicture> picture = new KeyboardPicture(&window);
     QLineEdit edit(&window);
     edit.move(0, 150);
-    connect(picture, &CKeyboardPicture::Clicked, picture, &CKeyboardPicture::HoldUntilRelease);
+    connect(picture, &KeyboardPicture::Clicked, picture, &KeyboardPicture::HoldUntilRelease);
     int released = 0;
-    connect(picture, &CKeyboardPicture::HoldReleased, &window, [&released] { ++released; });
+    connect(picture, &KeyboardPicture::HoldReleased, &window, [&released] { ++released; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -40,16 +40,13 @@ Messages operator+(Messages a, const Messages& b)
 class NoteInputTest : public QObject {
     Q_OBJECT
 
-    CRecordingSoundOutput m_sound;
+    RecordingSoundOutput m_sound;
     std::unique_ptr<CVelmoraDlg> m_dlg;
 
     NoteInput& Input() { return *m_dlg; }
-    CKeyboardPicture* Keyboard()
-    {
-        return qobject_cast<CKeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
-    }
+    KeyboardPicture* Keyboard() { return qobject_cast<KeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD)); }
     QPushButton* Button(int id) { return qobject_cast<QPushButton*>(m_dlg->GetDlgItem(id)); }
-    QImage Picture(int number) { return CResourceModule().LoadBitmap(number).toImage(); }
+    QImage Picture(int number) { return ResourceModule().LoadBitmap(number).toImage(); }
 
     void Run(const Steps& steps)
     {
@@ -128,7 +125,7 @@ class NoteInputTest : public QObject {
 private slots:
     void init()
     {
-        m_sound = CRecordingSoundOutput();
+        m_sound = RecordingSoundOutput();
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound, [] { return std::time_t(1'700'000'000); });
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));

@@ -49,7 +49,7 @@ class ProgressWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    CRecordingSoundOutput m_sound;
+    RecordingSoundOutput m_sound;
     std::unique_ptr<CVelmoraDlg> m_dlg;
     std::unique_ptr<ProgressKeeper> m_keeper;
     std::unique_ptr<ProgressHost> m_host;
@@ -79,7 +79,7 @@ class ProgressWindowTest : public QObject {
     // Picks `key` with the pointer and judges it, dismissing the verdict box.
     void Judge(int key)
     {
-        auto* keyboard = qobject_cast<CKeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
+        auto* keyboard = qobject_cast<KeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
         QTest::mouseClick(keyboard, Qt::LeftButton, {}, KeyPoint(key));
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
@@ -122,7 +122,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_sound = CRecordingSoundOutput();
+        m_sound = RecordingSoundOutput();
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
         m_dlg->SetMomentClock([this] { return Moment{m_nowMs, 60, m_nowMs}; });
         m_keeper = std::make_unique<ProgressKeeper>(m_dlg->Recorder(), HistoryFolder(), SettingFile());

@@ -19,10 +19,10 @@ private slots:
     void bitmapHasTheFilesPixels()
     {
         QFETCH(int, id);
-        const CBmpFile file(VELMORA_BITMAP_DIR "/" + std::to_string(id) + ".bmp");
+        const BmpFile file(VELMORA_BITMAP_DIR "/" + std::to_string(id) + ".bmp");
         QVERIFY(!file.Bytes().empty());
         for (int load = 0; load < 2; ++load) {
-            const QImage image = CResourceModule().LoadBitmap(id).toImage();
+            const QImage image = ResourceModule().LoadBitmap(id).toImage();
             QCOMPARE(image.size(), QSize(file.Width(), file.Height()));
             int differing = 0;
             for (int y = 0; y < image.height(); ++y) {
@@ -37,14 +37,14 @@ private slots:
 
     void unknownNumbersGiveNothing()
     {
-        QVERIFY(CResourceModule().LoadBitmap(102).isNull());
-        QVERIFY(CResourceModule().LoadBitmap(213).isNull());
-        QVERIFY(CResourceModule().LoadIcon(101).isNull());
+        QVERIFY(ResourceModule().LoadBitmap(102).isNull());
+        QVERIFY(ResourceModule().LoadBitmap(213).isNull());
+        QVERIFY(ResourceModule().LoadIcon(101).isNull());
     }
 
     void iconHasItsFiveSizes()
     {
-        const QIcon icon = CResourceModule().LoadIcon(128);
+        const QIcon icon = ResourceModule().LoadIcon(128);
         std::set<int> sides;
         for (const QSize size : icon.availableSizes()) {
             QCOMPARE(size.width(), size.height());

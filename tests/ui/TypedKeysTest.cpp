@@ -56,15 +56,12 @@ KeyOf Named(const QString& name)
 class TypedKeysTest : public QObject {
     Q_OBJECT
 
-    CRecordingSoundOutput m_sound;
+    RecordingSoundOutput m_sound;
     std::unique_ptr<CVelmoraDlg> m_dlg;
 
-    CKeyboardPicture* Keyboard()
-    {
-        return qobject_cast<CKeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD));
-    }
+    KeyboardPicture* Keyboard() { return qobject_cast<KeyboardPicture*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_KEYBOARD)); }
     QPushButton* Judge() { return qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE)); }
-    QImage Picture(int number) { return CResourceModule().LoadBitmap(number).toImage(); }
+    QImage Picture(int number) { return ResourceModule().LoadBitmap(number).toImage(); }
 
     void Send(QEvent::Type type, quint32 scanCode, Qt::KeyboardModifiers modifiers = {}, bool autoRepeat = false)
     {
@@ -143,7 +140,7 @@ class TypedKeysTest : public QObject {
 private slots:
     void init()
     {
-        m_sound = CRecordingSoundOutput();
+        m_sound = RecordingSoundOutput();
         m_modifiers = {};
         m_time = 0;
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound);

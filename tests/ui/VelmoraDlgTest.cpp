@@ -38,10 +38,10 @@ class VelmoraDlgTest : public QObject {
     Q_OBJECT
 
     std::time_t m_now = 1'700'000'000;
-    CRecordingSoundOutput m_sound;
+    RecordingSoundOutput m_sound;
     std::unique_ptr<CVelmoraDlg> m_dlg;
 
-    CQuizState::Clock Clock()
+    QuizState::Clock Clock()
     {
         return [this] { return m_now; };
     }
@@ -50,7 +50,7 @@ class VelmoraDlgTest : public QObject {
     {
         return qobject_cast<T*>(m_dlg->GetDlgItem(id));
     }
-    CKeyboardPicture* Keyboard() { return Item<CKeyboardPicture>(CVelmoraDlg::IDC_KEYBOARD); }
+    KeyboardPicture* Keyboard() { return Item<KeyboardPicture>(CVelmoraDlg::IDC_KEYBOARD); }
     QPushButton* Button(int id) { return Item<QPushButton>(id); }
     QComboBox* List(int id) { return Item<QComboBox>(id); }
 
@@ -92,7 +92,7 @@ class VelmoraDlgTest : public QObject {
 private slots:
     void init()
     {
-        m_sound = CRecordingSoundOutput();
+        m_sound = RecordingSoundOutput();
         m_dlg = std::make_unique<CVelmoraDlg>(m_sound, Clock());
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(keyboard->currentText(), QStringLiteral("生のグランドピアノ"));
 
         QCOMPARE(Keyboard()->pos(), QPoint(12, 44));
-        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QCOMPARE(Keyboard()->Picture().toImage(), ResourceModule().LoadBitmap(101).toImage());
         QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
         QVERIFY(Button(CVelmoraDlg::IDC_PLAY)->isEnabled());
         QCOMPARE(QApplication::focusWidget(), Button(CVelmoraDlg::IDCANCEL));
@@ -146,7 +146,7 @@ private slots:
         QTRY_VERIFY(!m_dlg->windowIcon().isNull());
         QCOMPARE(m_dlg->windowIcon().availableSizes().size(), 5);
         QCOMPARE(m_dlg->windowIcon().pixmap(QSize(32, 32)).toImage(),
-                 CResourceModule().LoadIcon(128).pixmap(QSize(32, 32)).toImage());
+                 ResourceModule().LoadIcon(128).pixmap(QSize(32, 32)).toImage());
     }
 
     void controlsFollowTheTemplate_data()
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(q.m_nQuestionProgram, std::rand() % 128);
         QCOMPARE(q.m_nSelectedNote, NO_NOTE);
         QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
-        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QCOMPARE(Keyboard()->Picture().toImage(), ResourceModule().LoadBitmap(101).toImage());
         QCOMPARE(m_sound.messages.size(), 3u);
 
         m_sound.Clear();
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nSelectedNote, 60);
         const std::vector<std::uint32_t> started = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60)};
         QCOMPARE(m_sound.Values(), started);
-        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(200).toImage());
+        QCOMPARE(Keyboard()->Picture().toImage(), ResourceModule().LoadBitmap(200).toImage());
         QVERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
         QTest::mouseRelease(Keyboard(), Qt::LeftButton, {}, Keyboard()->mapFromParent(client));
         QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOff(60));
@@ -412,7 +412,7 @@ private slots:
         QTest::mouseClick(Keyboard(), Qt::LeftButton, {}, QPoint(10, 30));
         QCOMPARE(m_dlg->Quiz().m_nSelectedNote, NO_NOTE);
         QVERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
-        QCOMPARE(Keyboard()->Picture().toImage(), CResourceModule().LoadBitmap(101).toImage());
+        QCOMPARE(Keyboard()->Picture().toImage(), ResourceModule().LoadBitmap(101).toImage());
         QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
         QVERIFY(m_sound.feedback.empty());
         QVERIFY(m_sound.messages.empty());

@@ -7,13 +7,13 @@
 
 // The recording sound fake that first calls beforeMessage at every short message, so a test can
 // see what was on screen at the moment a note started or stopped.
-class CWatchedSoundOutput : public CRecordingSoundOutput {
+class WatchedSoundOutput : public RecordingSoundOutput {
 public:
     void ShortMsg(std::uint32_t message) override
     {
         if (beforeMessage)
             beforeMessage();
-        CRecordingSoundOutput::ShortMsg(message);
+        RecordingSoundOutput::ShortMsg(message);
     }
 
     std::function<void()> beforeMessage;

@@ -17,7 +17,7 @@ constexpr double STEM_WIDTH = 0.2;
 // One note of the picture: where the centre of its bounds lies and how tall it is, as fractions
 // of the image's side.
 struct NotePlacement {
-    CAppIconPainter::Colour colour;
+    AppIconPainter::Colour colour;
     double centreX;
     double centreY;
     double height;
@@ -25,9 +25,9 @@ struct NotePlacement {
 
 // The small notes first, so that the large one stays whole where they would meet.
 constexpr NotePlacement NOTES[] = {
-    {CAppIconPainter::MAGENTA, 0.20, 0.27, 0.44},
-    {CAppIconPainter::YELLOW, 0.80, 0.73, 0.44},
-    {CAppIconPainter::CYAN, 0.50, 0.50, 0.80},
+    {AppIconPainter::MAGENTA, 0.20, 0.27, 0.44},
+    {AppIconPainter::YELLOW, 0.80, 0.73, 0.44},
+    {AppIconPainter::CYAN, 0.50, 0.50, 0.80},
 };
 
 QList<QRgb> Palette()
@@ -39,12 +39,12 @@ QList<QRgb> Palette()
 void PaintNote(QImage& image, const NotePlacement& note)
 {
     const int size = image.width();
-    const QRectF bounds = CEighthNote::Bounds();
+    const QRectF bounds = EighthNote::Bounds();
     const double scale = note.height * size / bounds.height();
     // The stem is a whole number of pixels wide and its edges lie on pixel borders, so that it
     // stays a sharp line at every size.
     const double stemPixels = std::max(1.0, std::round(STEM_WIDTH * scale));
-    const double stemRight = note.centreX * size + (CEighthNote::StemRight() - bounds.center().x()) * scale;
+    const double stemRight = note.centreX * size + (EighthNote::StemRight() - bounds.center().x()) * scale;
     const double shiftX = std::round(stemRight) - stemRight;
 
     QImage coverage(size, size, QImage::Format_Grayscale8);
@@ -55,7 +55,7 @@ void PaintNote(QImage& image, const NotePlacement& note)
         painter.translate(note.centreX * size + shiftX, note.centreY * size);
         painter.scale(scale, scale);
         painter.translate(-bounds.center());
-        painter.fillPath(CEighthNote(stemPixels / scale).Outline(), Qt::white);
+        painter.fillPath(EighthNote(stemPixels / scale).Outline(), Qt::white);
     }
     for (int y = 0; y < size; ++y) {
         const uchar* cover = coverage.constScanLine(y);
@@ -74,13 +74,13 @@ void CopyHandDrawn(QImage& image, std::span<const std::string_view> rows)
         for (int x = 0; x < image.width(); ++x) {
             switch (rows[y][x]) {
             case 'm':
-                line[x] = CAppIconPainter::MAGENTA;
+                line[x] = AppIconPainter::MAGENTA;
                 break;
             case 'c':
-                line[x] = CAppIconPainter::CYAN;
+                line[x] = AppIconPainter::CYAN;
                 break;
             case 'y':
-                line[x] = CAppIconPainter::YELLOW;
+                line[x] = AppIconPainter::YELLOW;
                 break;
             }
         }
@@ -89,12 +89,12 @@ void CopyHandDrawn(QImage& image, std::span<const std::string_view> rows)
 
 }  // namespace
 
-QImage CAppIconPainter::Paint(int size)
+QImage AppIconPainter::Paint(int size)
 {
     QImage image(size, size, QImage::Format_Indexed8);
     image.setColorTable(Palette());
     image.fill(size == WHITE_GROUND_SIZE ? WHITE : TRANSPARENT);
-    const auto handDrawn = CHandDrawnIcons::Rows(size);
+    const auto handDrawn = HandDrawnIcons::Rows(size);
     if (handDrawn.size() == static_cast<std::size_t>(size)) {
         CopyHandDrawn(image, handDrawn);
         return image;

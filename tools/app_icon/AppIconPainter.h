@@ -4,7 +4,7 @@
 
 // Draws one image of the application icon: three eighth notes, a large cyan one in the middle,
 // a smaller magenta one at the upper left and a smaller yellow one at the lower right.
-class CAppIconPainter {
+class AppIconPainter {
 public:
     // Palette indices; every image carries the whole palette in this order.
     enum Colour { WHITE, MAGENTA, CYAN, YELLOW, TRANSPARENT, COLOUR_COUNT };

@@ -14,9 +14,9 @@ constexpr double STEM_TOP = -3.3;
 
 }  // namespace
 
-CEighthNote::CEighthNote(double stemWidth) : m_dStemWidth(stemWidth) {}
+EighthNote::EighthNote(double stemWidth) : m_dStemWidth(stemWidth) {}
 
-QPainterPath CEighthNote::Outline() const
+QPainterPath EighthNote::Outline() const
 {
     QPainterPath head;
     head.addEllipse(QPointF(0, 0), HEAD_HALF_WIDTH, HEAD_HALF_HEIGHT);
@@ -43,12 +43,12 @@ QPainterPath CEighthNote::Outline() const
     return note;
 }
 
-double CEighthNote::StemRight()
+double EighthNote::StemRight()
 {
     return STEM_RIGHT;
 }
 
-QRectF CEighthNote::Bounds()
+QRectF EighthNote::Bounds()
 {
-    return CEighthNote(0.2).Outline().boundingRect();
+    return EighthNote(0.2).Outline().boundingRect();
 }

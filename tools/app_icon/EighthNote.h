@@ -5,10 +5,10 @@
 // The outline of an eighth note with its stem up: a tilted oval head, a stem rising from the
 // head's right side and a flag curving down from the stem's top. Units are the head's height;
 // the head's centre is the origin and y grows downwards.
-class CEighthNote {
+class EighthNote {
 public:
     // Thickness of the stem, in head heights; small icons want it thicker than print does.
-    explicit CEighthNote(double stemWidth);
+    explicit EighthNote(double stemWidth);
 
     QPainterPath Outline() const;
 

@@ -64,7 +64,7 @@ static_assert(IsSquare(ICON_48) && IsSquare(ICON_32) && IsSquare(ICON_16));
 
 }  // namespace
 
-std::span<const std::string_view> CHandDrawnIcons::Rows(int size)
+std::span<const std::string_view> HandDrawnIcons::Rows(int size)
 {
     switch (size) {
     case 48:

@@ -64,7 +64,7 @@ QByteArray PackedRows(const QImage& image)
 
 }  // namespace
 
-QByteArray CIndexedPngWriter::Encode(const QImage& image)
+QByteArray IndexedPngWriter::Encode(const QImage& image)
 {
     const auto colours = image.colorTable();
     if (image.format() != QImage::Format_Indexed8 || colours.isEmpty() || colours.size() > MAX_COLOURS)

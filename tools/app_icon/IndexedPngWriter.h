@@ -5,7 +5,7 @@
 
 // Encodes palette images as PNG with 4 bits per pixel (colour type 3), which Qt's own writer
 // cannot produce: it always stores palette images with 8 bits per pixel.
-class CIndexedPngWriter {
+class IndexedPngWriter {
 public:
     // The image must be Format_Indexed8 with at most 16 colours; the alpha of its colour table
     // becomes the tRNS chunk. Returns an empty array for any other image.

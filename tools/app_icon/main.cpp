@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     for (const int size : {256, 64, 48, 32, 16}) {
         const QString path = folder.filePath(QStringLiteral("128-%1.png").arg(size));
         QFile file(path);
-        const QByteArray png = CIndexedPngWriter::Encode(CAppIconPainter::Paint(size));
+        const QByteArray png = IndexedPngWriter::Encode(AppIconPainter::Paint(size));
         if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;

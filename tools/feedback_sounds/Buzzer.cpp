@@ -38,7 +38,7 @@ double CombMedianDb(double hz)
 std::vector<double> PartialLevels()
 {
     std::vector<double> db(LOW_PARTIALS_DB, LOW_PARTIALS_DB + 12);
-    CNoise comb(102);
+    Noise comb(102);
     for (int k = 13; k <= PARTIALS; ++k) {
         const double median = CombMedianDb(FUNDAMENTAL * k);
         const double spread = comb.Uniform() * 4.5;
@@ -50,7 +50,7 @@ std::vector<double> PartialLevels()
 
 std::vector<double> PartialPhases(double scatter)
 {
-    CNoise phases(10001);
+    Noise phases(10001);
     std::vector<double> out;
     for (int k = 1; k <= PARTIALS; ++k)
         out.push_back(scatter * std::numbers::pi * phases.Uniform());
@@ -129,7 +129,7 @@ StereoSamples MakeBuzzer()
 
     // Faint noise in the near-silent stretches, independent in the two channels; the very end
     // never settles to zero.
-    CNoise noise(10001);
+    Noise noise(10001);
     StereoSamples out;
     out.left.resize(BUZZER_FRAMES);
     out.right.resize(BUZZER_FRAMES);

@@ -94,7 +94,7 @@ StereoSamples MakeChime()
     // The faint noise floor of the recording, independent in the two channels.
     std::vector<double> noiseLeft(CHIME_FRAMES, 0.0);
     std::vector<double> noiseRight(CHIME_FRAMES, 0.0);
-    CNoise noise(10000);
+    Noise noise(10000);
     for (int i = silenceEnd; i < tailSilence; ++i) {
         noiseLeft[i] = noise.Sample(2);
         noiseRight[i] = noise.Sample(2);

@@ -51,17 +51,17 @@ double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>
     return k;
 }
 
-double CNoise::Uniform()
+double Noise::Uniform()
 {
     return static_cast<double>(m_engine()) / 2147483648.0 - 1.0;
 }
 
-int CNoise::Sample(int magnitude)
+int Noise::Sample(int magnitude)
 {
     return static_cast<int>(m_engine() % static_cast<std::uint32_t>(2 * magnitude + 1)) - magnitude;
 }
 
-int CNoise::NonZeroSample(int magnitude)
+int Noise::NonZeroSample(int magnitude)
 {
     const int size = static_cast<int>(m_engine() % static_cast<std::uint32_t>(magnitude)) + 1;
     return (m_engine() & 1u) != 0 ? size : -size;

@@ -24,9 +24,9 @@ double ScaleForPeak(const std::vector<double>& signal, const std::vector<double>
                     int target);
 
 // Deterministic low-level noise, so that generated files are the same on every run.
-class CNoise {
+class Noise {
 public:
-    explicit CNoise(std::uint32_t seed) : m_engine(seed) {}
+    explicit Noise(std::uint32_t seed) : m_engine(seed) {}
     // A value in [-1, 1).
     double Uniform();
     // An integer sample in [-magnitude, magnitude].

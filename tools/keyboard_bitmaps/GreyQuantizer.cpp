@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-CGreyQuantizer::CGreyQuantizer(const std::vector<double>& ideal) : m_ideal(ideal)
+GreyQuantizer::GreyQuantizer(const std::vector<double>& ideal) : m_ideal(ideal)
 {
     m_levels.reserve(ideal.size());
     for (const double v : ideal) {
@@ -13,14 +13,14 @@ CGreyQuantizer::CGreyQuantizer(const std::vector<double>& ideal) : m_ideal(ideal
     }
 }
 
-int CGreyQuantizer::DistinctLevels() const
+int GreyQuantizer::DistinctLevels() const
 {
     return static_cast<int>(std::count_if(m_counts.begin(), m_counts.end(), [](int n) { return n > 0; }));
 }
 
 // Removes the least used level whose two neighbours both occur; each of its pixels moves to the
 // neighbour nearer its ideal value, so no pixel moves by more than one level.
-bool CGreyQuantizer::MergeRarestLevel()
+bool GreyQuantizer::MergeRarestLevel()
 {
     int rarest = -1;
     for (int level = 1; level < 255; ++level) {
@@ -44,7 +44,7 @@ bool CGreyQuantizer::MergeRarestLevel()
 
 // Gives the lowest missing level to the anti-aliased pixel whose ideal value lies nearest to it,
 // taken from a level that keeps at least one other pixel.
-bool CGreyQuantizer::FillMissingLevel(double maxError)
+bool GreyQuantizer::FillMissingLevel(double maxError)
 {
     const auto missing = std::find(m_counts.begin() + 1, m_counts.end() - 1, 0);
     if (missing == m_counts.end() - 1)
@@ -70,7 +70,7 @@ bool CGreyQuantizer::FillMissingLevel(double maxError)
     return true;
 }
 
-bool CGreyQuantizer::ReduceTo(int levelCount, double maxError)
+bool GreyQuantizer::ReduceTo(int levelCount, double maxError)
 {
     if (m_counts[0] == 0 || m_counts[255] == 0)
         return false;
@@ -85,7 +85,7 @@ bool CGreyQuantizer::ReduceTo(int levelCount, double maxError)
     return LargestError() <= maxError;
 }
 
-std::vector<std::uint8_t> CGreyQuantizer::Palette() const
+std::vector<std::uint8_t> GreyQuantizer::Palette() const
 {
     std::vector<std::uint8_t> palette{0, 255};
     for (int level = 1; level < 255; ++level) {
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> CGreyQuantizer::Palette() const
     return palette;
 }
 
-double CGreyQuantizer::LargestError() const
+double GreyQuantizer::LargestError() const
 {
     double largest = 0.0;
     for (std::size_t i = 0; i < m_levels.size(); ++i)

@@ -9,9 +9,9 @@
 // Rounding gives the levels the anti-aliasing asks for; then the rarest levels are merged into
 // their two neighbours, or missing levels are given to the pixels whose ideal value lies closest
 // to them, one pixel each, until the count is right.
-class CGreyQuantizer {
+class GreyQuantizer {
 public:
-    explicit CGreyQuantizer(const std::vector<double>& ideal);
+    explicit GreyQuantizer(const std::vector<double>& ideal);
 
     // False when the count cannot be reached without moving a pixel further than maxError from
     // its ideal value, or when black or white does not occur.

@@ -177,7 +177,7 @@ void Ink(KeyboardArt& art, KeyboardArt::Label& label, const Coverage& c, int shi
 
 }  // namespace
 
-bool CKeyboardArtist::FindFaces(QString& problem)
+bool KeyboardArtist::FindFaces(QString& problem)
 {
     m_heavy = QFont(QStringLiteral("Noto Serif CJK JP"));
     m_heavy.setWeight(QFont::Bold);
@@ -196,7 +196,7 @@ bool CKeyboardArtist::FindFaces(QString& problem)
     return true;
 }
 
-KeyboardArt CKeyboardArtist::Draw() const
+KeyboardArt KeyboardArtist::Draw() const
 {
     KeyboardArt art;
     art.width = PICTURE_WIDTH;

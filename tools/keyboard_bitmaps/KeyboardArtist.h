@@ -24,7 +24,7 @@ struct KeyboardArt {
 // Draws the keyboard picture: the frame, the white keys and their separator lines, the black keys,
 // the cut-off key at the right edge, and the thirteen labels, each fitted to its bounding box and
 // anti-aliased by 16 x 16 supersampling.
-class CKeyboardArtist {
+class KeyboardArtist {
 public:
     // Picks the two faces; false, with the reason, when one is not installed.
     bool FindFaces(QString& problem);

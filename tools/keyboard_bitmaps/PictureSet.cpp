@@ -18,8 +18,8 @@ QImage ToImage(const RgbRaster& raster)
 
 }  // namespace
 
-CPictureSet::CPictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>& levels,
-                         const std::vector<std::uint8_t>& palette)
+PictureSet::PictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>& levels,
+                       const std::vector<std::uint8_t>& palette)
     : m_width(art.width),
       m_height(art.height),
       m_palette(palette)
@@ -44,7 +44,7 @@ CPictureSet::CPictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>
     }
 }
 
-std::vector<Rgb> CPictureSet::Palette() const
+std::vector<Rgb> PictureSet::Palette() const
 {
     std::vector<Rgb> palette;
     for (const auto level : m_palette)
@@ -52,7 +52,7 @@ std::vector<Rgb> CPictureSet::Palette() const
     return palette;
 }
 
-QImage CPictureSet::Preview(int zoom) const
+QImage PictureSet::Preview(int zoom) const
 {
     constexpr int GAP = 4;
     const int count = static_cast<int>(m_pressed.size()) + 1;

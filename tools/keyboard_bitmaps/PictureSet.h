@@ -10,11 +10,11 @@
 
 // The fourteen keyboard pictures made from one drawing: the unpressed keyboard as palette indices
 // with its grey palette, and for every key the same picture in colour with that key's label red.
-class CPictureSet {
+class PictureSet {
 public:
     // levels: the drawing's grey level per pixel; palette: the levels in palette order.
-    CPictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>& levels,
-                const std::vector<std::uint8_t>& palette);
+    PictureSet(const KeyboardArt& art, const std::vector<std::uint8_t>& levels,
+               const std::vector<std::uint8_t>& palette);
 
     const GreyRaster& Unpressed() const { return m_indices; }
     std::vector<Rgb> Palette() const;

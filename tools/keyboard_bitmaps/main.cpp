@@ -68,13 +68,13 @@ int main(int argc, char* argv[])
     const QDir folder(parser.positionalArguments().front());
 
     try {
-        CKeyboardArtist artist;
+        KeyboardArtist artist;
         QString problem;
         if (!artist.FindFaces(problem))
             throw std::runtime_error(problem.toStdString());
         const auto art = artist.Draw();
 
-        CGreyQuantizer quantizer(art.ideal);
+        GreyQuantizer quantizer(art.ideal);
         const int rounded = quantizer.DistinctLevels();
         if (!quantizer.ReduceTo(PALETTE_LEVELS, LARGEST_GREY_ERROR))
             throw std::runtime_error("cannot reduce the greys to the palette");
@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
         for (const auto& label : art.labels)
             ReportLabelBox(label, quantizer.Levels());
 
-        const CPictureSet pictures(art, quantizer.Levels(), quantizer.Palette());
+        const PictureSet pictures(art, quantizer.Levels(), quantizer.Palette());
         Write(folder, PICTURE_NO_KEY, BmpEncoder::Indexed(pictures.Unpressed(), pictures.Palette()));
         for (const auto& label : art.labels)
             Write(folder, PICTURE_FIRST_KEY + label.key, BmpEncoder::TrueColour(pictures.Pressed(label.key)));

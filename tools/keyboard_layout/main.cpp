@@ -25,9 +25,9 @@ void WriteLayout(std::ostream& out)
         out << (i ? ", " : "") << "{\"left\": " << BLACK_KEYS[i].left << ", \"right\": " << BLACK_KEYS[i].right
             << ", \"key\": " << BLACK_KEYS[i].key << "}";
     out << "],\n  \"cut_off_key_left\": " << CUT_OFF_KEY_LEFT << ",\n";
-    const CQuizState quiz;
+    const QuizState quiz;
     out << "  \"key_centres\": [";
-    for (int key = 0; key < CQuizState::KEY_COUNT; ++key) {
+    for (int key = 0; key < QuizState::KEY_COUNT; ++key) {
         const Point centre = KeyCentre(key);
         out << (key ? ", " : "") << "[" << centre.x << ", " << centre.y << "]";
     }
