@@ -3,6 +3,8 @@ sanitizers."""
 
 import glob
 import os
+import re
+import subprocess
 import time
 
 # Lines that begin a report of AddressSanitizer (LeakSanitizer's included) or
@@ -40,6 +42,21 @@ def settled_rss_kib(pid, quiet_seconds, tolerance_kib, timeout, interval=0.25):
         if time.monotonic() > deadline:
             return figures, False
         time.sleep(interval)
+
+
+def release_free_memory(pid, timeout=60):
+    """Has the C library of process `pid` give back to the system the free pages it keeps within
+    its heaps (malloc_trim(0), called through gdb). Without it the resident memory counts, on
+    top of what the process holds, as many freed pages as the order of its last frees left
+    behind: after the same actions and in the same state it read anywhere from 74 to 77 MB,
+    trimmed within 0.5 MB of 74.5 MB."""
+    result = subprocess.run(
+        ["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "call (int) malloc_trim(0)"],
+        capture_output=True, text=True, timeout=timeout,
+        env={**os.environ, "DEBUGINFOD_URLS": ""})
+    if not re.search(r"^\$1 = [01]$", result.stdout, re.MULTILINE):
+        raise RuntimeError(f"gdb could not call malloc_trim in process {pid} "
+                           f"(exit status {result.returncode}): {result.stderr.strip()[-500:]}")
 
 
 def sanitizer_environment(environ, log_prefix, suppressions, asan_options):

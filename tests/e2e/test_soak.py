@@ -13,7 +13,10 @@ actions:
   1 MB, 3 MB more over 900 actions even after purging the allocator, while the game's own live
   memory stays within 1 MB and a build without sanitizers stays flat). The allocation stacks
   kept for reports are cut to two frames in this run for the same reason (each new stack is
-  kept for good); freed pages go back to the system at once.
+  kept for good); freed pages go back to the system at once. Before each reading the C library
+  gives back the free pages it keeps in its heaps (malloc_trim through gdb): untrimmed, the
+  build players run read from 74 to 77 MB in the same state, up or down with the order of
+  its last frees.
 
 Even without a quarantine, ASan's allocator drifts over a long soak: every program the
 synthesizer loads brings its samples in allocations of many sizes, and ASan's size-class
@@ -124,8 +127,10 @@ class SoakTest(unittest.TestCase):
 
     def settled_memory(self, name, game, player):
         player.settle()
-        figures, settled = soak_process.settled_rss_kib(game.process.popen.pid, QUIET_SECONDS,
-                                                        QUIET_KIB, SETTLE_TIMEOUT)
+        pid = game.process.popen.pid
+        _, settled = soak_process.settled_rss_kib(pid, QUIET_SECONDS, QUIET_KIB, SETTLE_TIMEOUT)
+        soak_process.release_free_memory(pid)
+        figures = soak_process.memory_kib(pid)
         print(f"{name}: after {player.actions} actions "
               + ", ".join(f"{k} {v} KiB" for k, v in figures.items())
               + ("" if settled else f" (still moving after {SETTLE_TIMEOUT} s)"), flush=True)
