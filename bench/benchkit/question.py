@@ -57,7 +57,7 @@ def measure(session, recorder, probe, subject, plays, references, logs, settle):
     """The lengths in ms of `plays` question notes, each the length in the recording less the
     detector's excess for that note; plus how many plays gave no measurable note."""
     program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "question.log"),
-                             expect=subject.expect)
+                            expect=subject.expect)
     lengths, failed = [], 0
     try:
         time.sleep(settle)

@@ -255,5 +255,6 @@ class GameTest(unittest.TestCase):
                 self.assertEqual(self.desktop.x.top_level_windows(), 0)
                 self.assertEqual(self.game.stderr_lines(), [])
 
+
 if __name__ == "__main__":
     unittest.main()

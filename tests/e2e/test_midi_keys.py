@@ -284,5 +284,6 @@ class MidiKeysTest(unittest.TestCase):
                         sender.stop()
                     self.game.close()
 
+
 if __name__ == "__main__":
     unittest.main()
