@@ -6,7 +6,8 @@ import wave
 
 import numpy as np
 
-RATE = 44100
+# The recordings are the sound server's sink's, at its rate.
+from .soundserver import RATE
 # Something sounds where a sample exceeds this level (dBFS); the sink is digitally silent otherwise.
 SOUND_DB = -60.0
 # Quiet enough to count as silence, as in "no note left sounding".

@@ -4,8 +4,7 @@ are those the end-to-end tests find (harness/audio.py), with the level taken twi
 import numpy as np
 
 from harness import audio
-
-from .session import RATE
+from harness.audio import RATE
 
 # The level every 0.5 ms: the note's length is read to half the tests' resolution.
 HOP = RATE // 2000

@@ -9,10 +9,10 @@ import time
 import numpy as np
 
 from harness import layout
+from harness.audio import RATE
 
 from . import audio
 from .program import ProbedProgram
-from .session import RATE
 
 # The clarinet sustains evenly and its release falls fast: the end that audio.note_bounds() finds lies
 # 3 to 4 ms after the note-off, the same in the recording as in the reference.

@@ -4,9 +4,6 @@ the tests', the sound server keeps no stream of its own running (its idle cost i
 with real-time priority where allowed; the logs of earlier runs stay."""
 
 from harness.desktop import Desktop
-from harness.soundserver import CHANNELS, RATE, SINK
-
-__all__ = ["CHANNELS", "RATE", "SINK", "Session"]
 
 
 class Session(Desktop):
