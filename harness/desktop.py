@@ -12,6 +12,7 @@ from .game import Game
 from .jackserver import JackServer, client_env as jack_client_env, unused_name
 from .recorder import Recorder
 from .sessionbus import SessionBus
+from .settings import ARTIFACTS
 from .soundserver import SoundServer, client_env
 from .xserver import SCREEN, XServer
 
@@ -60,6 +61,14 @@ class Desktop:
         except BaseException:
             self.close()
             raise
+
+    @classmethod
+    def for_test(cls, test, **options):
+        """A desktop for the test method running in `test` (a unittest.TestCase), its artifacts in
+        a folder named after the method, closed when the test cleans up."""
+        desktop = cls(os.path.join(ARTIFACTS, test.id().split(".")[-1]), **options)
+        test.addCleanup(desktop.close)
+        return desktop
 
     def _start(self):
         env = self._start_x()

@@ -10,7 +10,7 @@ from harness import audio, images, layout
 from harness.assertions import clean_take
 from harness.desktop import Desktop
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
+from harness.settings import BINARY, SOURCE_DIR
 
 PIANO = 0
 CLARINET = 71
@@ -44,8 +44,7 @@ def feedback_sounds():
 
 class GameTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.start_mark = self.recorder.mark()
         self.game = self.desktop.start_game(BINARY)

@@ -14,7 +14,7 @@ from harness.desktop import Desktop
 from harness.midisender import GAME_PORT, MidiSender
 from harness.processes import wait_until
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
+from harness.settings import BINARY
 from test_game import CLARINET, CLARINET_END_BIAS_MS, CLARINET_EVEN_OVER_ODD_DB, HOLD_SECONDS, QUESTION_MS, VERDICTS
 
 SENDER = os.environ.get("VELMORA_MIDI_SENDER", "")
@@ -27,8 +27,7 @@ VELOCITY_STEP_DB = 6.0
 
 class MidiKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.jack = self.desktop.start_jack()
 

@@ -1,7 +1,6 @@
 """The letter keys as a player presses them: real key presses and releases through the X server
 play the keyboard picture's keys."""
 
-import os
 import time
 import unittest
 
@@ -9,7 +8,7 @@ from harness import audio, images, layout
 from harness.assertions import clean_take
 from harness.desktop import Desktop
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
+from harness.settings import BINARY
 from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SECONDS, HOLD_SLACK_MS, VERDICTS
 
 # Past the X server's auto-repeat delay (660 ms by default), so the held key repeats.
@@ -20,8 +19,7 @@ REPEAT_GAP_MS = 15
 
 class TypedKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.game = self.desktop.start_game(BINARY)
         # The question's pitch is read from the recording: a random question instrument may be an
