@@ -6,12 +6,13 @@ import wave
 
 import numpy as np
 
-RATE = 44100
+# The recordings are the sound server's sink's, at its rate.
+from .soundserver import RATE
 # Something sounds where a sample exceeds this level (dBFS); the sink is digitally silent otherwise.
 SOUND_DB = -60.0
 # Quiet enough to count as silence, as in "no note left sounding".
 SILENCE_DB = -70.0
-# The envelope: RMS over 10 ms windows, one value per millisecond.
+# The envelope: RMS over 10 ms windows, by default one value per millisecond.
 WINDOW = RATE // 100
 HOP = RATE // 1000
 
@@ -54,17 +55,17 @@ def zero_runs(x, min_length=DROPOUT_SAMPLES):
     return [(int(a), int(b - a)) for a, b in zip(starts, ends) if b - a >= min_length]
 
 
-def envelope_db(x, valid=None):
-    """The level of `x` in dBFS, RMS over WINDOW samples, every HOP samples; value i belongs to the
-    window that starts at sample i * HOP. With a mask `valid`, only the valid samples count, and
-    a window with fewer than half of them valid has no level (NaN)."""
+def envelope_db(x, valid=None, hop=HOP):
+    """The level of `x` in dBFS, RMS over WINDOW samples, every `hop` samples; value i belongs to
+    the window that starts at sample i * hop. With a mask `valid`, only the valid samples count,
+    and a window with fewer than half of them valid has no level (NaN)."""
     if len(x) < WINDOW:
         return np.array([])
     if valid is None:
         valid = np.ones(len(x), dtype=bool)
     squares = np.concatenate(([0.0], np.cumsum(np.where(valid, x * x, 0.0))))
     counts = np.concatenate(([0], np.cumsum(valid)))
-    starts = np.arange(0, len(x) - WINDOW + 1, HOP)
+    starts = np.arange(0, len(x) - WINDOW + 1, hop)
     count = counts[starts + WINDOW] - counts[starts]
     power = np.maximum(squares[starts + WINDOW] - squares[starts], 0.0) / np.maximum(count, 1)
     level = 10.0 * np.log10(np.maximum(power, 1e-24))
@@ -117,28 +118,34 @@ class Note:
                 f"{len(self.dropouts)} dropouts of {self.dropout_ms:.1f} ms)")
 
 
-def find_note(x, drop_db=6.0, reference_seconds=0.1, settle_seconds=0.05):
-    """The first note in `x`, which must begin in silence; None if nothing sounds. The note begins
-    at its first audible sample and ends where its level falls `drop_db` below the highest level
-    of the `reference_seconds` before: the release after the note-off falls that fast, while a
-    held note (even a decaying piano) does not. The end lies at the middle of the window that
-    first falls that low. Dropouts do not count in the level."""
-    onset = first_sound(x)
-    if onset is None:
-        return None
+def note_end(x, onset, drop_db=6.0, reference_seconds=0.1, settle_seconds=0.05, hop=HOP):
+    """Where the note that begins at sample `onset` of `x` ends: where its level falls `drop_db`
+    below the highest level of the `reference_seconds` before. The release after the note-off
+    falls that fast, while a held note (even a decaying piano) does not. The end lies at the
+    middle of the window that first falls that low; the level is taken every `hop` samples, and
+    dropouts do not count in it. None if the level never falls that far."""
     tail = x[onset:]
-    valid = dropout_mask(tail)
-    env = envelope_db(tail, valid)
-    reference = int(reference_seconds * RATE) // HOP
-    settle = max(int(settle_seconds * RATE) // HOP, reference)
-    end = len(x)
+    env = envelope_db(tail, dropout_mask(tail), hop)
+    reference = int(reference_seconds * RATE) // hop
+    settle = max(int(settle_seconds * RATE) // hop, reference)
     for i in range(settle, len(env)):
         before = env[i - reference:i]
         if np.isnan(env[i]) or np.isnan(before).all():
             continue
         if env[i] < np.nanmax(before) - drop_db:
-            end = onset + i * HOP + WINDOW // 2
-            break
+            return onset + i * hop + WINDOW // 2
+    return None
+
+
+def find_note(x, drop_db=6.0, reference_seconds=0.1, settle_seconds=0.05):
+    """The first note in `x`, which must begin in silence; None if nothing sounds. The note begins
+    at its first audible sample and ends as note_end() finds, or with `x`."""
+    onset = first_sound(x)
+    if onset is None:
+        return None
+    end = note_end(x, onset, drop_db, reference_seconds, settle_seconds)
+    if end is None:
+        end = len(x)
     return Note(onset, end, [(onset + a, n) for a, n in dropouts(x[onset:end + Note.EDGE])])
 
 

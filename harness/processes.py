@@ -99,7 +99,7 @@ def start_announcing(argv, env, log_path, timeout=30):
         try:
             with open(log_path, "wb") as log:
                 process = Process([arg.format(fd=write_end) for arg in argv], env=env,
-                                   stdout=log, stderr=log, pass_fds=(write_end,))
+                                  stdout=log, stderr=log, pass_fds=(write_end,))
         finally:
             os.close(write_end)
         try:

@@ -27,8 +27,8 @@ class Recorder:
 
     def _start(self, env):
         self._process = Process(["parec", f"--device={SINK}.monitor", "--raw", "--format=s16le",
-                                  f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=10"],
-                                 env=env, stdout=subprocess.PIPE)
+                                 f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=10"],
+                                env=env, stdout=subprocess.PIPE)
         self._reader = threading.Thread(target=self._read, args=(self._process,), daemon=True)
         self._reader.start()
         if self._gapless:

@@ -57,9 +57,9 @@ class SoundServer:
             if not keep_running:
                 return
             self.keeper = Process(["pacat", "--playback", "--raw", "--format=s16le",
-                                    f"--rate={RATE}", f"--channels={CHANNELS}",
-                                    "--latency-msec=50", "--client-name=e2e-keeper", "/dev/zero"],
-                                   env=self.env)
+                                   f"--rate={RATE}", f"--channels={CHANNELS}",
+                                   "--latency-msec=50", "--client-name=e2e-keeper", "/dev/zero"],
+                                  env=self.env)
             wait_until(lambda: "e2e-keeper" in self.pactl("list", "clients"), timeout=30,
                        what="the silent stream")
         except BaseException:

@@ -16,10 +16,11 @@ import os
 import subprocess
 import tempfile
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 from harness import layout
 from harness.desktop import Desktop
 from harness.processes import wait_until
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # E4: a white key in the middle of the picture.
 KEY = 4

@@ -1,47 +1,23 @@
-"""Where a note begins and ends in a recording, and which of the game's notes it is."""
+"""Where a note begins and ends in a recording, and which of the game's notes it is. The note's bounds
+are those the end-to-end tests find (harness/audio.py), with the level taken twice as often."""
 
 import numpy as np
 
-from .session import RATE
+from harness import audio
+from harness.audio import RATE
 
-# A note begins at its first sample above this level (dBFS); the null sink is digitally silent otherwise.
-ONSET_DB = -60.0
-# The level: RMS over 10 ms windows, one value every 0.5 ms.
-WINDOW = RATE // 100
+# The level every 0.5 ms: the note's length is read to half the tests' resolution.
 HOP = RATE // 2000
-# The note ends where its level falls this far below the highest level of the REFERENCE before: after
-# the note-off the release falls that fast, while a held note does not.
-DROP_DB = 6.0
-REFERENCE = int(0.1 * RATE) // HOP
-SETTLE = int(0.05 * RATE) // HOP
-
-
-def first_sound(x, level_db=ONSET_DB):
-    loud = np.flatnonzero(np.abs(x) > 10.0 ** (level_db / 20.0))
-    return int(loud[0]) if len(loud) else None
-
-
-def envelope_db(x):
-    """RMS level in dBFS of the window starting at every HOP-th sample."""
-    if len(x) < WINDOW:
-        return np.array([])
-    squares = np.concatenate(([0.0], np.cumsum(x * x)))
-    starts = np.arange(0, len(x) - WINDOW + 1, HOP)
-    power = np.maximum(squares[starts + WINDOW] - squares[starts], 0.0) / WINDOW
-    return 10.0 * np.log10(np.maximum(power, 1e-24))
 
 
 def note_bounds(x):
-    """(onset, end) of the first note in `x` in samples, the end at the middle of the first window
-    DROP_DB below the REFERENCE before it; None if nothing sounds or the note does not end."""
-    onset = first_sound(x)
+    """(onset, end) of the first note in `x` in samples, as harness/audio.py's first_sound() and
+    note_end() find them; None if nothing sounds or the note does not end."""
+    onset = audio.first_sound(x)
     if onset is None:
         return None
-    env = envelope_db(x[onset:])
-    for i in range(max(SETTLE, REFERENCE), len(env)):
-        if env[i] < env[i - REFERENCE:i].max() - DROP_DB:
-            return onset, onset + i * HOP + WINDOW // 2
-    return None
+    end = audio.note_end(x, onset, hop=HOP)
+    return None if end is None else (onset, end)
 
 
 def spectrum(x, onset, seconds=0.5):

@@ -35,7 +35,7 @@ def measure(session, probe, subject, runs, seconds, logs, settle, progress):
     for r in range(runs):
         result.server_alone += _shares([server], seconds)
         program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "idle.log"),
-                                 expect=subject.expect)
+                                expect=subject.expect)
         try:
             time.sleep(settle)
             game, sound = _shares([program.pid, server], seconds)

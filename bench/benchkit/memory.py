@@ -17,7 +17,7 @@ def measure(session, probe, subject, runs, logs, settle, progress):
     rss, hwm = [], []
     for r in range(runs):
         program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "memory.log"),
-                                 expect=subject.expect)
+                                expect=subject.expect)
         try:
             time.sleep(settle)
             w = program.window

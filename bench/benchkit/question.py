@@ -9,10 +9,10 @@ import time
 import numpy as np
 
 from harness import layout
+from harness.audio import RATE
 
 from . import audio
 from .program import ProbedProgram
-from .session import RATE
 
 # The clarinet sustains evenly and its release falls fast: the end that audio.note_bounds() finds lies
 # 3 to 4 ms after the note-off, the same in the recording as in the reference.
@@ -57,7 +57,7 @@ def measure(session, recorder, probe, subject, plays, references, logs, settle):
     """The lengths in ms of `plays` question notes, each the length in the recording less the
     detector's excess for that note; plus how many plays gave no measurable note."""
     program = ProbedProgram(probe, subject.argv, session.env, os.path.join(logs, "question.log"),
-                             expect=subject.expect)
+                            expect=subject.expect)
     lengths, failed = [], 0
     try:
         time.sleep(settle)

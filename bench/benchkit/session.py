@@ -1,38 +1,19 @@
-"""The benchmark's own desktop: the end-to-end suite's X server and a PulseAudio server whose only
-sink is a null sink, both in a runtime directory of their own and torn down on close. Unlike the
-suite's, the sound server keeps no stream of its own running (its idle cost is measured) and runs
-with real-time priority where allowed."""
+"""The benchmark's own desktop: the end-to-end tests' desktop (harness/desktop.py) without the
+accessibility bus and the recording, in a runtime folder of its own and torn down on close. Unlike
+the tests', the sound server keeps no stream of its own running (its idle cost is measured) and runs
+with real-time priority where allowed; the logs of earlier runs stay."""
 
-import os
-
-from harness.machine import Machine
-from harness.processes import run, wait_until
-from harness.soundserver import CHANNELS, RATE, SINK, SoundServer, client_env
-
-__all__ = ["CHANNELS", "RATE", "SINK", "Session"]
-
-# Passed on from the caller's environment to the programs under test.
-PASSED_ON = ("PATH", "LANG")
+from harness.desktop import Desktop
 
 
-class Session(Machine):
-    def __init__(self, logs):
-        self.logs = logs
-        os.makedirs(logs, exist_ok=True)
-        self.sound = None
-        super().__init__("velmora-bench-")
-
-    def _start(self):
-        env = self._start_x(PASSED_ON, os.path.join(self.logs, "xvfb.log"))
-        self.sound = SoundServer(env, os.path.join(self.runtime, "pulse"),
-                                  os.path.join(self.logs, "pulseaudio.log"),
-                                  keep_running=False, realtime=True)
-        self.env = client_env(env, self.sound.socket)
-        wait_until(lambda: run(["pactl", "info"], self.env)[0] == 0, timeout=30, interval=0.05,
-                   what="the sound server")
-
-    def _servers(self):
-        return (self.sound, self.x)
+class Session(Desktop):
+    prefix = "velmora-bench-"
+    # Passed on from the caller's environment to the programs under test.
+    passed_on = ("PATH", "LANG")
+    accessibility = False
+    recording = False
+    fresh_artifacts = False
+    realtime_sound = True
 
     def pulse_pid(self):
         return self.sound.process.popen.pid

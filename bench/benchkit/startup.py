@@ -27,7 +27,7 @@ class Subject:
 
 def subjects(build, soundfont, keyboard_ppm, with_solfege):
     found = [Subject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont],
-                      expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
+                     expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
              Subject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
     if with_solfege:
         found.append(Subject(SOLFEGE, ["solfege", "--no-splash"], quit_keys=None))

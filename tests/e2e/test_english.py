@@ -2,12 +2,11 @@
 Its verdict and its how-to-play box are English, read through accessibility as a player's screen
 reader would."""
 
-import os
 import unittest
 
 from harness import layout
 from harness.desktop import Desktop
-from harness.settings import ARTIFACTS, BINARY
+from harness.settings import BINARY
 
 # E4: a white key in the middle of the picture.
 KEY = 4
@@ -16,8 +15,7 @@ VERDICTS = ("Correct!", "The note is higher", "The note is lower")
 
 class EnglishTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.game = self.desktop.start_game(BINARY, env={"LANG": "en_US.UTF-8"})
 
     def test_verdict_and_help_in_english(self):

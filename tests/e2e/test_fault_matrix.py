@@ -12,6 +12,7 @@ import time
 import unittest
 
 from harness import audio, layout
+from harness.assertions import assert_quick_exit
 from harness.desktop import Desktop
 from harness.game import Game
 from harness.processes import wait_until
@@ -199,18 +200,6 @@ class StalledServerTest(unittest.TestCase):
     """The sound server stopped (SIGSTOP) before the game starts or while it plays: the exit never
     waits for it, and once it goes on nothing pressed meanwhile is replayed."""
 
-    def assert_quick_exit(self, game, exit_button=False):
-        """Ends the game with Esc (or its Exit button): gone at once, with status 0."""
-        if exit_button:
-            game.click(layout.EXIT)
-        else:
-            game.escape()
-        start = time.monotonic()
-        status = game.wait_for_exit(EXIT_SECONDS)
-        print(f"    gone {time.monotonic() - start:.3f} s after {'Exit' if exit_button else 'Esc'}")
-        self.assertEqual(status, 0, f"not gone with status 0 within {EXIT_SECONDS} s; "
-                                    f"stderr: {game.stderr_text()!r}")
-
     @staticmethod
     def key_sounds(desktop, game):
         """Presses C4 until it sounds (not before the soundfont is ready); returns the frame where
@@ -241,7 +230,7 @@ class StalledServerTest(unittest.TestCase):
                 wait_until(game.stderr_lines, timeout=20, what="the game's line on stderr")
                 game.flood((0, 4), 10)
                 if not resumed:
-                    self.assert_quick_exit(game)
+                    assert_quick_exit(game, EXIT_SECONDS)
             finally:
                 server.kill(signal.SIGCONT)
             if resumed:
@@ -276,7 +265,7 @@ class StalledServerTest(unittest.TestCase):
                 # The server stands still a while longer than the presses last.
                 game.flood((0, 4), FLOOD_PRESSES, after=0.3)
                 if not resumed:
-                    self.assert_quick_exit(game, exit_button=True)
+                    assert_quick_exit(game, EXIT_SECONDS, exit_button=True)
                     return
             finally:
                 server.kill(signal.SIGCONT)
@@ -425,12 +414,7 @@ class ServerRestartTest(unittest.TestCase):
                         wait_until(lambda: select.select([mute], [], [], 0)[0], timeout=10,
                                    what="the game's next try to wait for the server's answer")
                     try:
-                        game.escape()
-                        start = time.monotonic()
-                        status = game.wait_for_exit(EXIT_SECONDS)
-                        print(f"    gone {time.monotonic() - start:.3f} s after Esc")
-                        self.assertEqual(status, 0, f"not gone within {EXIT_SECONDS} s; "
-                                                    f"stderr: {game.stderr_text()!r}")
+                        assert_quick_exit(game, EXIT_SECONDS)
                     finally:
                         if mute:
                             mute.close()

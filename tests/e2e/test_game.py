@@ -7,9 +7,10 @@ import time
 import unittest
 
 from harness import audio, images, layout
+from harness.assertions import clean_take
 from harness.desktop import Desktop
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY, SOURCE_DIR
+from harness.settings import BINARY, SOURCE_DIR
 
 PIANO = 0
 CLARINET = 71
@@ -31,8 +32,6 @@ PIANO_END_BIAS_MS = (45, 65)
 HOLD_SECONDS = 0.6
 # Tells the two instruments apart: above this the even harmonics are a piano's, below a clarinet's.
 CLARINET_EVEN_OVER_ODD_DB = -12.0
-# Attempts at a recording without dropouts.
-TAKES = 10
 # Recordings of the question whose median length counts.
 QUESTION_TAKES = 3
 VERDICTS = {"correct": "正解！", "higher": "もっと高音です", "lower": "もっと低音です"}
@@ -45,8 +44,7 @@ def feedback_sounds():
 
 class GameTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.start_mark = self.recorder.mark()
         self.game = self.desktop.start_game(BINARY)
@@ -73,20 +71,6 @@ class GameTest(unittest.TestCase):
             return self.recorder.mono(mark)
         end = self.recorder.wait_for_silence(onset, timeout=10)
         return self.recorder.mono(mark, end)
-
-    def clean_take(self, take, what):
-        """Repeats `take` (which returns a recording) until its note, if any, came through the
-        sound server without a dropout; returns the recording and the note. On a loaded machine
-        the server now and then plays a few milliseconds of silence where the game's stream ran
-        dry, which would change the length and pitch that the recording shows."""
-        for attempt in range(1, TAKES + 1):
-            recording = take()
-            found = audio.find_note(recording)
-            if found is None or found.clean:
-                return recording, found
-            print(f"{what}: take {attempt} had {len(found.dropouts)} dropouts of "
-                  f"{found.dropout_ms:.1f} ms in all, once more")
-        self.fail(f"{what}: the sound dropped out in each of {TAKES} takes")
 
     def judge(self):
         """Clicks Judge; returns the verdict box, read through accessibility, and the recording of
@@ -156,7 +140,7 @@ class GameTest(unittest.TestCase):
                 if keyboard_program != program:
                     self.game.choose_entry(layout.KEYBOARD_LIST, keyboard_program - program)
                     program = keyboard_program
-                recording, found = self.clean_take(lambda: self.hold_key(point), name)
+                recording, found = clean_take(lambda: self.hold_key(point), name, silence_ok=True)
                 images.assert_picture(self.game, picture, f"held {point[0]},{point[1]}.png")
                 if note is None:
                     self.assertLess(audio.peak_db(recording), audio.SOUND_DB, "a miss sounded")
@@ -182,7 +166,7 @@ class GameTest(unittest.TestCase):
         self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.play_and_listen()
         for _ in range(10):
-            recording, found = self.clean_take(self.play_and_listen, "question")
+            recording, found = clean_take(self.play_and_listen, "question", silence_ok=True)
             question, frequency = audio.pitch(recording[found.onset:found.end])
             self.assert_instrument(recording[found.onset:found.end], question, CLARINET)
             # A question at either end of the octave allows a wrong pick on one side only.
@@ -193,7 +177,7 @@ class GameTest(unittest.TestCase):
         # fire late when the machine is busy: the median of a few takes tells the game's length.
         takes = [found]
         while len(takes) < QUESTION_TAKES:
-            recording, found = self.clean_take(self.play_and_listen, "question")
+            recording, found = clean_take(self.play_and_listen, "question", silence_ok=True)
             self.assertEqual(audio.pitch(recording[found.onset:found.end])[0], question,
                              "Play changed the question")
             takes.append(found)
@@ -254,6 +238,7 @@ class GameTest(unittest.TestCase):
                 self.assertEqual(self.game.wait_for_exit(20), 0, f"stderr: {self.game.stderr_text()!r}")
                 self.assertEqual(self.desktop.x.top_level_windows(), 0)
                 self.assertEqual(self.game.stderr_lines(), [])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -9,27 +9,25 @@ import unittest
 import numpy as np
 
 from harness import audio, images, layout
+from harness.assertions import clean_take
 from harness.desktop import Desktop
 from harness.midisender import GAME_PORT, MidiSender
 from harness.processes import wait_until
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
-from test_game import CLARINET, CLARINET_END_BIAS_MS, CLARINET_EVEN_OVER_ODD_DB, QUESTION_MS, VERDICTS
+from harness.settings import BINARY
+from test_game import CLARINET, CLARINET_END_BIAS_MS, CLARINET_EVEN_OVER_ODD_DB, HOLD_SECONDS, QUESTION_MS, VERDICTS
 
 SENDER = os.environ.get("VELMORA_MIDI_SENDER", "")
-HOLD_SECONDS = 0.6
 # A key's length is set by the sender's note-on and note-off; the game takes each from its MIDI
 # thread to its UI thread and on to the synthesizer, with a scheduling delay of its own.
 HOLD_SLACK_MS = 40
-TAKES = 10
 # A soft key sounds at least this much below a hard one on the same key.
 VELOCITY_STEP_DB = 6.0
 
 
 class MidiKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.jack = self.desktop.start_jack()
 
@@ -67,19 +65,18 @@ class MidiKeysTest(unittest.TestCase):
         """Holds `note` `seconds` and releases it (with a note-off, or the `release` command);
         returns the recording from just before the note-on to the silence after, the note found
         in it and the time between note-on and release as the sender handed them to JACK."""
-        for _ in range(TAKES):
+        held_ms = []
+
+        def take():
             mark = self.recorder.quiet_mark()
             (on,) = sender.send(f"on {note} {velocity}")
             time.sleep(seconds)  # the hold itself
             (off,) = sender.send(release or f"off {note}")
+            held_ms.append((off.time - on.time) / 1e6)
             onset = self.recorder.wait_for_sound(mark, timeout=5)
-            end = self.recorder.wait_for_silence(onset, timeout=10)
-            recording = self.recorder.mono(mark, end)
-            found = audio.find_note(recording)
-            if found is not None and found.clean:
-                return recording, found, (off.time - on.time) / 1e6
-            print(f"note {note}: take had {found!r}, once more")
-        self.fail(f"note {note}: no clean take")
+            return self.recorder.mono(mark, self.recorder.wait_for_silence(onset, timeout=10))
+        recording, found = clean_take(take, f"note {note}")
+        return recording, found, held_ms[-1]
 
     def assert_note(self, recording, found, note, held_ms):
         heard, frequency = audio.pitch(recording[found.onset:found.end], lowest=note - 12, highest=note + 12)
@@ -186,7 +183,8 @@ class MidiKeysTest(unittest.TestCase):
         self.start()
         sender = self.keyboard()
         note = 60 if self.question != 60 else 61
-        for _ in range(TAKES):
+
+        def take():
             mark = self.recorder.quiet_mark()
             self.game.click(layout.PLAY)
             self.recorder.wait_for_sound(mark, timeout=5)
@@ -194,13 +192,8 @@ class MidiKeysTest(unittest.TestCase):
             time.sleep(QUESTION_MS / 1000 + 0.3)  # held past the question's end
             sender.send(f"off {note}")
             onset = self.recorder.wait_for_sound(mark, timeout=5)
-            recording = self.recorder.mono(mark, self.recorder.wait_for_silence(onset, timeout=10))
-            found = audio.find_note(recording)
-            if found.clean:
-                break
-            print(f"question: take had {found!r}, once more")
-        else:
-            self.fail("question: no clean take")
+            return self.recorder.mono(mark, self.recorder.wait_for_silence(onset, timeout=10))
+        recording, found = clean_take(take, "question")
         heard, _ = audio.pitch(recording[found.onset:found.end])
         print(f"question {self.question}, key {note}: sounded {found.seconds * 1000:.1f} ms as {heard}")
         self.assertEqual(heard, self.question)
@@ -283,6 +276,7 @@ class MidiKeysTest(unittest.TestCase):
                     for sender in senders:
                         sender.stop()
                     self.game.close()
+
 
 if __name__ == "__main__":
     unittest.main()

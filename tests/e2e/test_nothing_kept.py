@@ -8,7 +8,7 @@ import unittest
 from harness import layout
 from harness.desktop import Desktop
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
+from harness.settings import BINARY
 
 HISTORY = os.path.join(".local", "share", "velmora", "history.sqlite")
 SETTING = os.path.join(".config", "velmora", "velmora.conf")
@@ -28,8 +28,7 @@ def listing(home):
 
 class NothingKeptTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.home = self.desktop.env["HOME"]
 
     def judge(self, game, key):

@@ -9,7 +9,7 @@ from harness import audio, layout
 from harness.desktop import Desktop
 from harness.processes import wait_until
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
+from harness.settings import BINARY
 from test_game import CLARINET
 
 # Wide enough for the window to stand beside the dialog, as on a player's screen.
@@ -39,8 +39,7 @@ def grid(rows):
 
 class ProgressTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]), screen=SCREEN)
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self, screen=SCREEN)
         self.recorder = self.desktop.recorder
         self.home = os.path.join(self.desktop.runtime, "home")
 

@@ -1,28 +1,25 @@
 """The letter keys as a player presses them: real key presses and releases through the X server
 play the keyboard picture's keys."""
 
-import os
 import time
 import unittest
 
 from harness import audio, images, layout
+from harness.assertions import clean_take
 from harness.desktop import Desktop
 from harness.question import play_until_heard
-from harness.settings import ARTIFACTS, BINARY
-from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SLACK_MS, VERDICTS
+from harness.settings import BINARY
+from test_game import CLARINET, CLARINET_END_BIAS_MS, HOLD_SECONDS, HOLD_SLACK_MS, VERDICTS
 
 # Past the X server's auto-repeat delay (660 ms by default), so the held key repeats.
 REPEAT_HOLD_SECONDS = 1.0
-HOLD_SECONDS = 0.6
-TAKES = 10
 # A letter's release waits this long for the press that would make it an auto-repeat.
 REPEAT_GAP_MS = 15
 
 
 class TypedKeysTest(unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop(os.path.join(ARTIFACTS, self.id().split(".")[-1]))
-        self.addCleanup(self.desktop.close)
+        self.desktop = Desktop.for_test(self)
         self.recorder = self.desktop.recorder
         self.game = self.desktop.start_game(BINARY)
         # The question's pitch is read from the recording: a random question instrument may be an
@@ -54,17 +51,13 @@ class TypedKeysTest(unittest.TestCase):
             half = f"{seconds / 2:.3f}"
             steps = ["keydown", letter, "sleep", half, "keydown", during, "sleep", half, "keyup", letter,
                      "sleep", "0.1", "keyup", during]
-        for _ in range(TAKES):
+
+        def take():
             mark = self.recorder.quiet_mark()
             self.game.xdotool(*steps)
             onset = self.recorder.wait_for_sound(mark, timeout=3)
-            end = self.recorder.wait_for_silence(onset, timeout=10)
-            recording = self.recorder.mono(mark, end)
-            found = audio.find_note(recording)
-            if found is not None and found.clean:
-                return recording, found
-            print(f"{letter}: take had {found!r}, once more")
-        self.fail(f"{letter}: no clean take")
+            return self.recorder.mono(mark, self.recorder.wait_for_silence(onset, timeout=10))
+        return clean_take(take, letter)
 
     def test_letters_play_and_answer(self):
         """A held letter shows its key red, sounds its note for as long as it is held, once even

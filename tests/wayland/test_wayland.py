@@ -33,8 +33,8 @@ class Weston:
         self.log_path = log_path
         with open(log_path, "wb") as log:
             self.process = Process([WESTON, "--backend=headless-backend.so", f"--socket={self.SOCKET}",
-                                     "--idle-time=0", f"--log={log_path}"],
-                                    env=env, stdout=log, stderr=log)
+                                    "--idle-time=0", f"--log={log_path}"],
+                                   env=env, stdout=log, stderr=log)
         socket = os.path.join(runtime, self.SOCKET)
 
         def ready():
