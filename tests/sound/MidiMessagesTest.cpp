@@ -66,6 +66,16 @@ TEST_P(Decoding, ReadsStatusChannelAndDataBytes)
     EXPECT_EQ(ShortMessage::Decode(GetParam().packed), GetParam().expected);
 }
 
+// Packing is Decode's inverse for the kinds the game sends, on any channel; the others pack as 0.
+TEST_P(Decoding, PacksBackToTheSameMessage)
+{
+    const ShortMessage m = GetParam().expected;
+    if (m.kind == ShortMessage::Kind::Other)
+        EXPECT_EQ(m.Packed(), 0u);
+    else
+        EXPECT_EQ(ShortMessage::Decode(m.Packed()), m);
+}
+
 using K = ShortMessage::Kind;
 INSTANTIATE_TEST_SUITE_P(Messages, Decoding,
                          testing::Values(DecodeCase{0x405A93, {K::NoteOn, 3, 0x5A, 0x40}},  // channel 4
