@@ -82,24 +82,36 @@ struct GameOptions {
     const LanguageOption language;
 };
 
-// What is wrong with `arguments` read by `parser`, in one line, or empty. The game takes options
-// only.
-QString CommandLineError(QCommandLineParser& parser, const GameOptions& options, const QStringList& arguments)
-{
+// The MIDI input and the language a command line asks for, or what is wrong with it in one line.
+struct CommandLineChoice {
     QString error;
+    MidiInputConfig midi;
+    Language language = Language::Japanese;
+};
+
+// `arguments` read by `parser`. The game takes options only.
+CommandLineChoice ReadCommandLine(QCommandLineParser& parser, const GameOptions& options, const QStringList& arguments)
+{
+    CommandLineChoice choice;
+    QString& error = choice.error;
     if (!parser.parse(arguments))
         error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
-    else if (!options.midi.Config(parser, error) || !options.language.Choose(parser, error))
-        return error;
-    else
-        return {};
+    else {
+        const std::optional<MidiInputConfig> midi = options.midi.Config(parser, error);
+        const std::optional<Language> language = midi ? options.language.Choose(parser, error) : std::nullopt;
+        if (midi && language) {
+            choice.midi = *midi;
+            choice.language = *language;
+        }
+        return choice;
+    }
     if (error.endsWith(QLatin1Char('.')))
         error.chop(1);
-    return error +
-           QStringLiteral(
-               ": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi] [--lang ja|en], or velmora --help");
+    error += QStringLiteral(
+        ": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi] [--lang ja|en], or velmora --help");
+    return choice;
 }
 
 // The bytes given to a value option (`--name VALUE` or `--name=VALUE`, the last one counting) as
@@ -176,7 +188,7 @@ bool CVelmoraApp::ParseCommandLine()
     QStringList arguments;
     for (int i = 0; i < m_argc; ++i)
         arguments << QString::fromLocal8Bit(m_argv[i]);
-    const QString earlyError = CommandLineError(early, earlyOptions, arguments);
+    const QString earlyError = ReadCommandLine(early, earlyOptions, arguments).error;
     if (early.isSet(earlyOptions.help)) {
         // The usage line names the program as the application object has it.
         const QCoreApplication console(m_argc, m_argv);
@@ -197,15 +209,14 @@ bool CVelmoraApp::ParseCommandLine()
     }
     QCommandLineParser parser;
     const GameOptions options(parser);
-    const QString error = CommandLineError(parser, options, QCoreApplication::arguments());
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+    const CommandLineChoice choice = ReadCommandLine(parser, options, QCoreApplication::arguments());
+    if (!choice.error.isEmpty()) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(choice.error));
         m_exitCode = 2;
         return false;
     }
-    QString unused;
-    m_midiConfig = *options.midi.Config(parser, unused);
-    m_language = *options.language.Choose(parser, unused);
+    m_midiConfig = choice.midi;
+    m_language = choice.language;
     if (parser.isSet(options.soundfont))
         m_soundfont = RawOptionValue(m_argc, m_argv, "--soundfont");
     return true;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-DeferredSoundOutput::DeferredSoundOutput(EngineMaker maker) : m_maker(std::move(maker))
-{
-    m_pendingProgram.fill(NO_PROGRAM);
-}
+DeferredSoundOutput::DeferredSoundOutput(EngineMaker maker) : m_maker(std::move(maker)) {}
 
 DeferredSoundOutput::~DeferredSoundOutput()
 {
@@ -40,12 +37,7 @@ void DeferredSoundOutput::Adopt(std::unique_ptr<SoundOutput> engine)
     m_engine->Open();
     for (std::int32_t program : m_preload)
         m_engine->PreloadProgram(program);
-    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
-        if (m_pendingProgram[channel] != NO_PROGRAM)
-            m_engine->ShortMsg(0xC0u + static_cast<std::uint32_t>(channel) +
-                               static_cast<std::uint32_t>(m_pendingProgram[channel]) * 256u);
-    }
-    m_pendingProgram.fill(NO_PROGRAM);
+    m_pendingPrograms.HandOn([this](const ShortMessage& m) { m_engine->ShortMsg(m.Packed()); });
     m_preload.clear();
 }
 
@@ -68,8 +60,7 @@ void DeferredSoundOutput::ShortMsg(std::uint32_t message)
         m_engine->ShortMsg(message);
         return;
     }
-    if ((message & 0xF0u) == 0xC0u)
-        m_pendingProgram[message & 0x0Fu] = static_cast<int>((message >> 8) & 0x7Fu);
+    m_pendingPrograms.Keep(ShortMessage::Decode(message));
 }
 
 void DeferredSoundOutput::Close()
@@ -83,7 +74,7 @@ void DeferredSoundOutput::Close()
     m_opened = false;
     if (m_engine)
         m_engine->Close();
-    m_pendingProgram.fill(NO_PROGRAM);
+    m_pendingPrograms.Clear();
     m_preload.clear();
 }
 
@@ -105,7 +96,7 @@ void DeferredSoundOutput::PreloadProgram(std::int32_t program)
     }
     std::erase(m_preload, program);
     m_preload.push_back(program);
-    if (m_preload.size() > PRELOAD_KEPT)
+    if (m_preload.size() > READY_PROGRAMS)
         m_preload.erase(m_preload.begin());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "PendingPrograms.h"
 #include "SoundOutput.h"
 
 // The game's sound output while the engine is made on a thread of its own, and after: until the
@@ -38,10 +38,6 @@ public:
     void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
 
 private:
-    static constexpr int NO_PROGRAM = -1;
-    // The engine keeps this many programs ready; older hints would be pushed out at once.
-    static constexpr std::size_t PRELOAD_KEPT = 3;
-
     void Adopt(std::unique_ptr<SoundOutput> engine);
 
     EngineMaker m_maker;
@@ -49,6 +45,7 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<SoundOutput> m_engine;
     bool m_opened = false;
-    std::array<int, 16> m_pendingProgram{};
-    std::vector<std::int32_t> m_preload;  // oldest first
+    PendingPrograms m_pendingPrograms;
+    // The last READY_PROGRAMS hints, oldest first: the engine would push older ones out at once.
+    std::vector<std::int32_t> m_preload;
 };

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <ostream>
 
+#include "SilenceLevel.h"
+
 namespace {
 
-// -94 dBFS: the quietest sample counted as sound.
-constexpr float SILENT = 2e-5f;
 // -60 dBFS: a note whose whole output stays below this has ended.
 constexpr float QUIET = 1e-3f;
 
@@ -114,7 +114,7 @@ void LatencyProbe::BlockDone(const float* left, const float* right, int frames, 
         m_awaitingQuiet = 0;
         m_reference = m_lastPeak;
     }
-    if (m_awaitingFirst != 0 && peak > std::max(SILENT, 2.0f * m_reference)) {
+    if (m_awaitingFirst != 0 && peak > std::max(SILENCE_LEVEL, 2.0f * m_reference)) {
         m_slots[m_awaitingFirst - 1].first.store(now, std::memory_order_relaxed);
         m_awaitingFirst = 0;
     }

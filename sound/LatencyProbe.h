@@ -24,19 +24,22 @@ public:
 
     using ClockFunction = std::int64_t (*)();
 
-    struct Record {
+    // One note's times; the audio thread writes those of type AudioTime.
+    template <typename AudioTime>
+    struct NoteTimes {
         int key = 0;
         int program = -1;
         std::int64_t press = NONE;
         std::int64_t on = NONE;
-        std::int64_t start = NONE;
-        std::int64_t first = NONE;
+        AudioTime start{NONE};
+        AudioTime first{NONE};
         std::int64_t release = NONE;
         std::int64_t offSent = NONE;
-        std::int64_t off = NONE;
-        std::int64_t quiet = NONE;
-        std::int64_t reportedUs = NONE;
+        AudioTime off{NONE};
+        AudioTime quiet{NONE};
+        AudioTime reportedUs{NONE};
     };
+    using Record = NoteTimes<std::int64_t>;
 
     // A probe keeping up to `capacity` records; `clock` gives the time in nanoseconds.
     explicit LatencyProbe(std::size_t capacity, ClockFunction clock = &SteadyNanoseconds);
@@ -78,19 +81,7 @@ public:
 private:
     // One record as the threads share it: the control thread writes the plain fields, the audio
     // thread the atomic ones.
-    struct Slot {
-        int key = 0;
-        int program = -1;
-        std::int64_t press = NONE;
-        std::int64_t on = NONE;
-        std::int64_t release = NONE;
-        std::int64_t offSent = NONE;
-        std::atomic<std::int64_t> start{NONE};
-        std::atomic<std::int64_t> first{NONE};
-        std::atomic<std::int64_t> off{NONE};
-        std::atomic<std::int64_t> quiet{NONE};
-        std::atomic<std::int64_t> reportedUs{NONE};
-    };
+    using Slot = NoteTimes<std::atomic<std::int64_t>>;
 
     const ClockFunction m_clock;
     std::unique_ptr<Slot[]> m_slots;

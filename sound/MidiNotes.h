@@ -3,26 +3,26 @@
 #include <cstdint>
 #include <functional>
 
+#include "ShortMessage.h"
 #include "Verdict.h"
 
 class SoundOutput;
 
-// Packing of the three short messages the game sends, all on MIDI channel 1.
+// The three short messages the game sends, all on MIDI channel 1, packed.
 namespace MidiMessage {
 constexpr std::uint32_t ProgramChange(std::int32_t program)
 {
-    return static_cast<std::uint32_t>(program & 0x7F) * 256u + 0xC0u;
+    return ShortMessage{ShortMessage::Kind::ProgramChange, 0, program, 0}.Packed();
 }
 constexpr std::uint8_t MAX_VELOCITY = 127;
 constexpr std::uint32_t NoteOn(std::uint8_t note, std::uint8_t velocity = MAX_VELOCITY)
 {
-    return 0x90u + static_cast<std::uint32_t>(note & 0x7F) * 256u +
-           static_cast<std::uint32_t>(velocity & 0x7F) * 65536u;
+    return ShortMessage{ShortMessage::Kind::NoteOn, 0, note, velocity}.Packed();
 }
 // A note ends with a note-on at velocity 0.
 constexpr std::uint32_t NoteOff(std::uint8_t note)
 {
-    return 0x90u + static_cast<std::uint32_t>(note & 0x7F) * 256u;
+    return ShortMessage{ShortMessage::Kind::NoteOff, 0, note, 0}.Packed();
 }
 }  // namespace MidiMessage
 

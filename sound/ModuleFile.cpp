@@ -38,20 +38,21 @@ public:
         struct stat info {};
         return ::fstat(m_fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
-    // Reads `size` bytes at `offset`; false when the file has fewer.
-    bool Read(std::uint64_t offset, void* to, std::size_t size) const
+    // Reads up to `size` bytes at `offset`; returns how many the file had.
+    std::size_t ReadSome(std::uint64_t offset, void* to, std::size_t size) const
     {
         auto* bytes = static_cast<char*>(to);
-        while (size > 0) {
-            const ssize_t got = ::pread(m_fd, bytes, size, static_cast<off_t>(offset));
+        std::size_t read = 0;
+        while (read < size) {
+            const ssize_t got = ::pread(m_fd, bytes + read, size - read, static_cast<off_t>(offset + read));
             if (got <= 0)
-                return false;
-            bytes += got;
-            size -= static_cast<std::size_t>(got);
-            offset += static_cast<std::uint64_t>(got);
+                break;
+            read += static_cast<std::size_t>(got);
         }
-        return true;
+        return read;
     }
+    // Reads `size` bytes at `offset`; false when the file has fewer.
+    bool Read(std::uint64_t offset, void* to, std::size_t size) const { return ReadSome(offset, to, size) == size; }
 
 private:
     int m_fd;
@@ -139,10 +140,11 @@ std::string ModuleFileFault(const std::string& path)
     if (size == 0)
         return Damaged("empty");
     std::array<unsigned char, EI_NIDENT + 4> start{};
-    if (size < SELFMAG || !file.Read(0, start.data(), SELFMAG) || std::memcmp(start.data(), ELFMAG, SELFMAG) != 0)
+    const std::size_t got = file.ReadSome(0, start.data(), start.size());
+    if (got < SELFMAG || std::memcmp(start.data(), ELFMAG, SELFMAG) != 0)
         return Damaged("not a shared object");
     const std::string cut = "cut off after " + std::to_string(size) + " of ";
-    if (!file.Read(0, start.data(), start.size()))
+    if (got < start.size())
         return Damaged(cut + "at least " + std::to_string(sizeof(Header)) + " bytes");
 
     const unsigned char elfClass = start[EI_CLASS];

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// A packed short MIDI message taken apart the way a MIDI device reads it: status byte in bits 0-7,
-// first data byte in bits 8-15, second in bits 16-23.
+// A short MIDI message, and its packing: status byte in bits 0-7, first data byte in bits 8-15,
+// second in bits 16-23. Decode() takes a packed message apart the way a MIDI device reads it;
+// Packed() is its inverse for the three kinds the game sends.
 struct ShortMessage {
     enum class Kind { ProgramChange, NoteOn, NoteOff, Other };
 
@@ -29,6 +30,23 @@ struct ShortMessage {
         default:
             return {Kind::Other, channel, data1, data2};
         }
+    }
+
+    // A note-off packs as a note-on at velocity 0; Other packs as 0 (no status byte to give it).
+    constexpr std::uint32_t Packed() const
+    {
+        const auto byte = [](int value) { return static_cast<std::uint32_t>(value & 0x7F); };
+        switch (kind) {
+        case Kind::ProgramChange:
+            return (0xC0u | byte(channel & 0x0F)) | byte(data1) << 8;
+        case Kind::NoteOn:
+            return (0x90u | byte(channel & 0x0F)) | byte(data1) << 8 | byte(data2) << 16;
+        case Kind::NoteOff:
+            return (0x90u | byte(channel & 0x0F)) | byte(data1) << 8;
+        case Kind::Other:
+            break;
+        }
+        return 0;
     }
 
     bool operator==(const ShortMessage&) const = default;

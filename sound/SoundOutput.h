@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The game's sound device: a General MIDI output taking packed short messages (status byte in
@@ -7,6 +8,9 @@
 // Every call returns at once; failures are silent here (the implementation reports them itself).
 class SoundOutput {
 public:
+    // How many of the most recently hinted or played programs an output keeps ready.
+    static constexpr std::size_t READY_PROGRAMS = 3;
+
     virtual ~SoundOutput() = default;
 
     // Opens the MIDI output; called once, when the dialog initialises.
@@ -18,8 +22,8 @@ public:
     // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
     virtual void PlayFeedback(int soundId) = 0;
     // A hint, given whenever the question's or the keyboard's program changes: keep this program
-    // ready so its next note starts without delay. The most recently hinted or played few programs
-    // are kept ready.
+    // ready so its next note starts without delay. The READY_PROGRAMS most recently hinted or played
+    // programs are kept ready.
     virtual void PreloadProgram(std::int32_t /*program*/) {}
     // A hint, given right after the note-on of a note whose note-off follows `milliseconds` later:
     // the output may end the note then by its own clock, so it sounds exactly that long whenever the

@@ -9,10 +9,10 @@
 
 #include <fluidsynth.h>
 
+#include "SilenceLevel.h"
+
 namespace {
 
-// Output quieter than this (about -94 dBFS) counts as silence.
-constexpr float SILENCE = 2e-5f;
 // Hush(): rendered in blocks of this size until this much is silent, or at most this much.
 constexpr int HUSH_BLOCK_FRAMES = 512;
 constexpr int HUSH_QUIET_FRAMES = FluidSynthOutput::SAMPLE_RATE / 4;
@@ -136,7 +136,7 @@ bool FluidSynthOutput::RenderBlock(int frames, float* left, float* right)
         m_limiter.Process(left, right, frames);
     bool sounding = m_player.MixInto(left, right, frames);
     for (int i = 0; i < frames && !sounding; ++i)
-        sounding = std::abs(left[i]) > SILENCE || std::abs(right[i]) > SILENCE;
+        sounding = std::abs(left[i]) > SILENCE_LEVEL || std::abs(right[i]) > SILENCE_LEVEL;
     // A note-off still queued or planned keeps the output awake until it is due.
     m_silentFrames = sounding || EndsPending() ? 0 : std::min(m_silentFrames + frames, IDLE_AFTER_FRAMES);
     return m_silentFrames < IDLE_AFTER_FRAMES;
@@ -175,8 +175,9 @@ void FluidSynthOutput::Hush()
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
         Synthesize(HUSH_BLOCK_FRAMES, left.data(), right.data());
-        const bool silent = std::all_of(left.begin(), left.end(), [](float x) { return std::abs(x) <= SILENCE; }) &&
-                            std::all_of(right.begin(), right.end(), [](float x) { return std::abs(x) <= SILENCE; });
+        const bool silent =
+            std::all_of(left.begin(), left.end(), [](float x) { return std::abs(x) <= SILENCE_LEVEL; }) &&
+            std::all_of(right.begin(), right.end(), [](float x) { return std::abs(x) <= SILENCE_LEVEL; });
         quiet = silent ? quiet + HUSH_BLOCK_FRAMES : 0;
     }
 }

@@ -48,17 +48,11 @@ void FluidSynthOutput::ShortMsg(std::uint32_t message)
     ReportAudioFaults();
     const ShortMessage m = ShortMessage::Decode(message);
     if (!m_ready) {
-        if (m.kind == ShortMessage::Kind::ProgramChange)
-            m_pendingProgram[m.channel] = m.data1;
+        m_pendingPrograms.Keep(m);
         return;
     }
     const std::int64_t stamp = m_options.clock();
-    for (std::size_t channel = 0; channel < m_pendingProgram.size(); ++channel) {
-        if (m_pendingProgram[channel] != NO_PROGRAM) {
-            Send({ShortMessage::Kind::ProgramChange, static_cast<int>(channel), m_pendingProgram[channel], 0}, stamp);
-            m_pendingProgram[channel] = NO_PROGRAM;
-        }
-    }
+    m_pendingPrograms.HandOn([this, stamp](const ShortMessage& pending) { Send(pending, stamp); });
     Send(m, stamp);
 }
 

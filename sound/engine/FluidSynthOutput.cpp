@@ -51,10 +51,7 @@ void FluidSynthOutput::Report(const std::string& line)
     std::fprintf(stderr, "velmora: %s\n", line.c_str());
 }
 
-FluidSynthOutput::FluidSynthOutput(Options options) : m_options(std::move(options))
-{
-    m_pendingProgram.fill(NO_PROGRAM);
-}
+FluidSynthOutput::FluidSynthOutput(Options options) : m_options(std::move(options)) {}
 
 FluidSynthOutput::~FluidSynthOutput()
 {
@@ -324,7 +321,7 @@ void FluidSynthOutput::Close()
     {
         // The synthesizer that held the programs' samples is gone.
         std::lock_guard lock(m_mutex);
-        m_warm = ReadyPrograms{WARM_PROGRAMS};
+        m_warm = ReadyPrograms{READY_PROGRAMS};
     }
     m_opened = false;
 }

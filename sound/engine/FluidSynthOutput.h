@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +16,7 @@
 #include "LatestNoteStates.h"
 #include "NoteTiming.h"
 #include "PeakLimiter.h"
+#include "PendingPrograms.h"
 #include "PulseStream.h"
 #include "ReadyPrograms.h"
 #include "ServerRetry.h"
@@ -118,9 +118,6 @@ public:
     void Render(int frames, float* left, float* right);
 
 private:
-    // How many of the most recently used programs are kept loaded.
-    static constexpr std::size_t WARM_PROGRAMS = 3;
-    static constexpr int NO_PROGRAM = -1;
     // A message taken this long after it was sent means the output stood still meanwhile.
     static constexpr std::int64_t STALL_NS = 50'000'000;
     // How long a program change waits for the worker to load its program (see WaitUntilLoaded).
@@ -178,12 +175,12 @@ private:
     std::condition_variable m_changed;
     SoundfontState m_state = SoundfontState::Loading;
     std::string m_driverName;
-    ReadyPrograms m_warm{WARM_PROGRAMS};
+    ReadyPrograms m_warm{READY_PROGRAMS};
     int m_soundfontId = -1;  // worker only
     bool m_stop = false;
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
-    std::array<int, 16> m_pendingProgram{};
+    PendingPrograms m_pendingPrograms;
     bool m_opened = false;
 
     TimedMessageQueue m_queue;

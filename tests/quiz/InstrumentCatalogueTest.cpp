@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "InstrumentCatalogue.h"
 
@@ -22,6 +25,11 @@ struct NameCase {
     std::u16string_view name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << "program " << c.program;
+}
+
 class CatalogueNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(CatalogueNameTest, NamesAreExact)
@@ -36,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{64, u"ソプラノサックス（Ｂ♭３）"}, NameCase{83, u"シンセ・ソロ音色４（chiff）"},
                     NameCase{87, u"シンセ・ソロ音色８（ベース+リード）"},
                     NameCase{88, u"シンセ・多声音色１（new age）"}, NameCase{107, u"琴（１３弦の撥弦楽器）"},
-                    NameCase{-1, u""}, NameCase{128, u""}));
+                    NameCase{-1, u""}, NameCase{128, u""}),
+    [](const auto& info) {
+        const int program = info.param.program;
+        return "Program" + std::string(program < 0 ? "Minus" : "") + std::to_string(std::abs(program));
+    });
 
 TEST(InstrumentCatalogue, ListIndicesMapToPrograms)
 {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <set>
+#include <string>
 
 #include "QuizState.h"
 
@@ -23,6 +24,11 @@ struct VerdictCase {
     Verdict verdict;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os)
+{
+    *os << "picked " << int{c.picked} << ", question " << int{c.question};
+}
+
 class JudgeTest : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(JudgeTest, ComparesPickedWithQuestionAndRepeats)
@@ -40,7 +46,11 @@ TEST_P(JudgeTest, ComparesPickedWithQuestionAndRepeats)
 INSTANTIATE_TEST_SUITE_P(Verdicts, JudgeTest,
                          testing::Values(VerdictCase{72, 60, Verdict::Lower}, VerdictCase{60, 72, Verdict::Higher},
                                          VerdictCase{66, 66, Verdict::Correct}, VerdictCase{61, 60, Verdict::Lower},
-                                         VerdictCase{71, 72, Verdict::Higher}));
+                                         VerdictCase{71, 72, Verdict::Higher}),
+                         [](const auto& info) {
+                             return "Picked" + std::to_string(info.param.picked) + "Question" +
+                                    std::to_string(info.param.question);
+                         });
 
 TEST(QuizState, VerdictTexts)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EmbeddedSounds.h"
@@ -82,6 +83,11 @@ struct RestartCase {
     int second;
 };
 
+void PrintTo(const RestartCase& c, std::ostream* out)
+{
+    *out << c.first << " then " << c.second;
+}
+
 class Restart : public testing::TestWithParam<RestartCase> {};
 
 TEST_P(Restart, ANewStartCutsOffAndBeginsFromTheStart)
@@ -97,7 +103,10 @@ TEST_P(Restart, ANewStartCutsOffAndBeginsFromTheStart)
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Restart,
                          testing::Values(RestartCase{10000, 10000}, RestartCase{10000, 10001},
-                                         RestartCase{10001, 10000}, RestartCase{10001, 10001}));
+                                         RestartCase{10001, 10000}, RestartCase{10001, 10001}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "Then" + std::to_string(info.param.second);
+                         });
 
 TEST(FeedbackPlayer, UnknownSoundChangesNothing)
 {

@@ -72,6 +72,11 @@ struct HeaderCase {
     int frames;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* out)
+{
+    *out << "sound " << c.id;
+}
+
 class WaveHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(WaveHeader, IsCanonicalPcm16StereoWithTheStoredLengths)
@@ -99,7 +104,8 @@ TEST_P(WaveHeader, IsCanonicalPcm16StereoWithTheStoredLengths)
 
 INSTANTIATE_TEST_SUITE_P(Sounds, WaveHeader,
                          testing::Values(HeaderCase{10000, 317996, 317988, 317952, 79488},
-                                         HeaderCase{10001, 96812, 96804, 96768, 24192}));
+                                         HeaderCase{10001, 96812, 96804, 96768, 24192}),
+                         [](const auto& info) { return "Sound" + std::to_string(info.param.id); });
 
 TEST(WaveHeader, OnlyTheTwoSoundsAreStored)
 {
@@ -142,6 +148,11 @@ struct PartialCase {
     std::vector<std::pair<double, double>> relative;
 };
 
+void PrintTo(const PartialCase& c, std::ostream* out)
+{
+    *out << c.fundamental << " Hz";
+}
+
 class ChimeTone : public testing::TestWithParam<PartialCase> {};
 
 TEST_P(ChimeTone, PitchAndPartialsWithoutTheThird)
@@ -164,7 +175,8 @@ TEST_P(ChimeTone, PitchAndPartialsWithoutTheThird)
 INSTANTIATE_TEST_SUITE_P(
     Tones, ChimeTone,
     testing::Values(PartialCase{0.1, 0.3, 2637.0, {{-1.0, 1.0}, {-25.0, -12.0}, {-25.5, -21.5}}},
-                    PartialCase{0.34, 1.0, 2093.0, {{-3.0, -1.0}, {-17.0, -11.0}, {-27.0, -20.0}, {-36.0, -31.0}}}));
+                    PartialCase{0.34, 1.0, 2093.0, {{-3.0, -1.0}, {-17.0, -11.0}, {-27.0, -20.0}, {-36.0, -31.0}}}),
+    [](const auto& info) { return std::to_string(std::lround(info.param.fundamental)) + "Hz"; });
 
 TEST(Chime, PeakSamplesOfTheTwoTones)
 {
@@ -186,7 +198,11 @@ TEST_P(ChimeDecay, SecondToneRingsDown)
 INSTANTIATE_TEST_SUITE_P(Levels, ChimeDecay,
                          testing::Values(std::pair{0.15, -20.0}, std::pair{0.22, -30.0}, std::pair{0.41, -20.0},
                                          std::pair{0.48, -30.0}, std::pair{0.60, -40.0}, std::pair{0.75, -50.0},
-                                         std::pair{0.99, -60.0}, std::pair{1.10, -70.0}));
+                                         std::pair{0.99, -60.0}, std::pair{1.10, -70.0}),
+                         [](const auto& info) {
+                             return "Below" + std::to_string(std::lround(-info.param.second)) + "DbAt" +
+                                    std::to_string(std::lround(info.param.first * 1000.0)) + "Ms";
+                         });
 
 TEST(Chime, LeftSlightlyLouderAndChannelsNotIdentical)
 {

@@ -145,7 +145,8 @@ TEST_P(NotePeak, WithinTheLoudnessWindow)
 }
 
 // Piano, organ, guitar, violin, trumpet, flute, lead synth.
-INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 73, 80));
+INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 73, 80),
+                         testing::PrintToStringParamName());
 
 TEST_F(FluidSynthOutputTest, FeedbackSoundMixesWithTheNotes)
 {
@@ -332,7 +333,8 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
 }
 
 // The game's channel before its first program change, the first unused one, drums, the spare ones.
-INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15));
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1, 9, 13, 15),
+                         testing::PrintToStringParamName());
 
 // FluidSynth refuses a note on a channel without an instrument (said, if at all, by the program
 // change that failed) and, within one step, any note past its voices. Only that flood is said, once,
@@ -511,6 +513,11 @@ struct HeldCase {
     int expectedOff;        // the frame the note-off must take effect at
 };
 
+void PrintTo(const HeldCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class HeldNotes : public testing::TestWithParam<HeldCase> {};
 
 // Renders a note from frame 0 of a fresh output, its note-off sent `held` frames after the note-on
@@ -582,6 +589,11 @@ struct AnnouncedCase {
     int expectedOff;
 };
 
+void PrintTo(const AnnouncedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class AnnouncedLengths : public testing::TestWithParam<AnnouncedCase> {};
 
 // A note announced to last 1000 ms ends after 44096 frames (the 64-frame step nearest 44100) even
@@ -617,6 +629,11 @@ struct StallCase {
     int presses;    // C4 and E4 in turn, sent while nothing renders, each held 20 ms, 20 ms apart
     bool endsHeld;  // E4 is pressed last and held through the stall, released 0.5 s after it
 };
+
+void PrintTo(const StallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StalledOutput : public testing::TestWithParam<StallCase> {};
 
@@ -712,6 +729,11 @@ struct FaultCase {
     State state;
     std::vector<const char*> lineHas;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 

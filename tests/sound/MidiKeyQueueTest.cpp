@@ -114,7 +114,7 @@ TEST_P(MidiKeyQueueFlood, KeepsEveryKeysLatestStateInFixedSpace)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Notes, MidiKeyQueueFlood, testing::Values(1000, 10000));
+INSTANTIATE_TEST_SUITE_P(Notes, MidiKeyQueueFlood, testing::Values(1000, 10000), testing::PrintToStringParamName());
 
 // Once the ring is full, a key released and pressed again still comes as both.
 TEST(MidiKeyQueue, KeyPressedAgainWhileFullComesUpThenDown)

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"
+
+void PrintTo(Verdict v, std::ostream* os)
+{
+    constexpr const char* NAMES[] = {"Correct", "Higher", "Lower"};
+    *os << NAMES[static_cast<int>(v)];
+}
 
 namespace {
 
@@ -73,6 +80,7 @@ TEST_P(FeedbackChoice, ChimeOnlyForCorrect)
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, FeedbackChoice,
                          testing::Values(std::pair{Verdict::Correct, 10000}, std::pair{Verdict::Higher, 10001},
-                                         std::pair{Verdict::Lower, 10001}));
+                                         std::pair{Verdict::Lower, 10001}),
+                         [](const auto& info) { return testing::PrintToString(info.param.first); });
 
 }  // namespace

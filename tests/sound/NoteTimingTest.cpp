@@ -32,6 +32,11 @@ struct StepCase {
     std::int64_t next;
 };
 
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Steps : public testing::TestWithParam<StepCase> {};
 
 TEST_P(Steps, NearestAndNextOfFluidSynthsSteps)
@@ -53,6 +58,11 @@ struct StallCase {
     std::int64_t waitedNs;
     bool stalled;
 };
+
+void PrintTo(const StallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Stalls : public testing::TestWithParam<StallCase> {};
 
@@ -78,6 +88,11 @@ struct NoteOffCase {
     std::int64_t renderedAtOff;
     std::int64_t due;
 };
+
+void PrintTo(const NoteOffCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NoteOffs : public testing::TestWithParam<NoteOffCase> {};
 
@@ -125,6 +140,11 @@ struct PlannedCase {
     After after;
     std::int64_t plannedFrame;  // -1: no planned end
 };
+
+void PrintTo(const PlannedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PlannedEnds : public testing::TestWithParam<PlannedCase> {};
 

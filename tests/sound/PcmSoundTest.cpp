@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "EmbeddedSounds.h"
@@ -32,6 +33,11 @@ struct Damage {
     std::function<void(std::vector<std::uint8_t>&)> apply;
 };
 
+void PrintTo(const Damage& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class Rejects : public testing::TestWithParam<Damage> {};
 
 TEST_P(Rejects, AnythingButTheCanonicalFormat)
@@ -41,20 +47,19 @@ TEST_P(Rejects, AnythingButTheCanonicalFormat)
     EXPECT_FALSE(PcmSound::FromWave(file).has_value()) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Rejects,
-                         testing::Values(Damage{"empty", [](auto& f) { f.clear(); }},
-                                         Damage{"header only, cut", [](auto& f) { f.resize(40); }},
-                                         Damage{"truncated data", [](auto& f) { f.resize(f.size() - 4); }},
-                                         Damage{"not RIFF", [](auto& f) { f[0] = 'X'; }},
-                                         Damage{"not WAVE", [](auto& f) { f[8] = 'X'; }},
-                                         Damage{"mono", [](auto& f) { f[22] = 1; }},
-                                         Damage{"8 bits", [](auto& f) { f[34] = 8; }},
-                                         Damage{"48 kHz",
-                                                [](auto& f) {
-                                                    f[24] = 0x80;
-                                                    f[25] = 0xBB;
-                                                }},
-                                         Damage{"float format", [](auto& f) { f[20] = 3; }},
-                                         Damage{"extra chunk size", [](auto& f) { f[16] = 18; }}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, Rejects,
+    testing::Values(Damage{"Empty", [](auto& f) { f.clear(); }}, Damage{"HeaderOnlyCut", [](auto& f) { f.resize(40); }},
+                    Damage{"TruncatedData", [](auto& f) { f.resize(f.size() - 4); }},
+                    Damage{"NotRiff", [](auto& f) { f[0] = 'X'; }}, Damage{"NotWave", [](auto& f) { f[8] = 'X'; }},
+                    Damage{"Mono", [](auto& f) { f[22] = 1; }}, Damage{"EightBits", [](auto& f) { f[34] = 8; }},
+                    Damage{"At48kHz",
+                           [](auto& f) {
+                               f[24] = 0x80;
+                               f[25] = 0xBB;
+                           }},
+                    Damage{"FloatFormat", [](auto& f) { f[20] = 3; }},
+                    Damage{"ExtraChunkSize", [](auto& f) { f[16] = 18; }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

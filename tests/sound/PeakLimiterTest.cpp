@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "PeakLimiter.h"
@@ -53,7 +54,9 @@ TEST_P(Loud, NeverPassesTheCeilingOnEitherChannel)
     EXPECT_GT(Peak(std::vector<float>(left.end() - 4410, left.end())), CEILING * 0.97f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Loud, testing::Values(0.7f, 1.0f, 3.0f, 10.0f));
+INSTANTIATE_TEST_SUITE_P(Levels, Loud, testing::Values(0.7f, 1.0f, 3.0f, 10.0f), [](const auto& info) {
+    return "Amplitude" + std::to_string(std::lround(info.param * 10.0f)) + "Tenths";
+});
 
 TEST(PeakLimiter, RecoversAfterTheLoudPart)
 {

@@ -20,6 +20,11 @@ struct ReadyCase {
     std::vector<Load> plan;
 };
 
+void PrintTo(const ReadyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ThreeSlots : public testing::TestWithParam<ReadyCase> {};
 
 TEST_P(ThreeSlots, KeepTheMostRecentProgramsReplacingOnlyThoseNoLongerWanted)

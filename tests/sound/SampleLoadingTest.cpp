@@ -62,6 +62,11 @@ struct LoadingCase {
     std::vector<int> played;  // in turn on the game's channel, one note each
 };
 
+void PrintTo(const LoadingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SampleLoading : public testing::TestWithParam<LoadingCase> {};
 
 // Programs are loaded by the worker, those kept ready ahead and any other before its program change

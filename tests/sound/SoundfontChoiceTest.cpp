@@ -43,6 +43,11 @@ struct Case {
     std::string report;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Folder {
 public:
     Folder()

@@ -45,6 +45,11 @@ void PrintTo(const Label& label, std::ostream* os)
     *os << "label of key " << label.key;
 }
 
+std::string LabelName(const testing::TestParamInfo<Label>& info)
+{
+    return "Key" + std::to_string(info.param.key);
+}
+
 // The black keys as drawn, the cut-off one at the right edge included.
 constexpr std::array<std::array<int, 2>, 6> BLACK_COLUMNS{{
     {28, 52},
@@ -137,7 +142,8 @@ TEST_P(BitmapFileTest, HeadersFollowTheFormat)
     EXPECT_TRUE(std::all_of(padding.begin(), padding.end(), [](auto b) { return b == 0; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFourteen, BitmapFileTest, testing::ValuesIn(AllNumbers()));
+INSTANTIATE_TEST_SUITE_P(AllFourteen, BitmapFileTest, testing::ValuesIn(AllNumbers()),
+                         testing::PrintToStringParamName());
 
 TEST(UnpressedKeyboard, PaletteHas250DifferentGreysAllUsedBlackAndWhiteFirst)
 {
@@ -211,7 +217,7 @@ TEST_P(LabelTest, InkFillsTheBoxWithinAPixelAndIsAntiAliased)
     EXPECT_GE(greys.size(), 20u) << "edges should be anti-aliased";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, LabelTest, testing::ValuesIn(LABELS));
+INSTANTIATE_TEST_SUITE_P(AllKeys, LabelTest, testing::ValuesIn(LABELS), LabelName);
 
 TEST(UnpressedKeyboard, BothCsAreTheSameDrawingSevenKeysApart)
 {
@@ -251,7 +257,7 @@ TEST_P(PressedKeyboardTest, OnlyTheKeysLabelIsRed)
     EXPECT_GT(redPixels, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, PressedKeyboardTest, testing::ValuesIn(LABELS));
+INSTANTIATE_TEST_SUITE_P(AllKeys, PressedKeyboardTest, testing::ValuesIn(LABELS), LabelName);
 
 TEST(PicturesAndHitTest, BlackBandPointsOfABlackKeyAreBlackApartFromItsLabel)
 {
@@ -315,6 +321,6 @@ TEST_P(RedLabelHitTest, RedPixelsPickTheKeyWhosePictureTheyAreIn)
     EXPECT_GT(redPixels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, RedLabelHitTest, testing::ValuesIn(LABELS));
+INSTANTIATE_TEST_SUITE_P(AllKeys, RedLabelHitTest, testing::ValuesIn(LABELS), LabelName);
 
 }  // namespace

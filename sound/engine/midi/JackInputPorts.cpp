@@ -112,11 +112,8 @@ KeySource::Keys JackInputPorts::HeldElsewhere(const Port& leaving) const
 {
     KeySource::Keys held{};
     for (const std::unique_ptr<Port>& port : m_ports) {
-        if (port.get() == &leaving)
-            continue;
-        const KeySource::Keys keys = port->keys.Held();
-        for (std::size_t w = 0; w < held.size(); ++w)
-            held[w] |= keys[w];
+        if (port.get() != &leaving)
+            port->keys.AddHeldTo(held);
     }
     return held;
 }

@@ -23,6 +23,13 @@ KeySource::Keys KeySource::Held() const
     return {m_held[0].load(std::memory_order_relaxed), m_held[1].load(std::memory_order_relaxed)};
 }
 
+void KeySource::AddHeldTo(Keys& keys) const
+{
+    const Keys held = Held();
+    for (std::size_t w = 0; w < keys.size(); ++w)
+        keys[w] |= held[w];
+}
+
 bool KeySource::ReleaseHeld(const Keys& stillHeld)
 {
     bool wake = false;

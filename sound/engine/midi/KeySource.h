@@ -21,6 +21,8 @@ public:
     bool Receive(std::span<const std::uint8_t> message);
     // The keys held through this source now.
     Keys Held() const;
+    // Adds the keys held through this source now to `keys`.
+    void AddHeldTo(Keys& keys) const;
     // Every key held through this source goes up, except those in `stillHeld` (held through
     // another source, which ends them itself). Returns true when the consumer is to be woken.
     bool ReleaseHeld(const Keys& stillHeld = {});

@@ -17,11 +17,8 @@ bool SeqKeySources::ReleaseWhere(Gone gone)
     // A key also held through a source that stays goes on sounding until that source ends it.
     KeySource::Keys staying{};
     for (const auto& [key, source] : m_sources) {
-        if (!gone(key)) {
-            const KeySource::Keys held = source.Held();
-            for (std::size_t w = 0; w < held.size(); ++w)
-                staying[w] |= held[w];
-        }
+        if (!gone(key))
+            source.AddHeldTo(staying);
     }
     bool wake = false;
     for (auto& [key, source] : m_sources) {
