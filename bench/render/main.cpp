@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "EngineTaps.h"
 #include "FluidSynthOutput.h"
 #include "MidiNotes.h"
 
@@ -27,21 +28,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: note_render SOUNDFONT PROGRAM NOTE OUT.f32\n");
         return 2;
     }
-    FluidSynthOutput::Options options;
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Offline();
     options.soundfont = argv[1];
     options.systemSoundfonts = false;
-    options.audioDrivers.clear();
     FluidSynthOutput out(options);
     out.Open();
-    if (out.WaitForSoundfont(std::chrono::seconds(60)) != FluidSynthOutput::SoundfontState::Ready) {
+    if (taps.WaitForSoundfont(std::chrono::seconds(60)) != Synthesizer::SoundfontState::Ready) {
         std::fprintf(stderr, "note_render: the soundfont did not load\n");
         return 1;
     }
     const int program = std::atoi(argv[2]);
     const auto note = static_cast<std::uint8_t>(std::atoi(argv[3]));
     // The question note's 1000 ms, rounded to whole blocks.
-    const int lengthBlocks = (TIMED_NOTE_MS * FluidSynthOutput::SAMPLE_RATE / 1000 + BLOCK / 2) / BLOCK;
-    const int totalBlocks = LEAD_BLOCKS + lengthBlocks + TAIL_SECONDS * FluidSynthOutput::SAMPLE_RATE / BLOCK;
+    const int lengthBlocks = (TIMED_NOTE_MS * Synthesizer::SAMPLE_RATE / 1000 + BLOCK / 2) / BLOCK;
+    const int totalBlocks = LEAD_BLOCKS + lengthBlocks + TAIL_SECONDS * Synthesizer::SAMPLE_RATE / BLOCK;
 
     std::vector<float> mono;
     std::vector<float> left(BLOCK);
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
             NoteStart(out, program, note);
         if (block == LEAD_BLOCKS + lengthBlocks)
             NoteStop(out, note);
-        out.Render(BLOCK, left.data(), right.data());
+        taps.Render(BLOCK, left.data(), right.data());
         for (int i = 0; i < BLOCK; ++i)
             mono.push_back(0.5f * (left[static_cast<std::size_t>(i)] + right[static_cast<std::size_t>(i)]));
     }

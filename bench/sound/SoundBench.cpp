@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "EngineTaps.h"
+#include "FluidDriverOutput.h"
 #include "FluidSynthOutput.h"
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
@@ -54,13 +56,6 @@ double CpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-FluidSynthOutput::Options Offline()
-{
-    FluidSynthOutput::Options options;
-    options.audioDrivers.clear();
-    return options;
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -85,13 +80,13 @@ void PrintSpread(const char* what, const std::vector<double>& ms)
 }
 
 // Renders `seconds` offline and returns the peak sample magnitude.
-double RenderPeak(FluidSynthOutput& out, double seconds)
+double RenderPeak(EngineTaps& taps, double seconds)
 {
     std::vector<float> l(256);
     std::vector<float> r(256);
     double peak = 0.0;
-    for (int done = 0; done < seconds * FluidSynthOutput::SAMPLE_RATE; done += 256) {
-        out.Render(256, l.data(), r.data());
+    for (int done = 0; done < seconds * Synthesizer::SAMPLE_RATE; done += 256) {
+        taps.Render(256, l.data(), r.data());
         for (int i = 0; i < 256; ++i)
             peak = std::max({peak, static_cast<double>(std::abs(l[i])), static_cast<double>(std::abs(r[i]))});
     }
@@ -100,20 +95,21 @@ double RenderPeak(FluidSynthOutput& out, double seconds)
 
 int Peaks()
 {
-    FluidSynthOutput out(Offline());
+    EngineTaps taps;
+    FluidSynthOutput out(taps.Offline());
     out.Open();
-    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready)
+    if (taps.WaitForSoundfont(30s) != Synthesizer::SoundfontState::Ready)
         return 1;
     std::vector<double> all;
-    std::printf("program note60 note64 note72 (peak dBFS, gain %.2f)\n", FluidSynthOutput::SYNTH_GAIN);
+    std::printf("program note60 note64 note72 (peak dBFS, gain %.2f)\n", Synthesizer::SYNTH_GAIN);
     for (int program = 0; program < 128; ++program) {
         std::printf("%3d", program);
         for (int note : {60, 64, 72}) {
-            TimedNote(out, program, static_cast<std::uint8_t>(note), [&](int ms) { RenderPeak(out, ms / 1000.0); });
+            TimedNote(out, program, static_cast<std::uint8_t>(note), [&](int ms) { RenderPeak(taps, ms / 1000.0); });
             NoteStart(out, program, static_cast<std::uint8_t>(note));
-            const double peak = RenderPeak(out, 1.0);
+            const double peak = RenderPeak(taps, 1.0);
             NoteStop(out, static_cast<std::uint8_t>(note));
-            RenderPeak(out, 3.0);
+            RenderPeak(taps, 3.0);
             const double db = 20.0 * std::log10(std::max(peak, 1e-9));
             all.push_back(db);
             std::printf(" %6.1f", db);
@@ -131,12 +127,13 @@ int Peaks()
 int Startup(bool audio)
 {
     const long before = RssKb();
-    FluidSynthOutput::Options options = audio ? FluidSynthOutput::Options{} : Offline();
+    EngineTaps taps;
+    FluidSynthOutput::Options options = audio ? taps.Options() : taps.Offline();
     FluidSynthOutput out(options);
     const auto t0 = Clock::now();
     out.Open();
     const auto opened = Clock::now();
-    const auto state = out.WaitForSoundfont(30s);
+    const auto state = taps.WaitForSoundfont(30s);
     const auto ready = Clock::now();
     std::this_thread::sleep_for(200ms);
     const long loaded = RssKb();
@@ -148,8 +145,8 @@ int Startup(bool audio)
         out.PreloadProgram(program);
     std::this_thread::sleep_for(500ms);
     const long churned = RssKb();
-    std::printf("driver \"%s\", soundfont %s\n", out.AudioDriver().c_str(),
-                state == FluidSynthOutput::SoundfontState::Ready ? "ready" : "NOT ready");
+    std::printf("driver \"%s\", soundfont %s\n", taps.Playing().c_str(),
+                state == Synthesizer::SoundfontState::Ready ? "ready" : "NOT ready");
     std::printf("Open() returned after %.2f ms; soundfont ready after %.1f ms\n", Ms(opened - t0), Ms(ready - t0));
     std::printf("RSS: before Open %ld kB, soundfont loaded %ld kB, 2 programs warm %ld kB, after 8 more %ld kB\n",
                 before, loaded, warm, churned);
@@ -159,9 +156,10 @@ int Startup(bool audio)
 
 int Keypress()
 {
-    FluidSynthOutput out(Offline());
+    EngineTaps taps;
+    FluidSynthOutput out(taps.Offline());
     out.Open();
-    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready)
+    if (taps.WaitForSoundfont(30s) != Synthesizer::SoundfontState::Ready)
         return 1;
     std::vector<float> l(64);
     std::vector<float> r(64);
@@ -172,13 +170,13 @@ int Keypress()
         // Frames rendered until the first audible sample.
         int frames = 0;
         for (bool heard = false; !heard && frames < 44100; frames += 64) {
-            out.Render(64, l.data(), r.data());
+            taps.Render(64, l.data(), r.data());
             for (int i = 0; i < 64 && !heard; ++i)
                 heard = std::abs(l[i]) > 1e-4f;
         }
         NoteStop(out, static_cast<std::uint8_t>(note));
-        RenderPeak(out, 2.0);
-        return std::pair{Ms(sent - t0), frames * 1000.0 / FluidSynthOutput::SAMPLE_RATE};
+        RenderPeak(taps, 2.0);
+        return std::pair{Ms(sent - t0), frames * 1000.0 / Synthesizer::SAMPLE_RATE};
     };
     std::vector<double> warmSend, coldSend, warmRender;
     out.PreloadProgram(0);
@@ -198,20 +196,19 @@ int Keypress()
                 *std::max_element(coldSend.begin(), coldSend.end()));
     std::printf("first audible sample after the note on, within rendering: median %.2f ms\n", Median(warmRender));
     std::printf("output buffer: PulseAudio %d frames = %.1f ms, ALSA %d x %d frames = %.1f ms\n",
-                FluidSynthOutput::PULSE_BUFFER_FRAMES,
-                FluidSynthOutput::PULSE_BUFFER_FRAMES * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
-                FluidSynthOutput::ALSA_PERIODS, FluidSynthOutput::ALSA_PERIOD_FRAMES,
-                FluidSynthOutput::ALSA_PERIODS * FluidSynthOutput::ALSA_PERIOD_FRAMES * 1000.0 /
-                    FluidSynthOutput::SAMPLE_RATE);
+                PulseOutput::BUFFER_FRAMES, PulseOutput::BUFFER_FRAMES * 1000.0 / Synthesizer::SAMPLE_RATE,
+                FluidDriverOutput::PERIODS, FluidDriverOutput::PERIOD_FRAMES,
+                FluidDriverOutput::PERIODS * FluidDriverOutput::PERIOD_FRAMES * 1000.0 / Synthesizer::SAMPLE_RATE);
     return 0;
 }
 
 int Idle(int seconds)
 {
-    FluidSynthOutput out(FluidSynthOutput::Options{});
+    EngineTaps taps;
+    FluidSynthOutput out(taps.Options());
     out.Open();
-    out.WaitForSoundfont(30s);
-    std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
+    taps.WaitForSoundfont(30s);
+    std::printf("driver \"%s\"\n", taps.Playing().c_str());
     std::this_thread::sleep_for(3s);
     TimedNote(out, 0, 60, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
     std::this_thread::sleep_for(3s);
@@ -228,7 +225,7 @@ int Idle(int seconds)
     NoteStop(out, 60);
     std::printf("CPU with one note sounding: %.2f %% of one core\n",
                 100.0 * (CpuSeconds() - cpu1) / (Ms(Clock::now() - t1) / 1000.0));
-    std::printf("underruns while awake: %d\n", out.Stream().Underruns());
+    std::printf("underruns while awake: %d\n", taps.pulse ? taps.pulse->Underruns() : 0);
     out.Close();
     return 0;
 }
@@ -237,14 +234,15 @@ int Idle(int seconds)
 // wake the sleeping stream.
 int Underruns(int seconds)
 {
-    FluidSynthOutput out(FluidSynthOutput::Options{});
+    EngineTaps taps;
+    FluidSynthOutput out(taps.Options());
     out.Open();
-    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready || out.AudioDriver() != "pulseaudio") {
+    if (taps.WaitForSoundfont(30s) != Synthesizer::SoundfontState::Ready || taps.Playing() != "pulseaudio") {
         std::fprintf(stderr, "no soundfont or no PulseAudio stream\n");
         return 1;
     }
     std::this_thread::sleep_for(3s);
-    const PulseStream& stream = out.Stream();
+    const PulseOutput& stream = *taps.pulse;
     const int atStart = stream.Underruns();
     NoteStart(out, 19, 60);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -314,15 +312,16 @@ void PrintSpreads(const char* title, const Spreads& s)
 int Latency(int notes, const char* logPath)
 {
     LatencyProbe probe(static_cast<std::size_t>(notes) * 2 + 16);
-    FluidSynthOutput::Options options;
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Options();
     options.probe = &probe;
     FluidSynthOutput out(options);
     out.Open();
-    if (out.WaitForSoundfont(30s) != FluidSynthOutput::SoundfontState::Ready || out.AudioDriver().empty()) {
+    if (taps.WaitForSoundfont(30s) != Synthesizer::SoundfontState::Ready || taps.Playing().empty()) {
         std::fprintf(stderr, "no soundfont or no audio output\n");
         return 1;
     }
-    std::printf("driver \"%s\"\n", out.AudioDriver().c_str());
+    std::printf("driver \"%s\"\n", taps.Playing().c_str());
     // A null sink takes a new stream's latency only after the 2 s block it was sleeping in.
     std::this_thread::sleep_for(3s);
     const auto play = [&](int i, std::chrono::milliseconds hold) {
@@ -334,7 +333,7 @@ int Latency(int notes, const char* logPath)
     };
     const auto hint = [&](int i) {
         out.PreloadProgram(LATENCY_PROGRAMS[i % std::size(LATENCY_PROGRAMS)]);
-        out.WaitForWarmPrograms(5s);
+        taps.WaitForWarmPrograms(5s);
     };
     // Notes in quick succession, each on the next program, hinted as the dialog hints a list change.
     for (int i = 0; i < notes; ++i) {
@@ -350,12 +349,12 @@ int Latency(int notes, const char* logPath)
         play(i, 150ms);
     }
     std::this_thread::sleep_for(1s);
-    const PulseStream::Granted granted = out.Stream().Buffer();
+    const PulseStream::Granted granted = taps.pulse ? taps.pulse->Buffer() : PulseStream::Granted{};
     std::printf("PulseAudio stream: buffer %d frames (%.2f ms), request %d frames (%.2f ms), prebuffer %d frames, "
                 "real-time thread %s; underruns while awake: %d\n",
-                granted.bufferFrames, granted.bufferFrames * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
-                granted.requestFrames, granted.requestFrames * 1000.0 / FluidSynthOutput::SAMPLE_RATE,
-                granted.prebufferFrames, out.Stream().Realtime() ? "yes" : "no", out.Stream().Underruns());
+                granted.bufferFrames, granted.bufferFrames * 1000.0 / Synthesizer::SAMPLE_RATE, granted.requestFrames,
+                granted.requestFrames * 1000.0 / Synthesizer::SAMPLE_RATE, granted.prebufferFrames,
+                taps.pulse && taps.pulse->Realtime() ? "yes" : "no", taps.pulse ? taps.pulse->Underruns() : 0);
     out.Close();
     const std::vector<LatencyProbe::Record> records = probe.Records();
     PrintSpreads("notes in quick succession", Collect(records, 0, static_cast<std::size_t>(notes)));

@@ -111,7 +111,7 @@ bool PulseStream::Connect()
     pa_time_event* timeout = pa_context_rttime_new(
         m_pulse, pa_rtclock_now() + static_cast<pa_usec_t>(m_config.connectTimeoutMs) * PA_USEC_PER_MSEC,
         &PulseStream::OnTimeout, this);
-    bool ready = timeout && WaitFor(&PulseStream::ContextSettled);
+    bool ready = timeout && WaitUntil(&PulseStream::ContextSettled);
     if (!timeout)
         m_error = "libpulse could not set a timer";
     else if (!ready)
@@ -155,7 +155,7 @@ bool PulseStream::CreateStream()
     // at the end of the long block it was sleeping in (PulseAudio's null sink: up to 2 s).
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
-        !WaitFor(&PulseStream::StreamSettled) || !m_ready) {
+        !WaitUntil(&PulseStream::StreamSettled) || !m_ready) {
         m_error = WaitError();
         return false;
     }
@@ -169,7 +169,7 @@ bool PulseStream::CreateStream()
     return true;
 }
 
-bool PulseStream::WaitFor(bool (PulseStream::*done)() const)
+bool PulseStream::WaitUntil(bool (PulseStream::*done)() const)
 {
     while (!(this->*done)() && !Unanswered())
         pa_threaded_mainloop_wait(m_mainloop);

@@ -102,7 +102,7 @@ private:
 
     bool Connect();
     bool CreateStream();
-    bool WaitFor(bool (PulseStream::*done)() const);
+    bool WaitUntil(bool (PulseStream::*done)() const);
     bool ContextSettled() const;
     bool StreamSettled() const;
     bool Unanswered() const;

@@ -27,7 +27,7 @@ void WorkerWake::Wait()
     TakeAll();
 }
 
-void WorkerWake::WaitFor(std::chrono::milliseconds timeout)
+void WorkerWake::WaitAtMost(std::chrono::milliseconds timeout)
 {
     timespec until{};
     clock_gettime(CLOCK_MONOTONIC, &until);

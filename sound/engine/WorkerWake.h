@@ -17,7 +17,7 @@ public:
     void Post();
     // Worker: waits for a Post() (at most `timeout`), then takes every Post() made so far.
     void Wait();
-    void WaitFor(std::chrono::milliseconds timeout);
+    void WaitAtMost(std::chrono::milliseconds timeout);
 
 private:
     void TakeAll();

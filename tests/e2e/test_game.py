@@ -16,7 +16,7 @@ PIANO = 0
 CLARINET = 71
 
 QUESTION_MS = 1000
-# The sound layer's stream buffer on the sound server (FluidSynthOutput::PULSE_BUFFER_FRAMES,
+# The sound layer's stream buffer on the sound server (PulseOutput::BUFFER_FRAMES,
 # 441 frames, 10 ms). A note's start and its end each take effect somewhere within it, so the
 # question's length may be off by that much.
 AUDIO_PERIOD_MS = 441 * 1000 / audio.RATE

@@ -14,6 +14,7 @@
 #include "AllocationCount.h"
 #include "AudioAnalysis.h"
 #include "EmbeddedSounds.h"
+#include "EngineTaps.h"
 #include "FluidSynthOutput.h"
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
@@ -22,10 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using State = FluidSynthOutput::SoundfontState;
+using State = Synthesizer::SoundfontState;
 
 constexpr double RATE = 44100.0;
-constexpr int PERIOD = FluidSynthOutput::PULSE_REQUEST_FRAMES;
+constexpr int PERIOD = PulseOutput::REQUEST_FRAMES;
 
 std::size_t At(double seconds)
 {
@@ -39,27 +40,27 @@ struct TestClock {
     void Advance(int frames) { ns += frames * 1'000'000'000LL / 44100; }
 };
 
-FluidSynthOutput::Options Offline(TestClock& clock, std::string soundfont = {}, bool systemSoundfonts = true)
+FluidSynthOutput::Options Offline(TestClock& clock, EngineTaps& taps, std::string soundfont = {},
+                                  bool systemSoundfonts = true)
 {
     FluidSynthOutput::Options options;
     options.soundfont = std::move(soundfont);
     options.systemSoundfonts = systemSoundfonts;
-    options.audioDrivers.clear();
     options.clock = [&clock] { return clock.ns; };
-    return options;
+    return taps.Offline(std::move(options));
 }
 
 // Renders the output period by period, as the audio driver would, and keeps both channels.
 class Recorder {
 public:
-    Recorder(FluidSynthOutput& out, TestClock& clock) : m_out(out), m_clock(clock) {}
+    Recorder(EngineTaps& taps, TestClock& clock) : m_taps(taps), m_clock(clock) {}
 
     void Render(double seconds)
     {
         std::vector<float> l(PERIOD);
         std::vector<float> r(PERIOD);
         for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
-            m_out.Render(PERIOD, l.data(), r.data());
+            m_taps.Render(PERIOD, l.data(), r.data());
             m_clock.Advance(PERIOD);
             left.insert(left.end(), l.begin(), l.end());
             right.insert(right.end(), r.begin(), r.end());
@@ -80,7 +81,7 @@ public:
     std::vector<double> right;
 
 private:
-    FluidSynthOutput& m_out;
+    EngineTaps& m_taps;
     TestClock& m_clock;
 };
 
@@ -101,10 +102,11 @@ protected:
 TEST_F(FluidSynthOutputTest, TimedNoteSoundsE4ForOneSecondThenStops)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    Recorder rec(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    Recorder rec(taps, clock);
     rec.Render(0.1);
     const std::size_t on = rec.left.size();
     TimedNote(out, 40, 64, rec.Wait());
@@ -134,10 +136,11 @@ TEST_P(NotePeak, WithinTheLoudnessWindow)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    Recorder rec(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    Recorder rec(taps, clock);
     TimedNote(out, GetParam(), 64, rec.Wait());
     rec.Render(0.5);
     EXPECT_GE(rec.PeakDb(), -12.0);
@@ -151,10 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, NotePeak, testing::Values(0, 19, 24, 40, 56, 
 TEST_F(FluidSynthOutputTest, FeedbackSoundMixesWithTheNotes)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    Recorder notesOnly(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    Recorder notesOnly(taps, clock);
     NoteStart(out, 0, 60);
     notesOnly.Render(0.5);
     NoteStop(out, 60);
@@ -162,10 +166,11 @@ TEST_F(FluidSynthOutputTest, FeedbackSoundMixesWithTheNotes)
     out.Close();
 
     TestClock mixedClock;
-    FluidSynthOutput mixed(Offline(mixedClock));
+    EngineTaps mixedTaps;
+    FluidSynthOutput mixed(Offline(mixedClock, mixedTaps));
     mixed.Open();
-    ASSERT_EQ(mixed.WaitForSoundfont(20s), State::Ready);
-    Recorder rec(mixed, mixedClock);
+    ASSERT_EQ(mixedTaps.WaitForSoundfont(20s), State::Ready);
+    Recorder rec(mixedTaps, mixedClock);
     NoteStart(mixed, 0, 60);
     mixed.PlayFeedback(SOUND_WRONG_ANSWER);
     rec.Render(0.5);
@@ -183,10 +188,11 @@ TEST_F(FluidSynthOutputTest, FeedbackSoundMixesWithTheNotes)
 TEST_F(FluidSynthOutputTest, WakesFromIdleOnTheNextNote)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    Recorder rec(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    Recorder rec(taps, clock);
     rec.Render(2.0);
     NoteStart(out, 0, 67);
     const std::size_t on = rec.left.size();
@@ -211,13 +217,14 @@ public:
     ProbedOutput() : m_out(WithProbe()) { m_out.Open(); }
 
     FluidSynthOutput& Out() { return m_out; }
+    EngineTaps& Taps() { return m_taps; }
     // Renders `seconds`; returns the highest left sample rendered.
     float Render(double seconds)
     {
         float peak = 0.0f;
         for (std::size_t done = 0; done < At(seconds); done += PERIOD) {
             g_framesRendered += PERIOD;
-            m_out.Render(PERIOD, m_left.data(), m_right.data());
+            m_taps.Render(PERIOD, m_left.data(), m_right.data());
             peak = std::max(peak, *std::max_element(m_left.begin(), m_left.end()));
         }
         return peak;
@@ -228,12 +235,13 @@ public:
 private:
     FluidSynthOutput::Options WithProbe()
     {
-        FluidSynthOutput::Options options = Offline(m_clock);
+        FluidSynthOutput::Options options = Offline(m_clock, m_taps);
         options.probe = &probe;
         return options;
     }
 
     TestClock m_clock;
+    EngineTaps m_taps;
     FluidSynthOutput m_out;
     std::vector<float> m_left = std::vector<float>(PERIOD);
     std::vector<float> m_right = std::vector<float>(PERIOD);
@@ -245,7 +253,7 @@ TEST_F(FluidSynthOutputTest, ProbeTimesANoteByTheBlocksThatRenderIt)
 {
     ProbedOutput probed;
     FluidSynthOutput& out = probed.Out();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(probed.Taps().WaitForSoundfont(20s), State::Ready);
     probed.Render(2.0);
     NoteStart(out, 0, 67);
     const std::int64_t on = g_framesRendered;
@@ -279,11 +287,11 @@ TEST_F(FluidSynthOutputTest, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
     constexpr std::uint8_t HELD_VELOCITY = 118;
     ProbedOutput probed;
     FluidSynthOutput& out = probed.Out();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(probed.Taps().WaitForSoundfont(20s), State::Ready);
     probed.Render(0.5);
     NoteStart(out, HELD_PROGRAM, 60, HELD_VELOCITY);
     const float heldPeak = probed.Render(1.0);
-    ASSERT_GT(heldPeak, FluidSynthOutput::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
+    ASSERT_GT(heldPeak, NoteRenderer::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
     NoteStart(out, 0, 72);
     probed.Render(0.5);
     out.Close();
@@ -297,14 +305,15 @@ TEST_F(FluidSynthOutputTest, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
 TEST_F(FluidSynthOutputTest, NotesSentWhileLoadingNeverStick)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
     NoteStart(out, 40, 64);  // most likely before the soundfont is ready: dropped
     NoteStop(out, 64);
     NoteStart(out, 40, 65);  // held across the end of loading
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     NoteStop(out, 65);
-    Recorder rec(out, clock);
+    Recorder rec(taps, clock);
     rec.Render(3.0);
     EXPECT_LT(audio::MaxShortTermDb(rec.left, At(2.0), rec.left.size()), -60.0);
 }
@@ -319,12 +328,13 @@ TEST_P(ChannelsWithoutProgram, StaySilentAfterLoading)
         GTEST_SKIP() << "no General MIDI soundfont installed";
     const auto channel = static_cast<std::uint32_t>(GetParam());
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     testing::internal::CaptureStderr();
     out.ShortMsg(MidiMessage::NoteOn(60) | channel);
-    Recorder rec(out, clock);
+    Recorder rec(taps, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(60) | channel);
     testing::internal::GetCapturedStderr();
@@ -342,16 +352,17 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelsWithoutProgram, testing::Values(0, 1,
 TEST_F(FluidSynthOutputTest, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudioSide)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     std::vector<float> l(PERIOD);
     std::vector<float> r(PERIOD);
     long allocations = 0;
     const auto render = [&] {
         const AllocationCount count;
         for (int i = 0; i < 40; ++i) {
-            out.Render(PERIOD, l.data(), r.data());
+            taps.Render(PERIOD, l.data(), r.data());
             clock.Advance(PERIOD);
         }
         allocations += count.Made();
@@ -367,7 +378,7 @@ TEST_F(FluidSynthOutputTest, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudi
 
     // Two voices a piano note: far more than there are, all in one step.
     constexpr int FLOOD_FIRST = 30;
-    constexpr int FLOOD_NOTES = FluidSynthOutput::POLYPHONY;
+    constexpr int FLOOD_NOTES = Synthesizer::POLYPHONY;
     testing::internal::CaptureStderr();
     for (int key = FLOOD_FIRST; key < FLOOD_FIRST + FLOOD_NOTES; ++key)
         NoteStart(out, 0, key);
@@ -411,11 +422,12 @@ TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
 {
     const SilentNoteCase& c = GetParam();
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     out.PreloadProgram(c.program);
-    const std::vector<int> warm = out.WaitForWarmPrograms(20s);
+    const std::vector<int> warm = taps.WaitForWarmPrograms(20s);
     ASSERT_NE(std::find(warm.begin(), warm.end(), c.program), warm.end());
     std::vector<float> l(PERIOD);
     std::vector<float> r(PERIOD);
@@ -423,7 +435,7 @@ TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
     const auto render = [&] {
         const AllocationCount count;
         for (int i = 0; i < 10; ++i) {
-            out.Render(PERIOD, l.data(), r.data());
+            taps.Render(PERIOD, l.data(), r.data());
             clock.Advance(PERIOD);
         }
         allocations += count.Made();
@@ -455,12 +467,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FluidSynthOutputTest, ProgramChangeSentWhileLoadingIsKept)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
     out.ShortMsg(MidiMessage::ProgramChange(73));
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     out.ShortMsg(MidiMessage::NoteOn(72));
-    Recorder rec(out, clock);
+    Recorder rec(taps, clock);
     rec.Render(0.5);
     out.ShortMsg(MidiMessage::NoteOff(72));
     EXPECT_GT(audio::RmsDb(rec.left, At(0.1), At(0.4)), -30.0);
@@ -470,13 +483,14 @@ TEST_F(FluidSynthOutputTest, ProgramChangeSentWhileLoadingIsKept)
 TEST_F(FluidSynthOutputTest, PreloadedProgramsPlayNormally)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
     for (int program : {40, 0, 73, 56})  // more than are kept warm: 40 drops out
         out.PreloadProgram(program);
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
-    Recorder rec(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
+    Recorder rec(taps, clock);
     TimedNote(out, 73, 72, rec.Wait());
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, 0, rec.left.size(), 200.0, 2000.0, 0.5), 523.25, 2.0);
     // The warm channels themselves stay silent.
@@ -487,23 +501,24 @@ TEST_F(FluidSynthOutputTest, PreloadedProgramsPlayNormally)
 TEST_F(FluidSynthOutputTest, KeepsTheMostRecentlyUsedProgramsLoaded)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), std::vector<int>{});
     out.PreloadProgram(40);
     out.PreloadProgram(0);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 40}));
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), (std::vector<int>{0, 40}));
     out.PreloadProgram(73);
     out.PreloadProgram(56);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), (std::vector<int>{0, 56, 73}));
     NoteStart(out, 0, 60);  // playing a program counts as using it
     NoteStop(out, 60);
     out.PreloadProgram(19);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
     out.PreloadProgram(-1);  // out of range: ignored
     out.PreloadProgram(128);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), (std::vector<int>{0, 19, 56}));
 }
 
 struct HeldCase {
@@ -527,9 +542,10 @@ class HeldNotes : public testing::TestWithParam<HeldCase> {};
 std::vector<float> RenderHeldNote(int rendered, int held, int total, int announcedMs = -1)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    if (out.WaitForSoundfont(20s) != State::Ready)
+    if (taps.WaitForSoundfont(20s) != State::Ready)
         return {};
     std::vector<float> all;
     std::vector<float> l(512);
@@ -537,7 +553,7 @@ std::vector<float> RenderHeldNote(int rendered, int held, int total, int announc
     const auto render = [&](int frames) {
         while (frames > 0) {
             const int block = std::min(frames, 512);
-            out.Render(block, l.data(), r.data());
+            taps.Render(block, l.data(), r.data());
             all.insert(all.end(), l.begin(), l.begin() + block);
             frames -= block;
         }
@@ -644,11 +660,12 @@ std::vector<double> RenderAfterStall(const StallCase& c, int presses)
 {
     constexpr std::int64_t PRESS_NS = 20'000'000;
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    if (out.WaitForSoundfont(20s) != State::Ready)
+    if (taps.WaitForSoundfont(20s) != State::Ready)
         return {};
-    Recorder rec(out, clock);
+    Recorder rec(taps, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     for (int i = 0; i < presses; ++i) {
@@ -704,10 +721,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StalledOutput,
 TEST_F(FluidSynthOutputTest, NoteOffAfterAFullQueueStillEndsItsNote)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), State::Ready);
-    Recorder rec(out, clock);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    Recorder rec(taps, clock);
     out.ShortMsg(MidiMessage::ProgramChange(CHURCH_ORGAN));
     rec.Render(0.1);
     // Note-offs of a key not sounding change nothing but take their places.
@@ -758,10 +776,11 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
 
     testing::internal::CaptureStderr();
     TestClock clock;
-    FluidSynthOutput out(Offline(clock, soundfont, c.systemSoundfonts));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps, soundfont, c.systemSoundfonts));
     out.Open();
-    EXPECT_EQ(out.WaitForSoundfont(20s), c.state);
-    Recorder rec(out, clock);
+    EXPECT_EQ(taps.WaitForSoundfont(20s), c.state);
+    Recorder rec(taps, clock);
     TimedNote(out, 40, 64, rec.Wait());
     NoteStart(out, 0, 60);
     rec.Render(0.5);
@@ -808,20 +827,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 {
     TestClock clock;
-    FluidSynthOutput::Options options = Offline(clock, {}, false);
-    // The test's environment points PulseAudio at a server that does not exist.
-    options.audioDrivers = {"pulseaudio", "no-such-driver"};
+    EngineTaps taps;
+    FluidSynthOutput::Options options = Offline(clock, taps, {}, false);
+    // The test's environment points PulseAudio at a server that does not exist: the line names why
+    // the stream failed.
+    options.audioOutputs = {"pulseaudio", "no-such-driver"};
     testing::internal::CaptureStderr();
     FluidSynthOutput out(options);
     out.Open();
-    EXPECT_EQ(out.WaitForSoundfont(20s), State::Missing);
-    EXPECT_EQ(out.AudioDriver(), "");
+    EXPECT_EQ(taps.WaitForSoundfont(20s), State::Missing);
+    EXPECT_EQ(taps.Playing(), "");
     NoteStart(out, 0, 60);
     out.PlayFeedback(SOUND_WRONG_ANSWER);
     NoteStop(out, 60);
     out.Close();
     const std::string err = testing::internal::GetCapturedStderr();
-    const std::size_t noAudio = err.find("no audio output (tried pulseaudio, no-such-driver)");
+    const std::size_t noAudio = err.find("no audio output (tried pulseaudio (Connection refused), no-such-driver)");
     EXPECT_NE(noAudio, std::string::npos) << err;
     EXPECT_EQ(CountLines(err), 2u) << err;  // that line, and the missing soundfont's
 }
@@ -829,16 +850,19 @@ TEST(FluidSynthOutputDriver, NoAudioOutputIsOneLineAndTheLayerStillWorks)
 TEST(FluidSynthOutputDriver, UnopenedOrClosedOutputIgnoresEverything)
 {
     TestClock clock;
-    FluidSynthOutput out(Offline(clock));
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
     NoteStart(out, 0, 60);
     out.PreloadProgram(5);
     out.Close();
+    out.Open();
+    ASSERT_NE(taps.renderer, nullptr);
+    out.Close();
+    NoteStart(out, 0, 60);
     std::vector<float> l(64, 1.0f);
     std::vector<float> r(64, 1.0f);
-    out.Render(64, l.data(), r.data());
+    taps.Render(64, l.data(), r.data());
     EXPECT_EQ(l, std::vector<float>(64, 0.0f));
-    out.Open();
-    out.Close();
     out.Close();
     NoteStart(out, 0, 60);
 }

@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "EngineTaps.h"
 #include "FluidSynthOutput.h"
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
@@ -301,20 +302,21 @@ TEST_F(PulseStreamTest, SynthesizerSleepsUntilANoteAndPlaysIt)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
     LatencyProbe probe(16);
-    FluidSynthOutput::Options options;
-    options.audioDrivers = {"pulseaudio"};
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Options();
+    options.audioOutputs = {"pulseaudio"};
     options.probe = &probe;
     FluidSynthOutput out(options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    ASSERT_EQ(out.AudioDriver(), "pulseaudio");
-    EXPECT_TRUE(WaitUntil([&] { return out.Stream().Asleep(); }));
+    ASSERT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    ASSERT_EQ(taps.Playing(), "pulseaudio");
+    EXPECT_TRUE(WaitUntil([&] { return taps.pulse->Asleep(); }));
 
     NoteStart(out, 0, 64);
-    EXPECT_FALSE(out.Stream().Asleep());
+    EXPECT_FALSE(taps.pulse->Asleep());
     std::this_thread::sleep_for(200ms);
     NoteStop(out, 64);
-    EXPECT_TRUE(WaitUntil([&] { return out.Stream().Asleep(); }, 20s));
+    EXPECT_TRUE(WaitUntil([&] { return taps.pulse->Asleep(); }, 20s));
     out.Close();
 
     const std::vector<LatencyProbe::Record> records = probe.Records();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AudioAnalysis.h"
+#include "EngineTaps.h"
 #include "FluidSynthOutput.h"
 #include "MidiNotes.h"
 
@@ -81,16 +82,16 @@ TEST_P(SampleLoading, ProgramsPlayWithoutReadingOnTheAudioSide)
     g_readsOnRenderer = 0;
     g_readsElsewhere = 0;
     std::int64_t clockNs = 0;
-    FluidSynthOutput::Options options;
-    options.audioDrivers.clear();
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Offline();
     options.clock = [&clockNs] { return clockNs; };
     options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
     FluidSynthOutput out(options);
     out.Open();
     for (int program : c.preloaded)
         out.PreloadProgram(program);
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    out.WaitForWarmPrograms(10s);
+    ASSERT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    taps.WaitForWarmPrograms(10s);
     const int readsWhileLoading = g_readsElsewhere;
     EXPECT_GT(readsWhileLoading, 0) << "the soundfont was not read through the callbacks";
 
@@ -100,7 +101,7 @@ TEST_P(SampleLoading, ProgramsPlayWithoutReadingOnTheAudioSide)
     std::vector<double> played;
     const auto render = [&](int blocks) {
         for (int i = 0; i < blocks; ++i) {
-            out.Render(BLOCK, l.data(), r.data());
+            taps.Render(BLOCK, l.data(), r.data());
             clockNs += std::int64_t{BLOCK} * 1'000'000'000 / 44100;
             played.insert(played.end(), l.begin(), l.end());
         }
@@ -124,27 +125,27 @@ TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
     if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "no General MIDI soundfont installed";
     g_renderer = std::this_thread::get_id();
-    FluidSynthOutput::Options options;
-    options.audioDrivers.clear();
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Offline();
     options.clock = [] { return std::int64_t{0}; };
     options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
     FluidSynthOutput out(options);
     out.Open();
     out.PreloadProgram(73);
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    ASSERT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{73});
+    ASSERT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    ASSERT_EQ(taps.WaitForWarmPrograms(10s), std::vector<int>{73});
     out.Close();
 
     g_readsOnRenderer = 0;
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    EXPECT_EQ(out.WaitForWarmPrograms(10s), std::vector<int>{});
+    ASSERT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    EXPECT_EQ(taps.WaitForWarmPrograms(10s), std::vector<int>{});
     out.ShortMsg(MidiMessage::ProgramChange(73));
     out.ShortMsg(MidiMessage::NoteOn(72));
     std::vector<float> l(128);
     std::vector<float> r(128);
     for (int i = 0; i < 20; ++i)
-        out.Render(128, l.data(), r.data());
+        taps.Render(128, l.data(), r.data());
     out.ShortMsg(MidiMessage::NoteOff(72));
     out.Close();
     EXPECT_EQ(g_readsOnRenderer, 0);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineTaps.h"
 #include "FluidSynthOutput.h"
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
@@ -69,7 +70,8 @@ protected:
     {
         if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
             GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
-        m_options.audioDrivers = {"pulseaudio"};
+        m_options = m_taps.Options();
+        m_options.audioOutputs = {"pulseaudio"};
         m_options.probe = &m_probe;
     }
 
@@ -78,7 +80,7 @@ protected:
     void ExpectBack(FluidSynthOutput& out, int stale, int key)
     {
         const auto answered = Clock::now();
-        ASSERT_TRUE(WaitUntil([&] { return out.AudioDriver() == "pulseaudio"; })) << "the server was not found again";
+        ASSERT_TRUE(WaitUntil([&] { return m_taps.Playing() == "pulseaudio"; })) << "the server was not found again";
         EXPECT_LT(Clock::now() - answered, BACK_WITHIN) << "found too late";
         NoteStart(out, 0, key);
         EXPECT_TRUE(WaitUntil([&] { return Sounded(m_probe, key); })) << "note " << key << " did not sound";
@@ -87,6 +89,7 @@ protected:
     }
 
     LatencyProbe m_probe{64};
+    EngineTaps m_taps;
     FluidSynthOutput::Options m_options;
 };
 
@@ -109,15 +112,15 @@ TEST_P(ServerRestart, IsFoundAgainSoonAndSaidOnceEachWay)
         GTEST_SKIP() << server.Why();
     FluidSynthOutput out(m_options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    ASSERT_EQ(out.AudioDriver(), "pulseaudio");
+    ASSERT_EQ(m_taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    ASSERT_EQ(m_taps.Playing(), "pulseaudio");
     testing::internal::CaptureStderr();
     int key = 60;
     for (const int sig : GetParam().signals) {
         // Held through the loss.
         NoteStart(out, 0, 48);
         server.Kill(sig);
-        EXPECT_TRUE(WaitUntil([&] { return out.AudioDriver().empty(); })) << "the loss went unnoticed";
+        EXPECT_TRUE(WaitUntil([&] { return m_taps.Playing().empty(); })) << "the loss went unnoticed";
         const int stale = ++key;
         NoteStart(out, 0, stale);
         NoteStop(out, stale);
@@ -147,8 +150,8 @@ TEST_F(ServerComesBack, ServerStartedAfterTheEngineIsFound)
     testing::internal::CaptureStderr();
     FluidSynthOutput out(m_options);
     out.Open();
-    ASSERT_EQ(out.WaitForSoundfont(20s), FluidSynthOutput::SoundfontState::Ready);
-    EXPECT_EQ(out.AudioDriver(), "");
+    ASSERT_EQ(m_taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    EXPECT_EQ(m_taps.Playing(), "");
     NoteStart(out, 0, 61);
     NoteStop(out, 61);
     ASSERT_TRUE(server.Start()) << server.Why();
@@ -156,7 +159,9 @@ TEST_F(ServerComesBack, ServerStartedAfterTheEngineIsFound)
     out.Close();
     const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(StartsWith(lines[0], "velmora: no audio output (tried pulseaudio), the game is silent until"))
+    // The line names why the stream failed: nobody listens on the server's socket yet.
+    EXPECT_TRUE(StartsWith(lines[0], "velmora: no audio output (tried pulseaudio (Connection refused)), the game is "
+                                     "silent until"))
         << lines[0];
     EXPECT_EQ(lines[1], BACK);
 }

@@ -20,7 +20,7 @@ public:
     // Until the next Post.
     void Wait() { m_wake.Wait(); }
     // Until the next Post or for `limit`.
-    void Wait(std::chrono::milliseconds limit) { m_wake.WaitFor(limit); }
+    void Wait(std::chrono::milliseconds limit) { m_wake.WaitAtMost(limit); }
 
     std::atomic<bool> keysWaiting{false};
 

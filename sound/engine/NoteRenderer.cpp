@@ -1,6 +1,6 @@
-// The engine's audio side: runs on the audio thread (or in Render() while no audio output plays, or
-// in Hush() on the worker while a lost stream is stopped and no audio thread runs).
-#include "FluidSynthOutput.h"
+// Runs on the audio thread (or offline), but for the control side's Queue(), AnnounceLength(),
+// PlayFeedback() and the worker's Attach(), Detach() and Hush() while no audio thread runs.
+#include "NoteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,41 +9,95 @@
 
 #include <fluidsynth.h>
 
+#include "LatencyProbe.h"
 #include "SilenceLevel.h"
 
 namespace {
 
 // Hush(): rendered in blocks of this size until this much is silent, or at most this much.
 constexpr int HUSH_BLOCK_FRAMES = 512;
-constexpr int HUSH_QUIET_FRAMES = FluidSynthOutput::SAMPLE_RATE / 4;
-constexpr int HUSH_MAX_FRAMES = 10 * FluidSynthOutput::SAMPLE_RATE;
+constexpr int HUSH_QUIET_FRAMES = Synthesizer::SAMPLE_RATE / 4;
+constexpr int HUSH_MAX_FRAMES = 10 * Synthesizer::SAMPLE_RATE;
 // After this much silence the synthesizer is not rendered, and the server's stream sleeps, until the
 // next message.
-constexpr int IDLE_AFTER_FRAMES = FluidSynthOutput::SAMPLE_RATE / 2;
+constexpr int IDLE_AFTER_FRAMES = Synthesizer::SAMPLE_RATE / 2;
 
 }  // namespace
 
+NoteRenderer::NoteRenderer(std::function<std::int64_t()> clock, LatencyProbe* probe)
+    : m_clock(std::move(clock)),
+      m_probe(probe)
+{
+}
+
+void NoteRenderer::Attach(fluid_synth_t* synth)
+{
+    m_synth = synth;
+}
+
+void NoteRenderer::Detach()
+{
+    m_synth = nullptr;
+    m_synthFrames = 0;
+    m_restarted = false;
+    while (m_queue.Front())
+        m_queue.Pop();
+    m_latest.Take([](const ShortMessage&) {});
+    m_leaving = false;
+    m_timing.Clear();
+}
+
+// Messages reach the audio thread in the order sent: once one had to be left in the table of latest
+// states, the following ones go there too until the audio thread has taken them all.
+void NoteRenderer::Queue(const ShortMessage& m, std::int64_t stampNs)
+{
+    if (m_leaving && m_latest.AllTaken())
+        m_leaving = false;
+    if (!m_leaving && m_queue.Push({m, stampNs}))
+        return;
+    m_leaving = true;
+    m_latest.Leave(m);
+}
+
+void NoteRenderer::AnnounceLength(std::uint8_t note, std::int32_t milliseconds)
+{
+    // While the queue is full the note-off ends the note.
+    if (m_leaving)
+        return;
+    const ShortMessage end{ShortMessage::Kind::NoteOff, 0, note & 0x7F, 0};
+    (void)m_queue.Push({end, m_clock(), m_timing.FramesInMs(milliseconds)});
+}
+
+bool NoteRenderer::PlayFeedback(int soundId)
+{
+    if (!m_player.Start(soundId))
+        return false;
+    m_activity = true;
+    return true;
+}
+
 // Runs on the audio thread; a failure is only recorded here, and said by ReportAudioFaults().
-void FluidSynthOutput::Apply(const ShortMessage& m)
+void NoteRenderer::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange:
         if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK)
-            m_programFault.Record(m.data1);
+            m_faults.program.Record(m.data1);
         break;
     case ShortMessage::Kind::NoteOn: {
         // Refused for want of an instrument, the note was said with its program change. The other
         // refusal, every voice already taken within this step, only a flood of notes meets.
         const int voices = fluid_synth_get_active_voice_count(m_synth);
         if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK) {
-            if (fluid_synth_get_active_voice_count(m_synth) >= POLYPHONY)
-                m_noteFault.Record(m.data1);
-        } else if (m.data2 > 0 && voices < POLYPHONY && fluid_synth_get_active_voice_count(m_synth) == voices) {
+            if (fluid_synth_get_active_voice_count(m_synth) >= Synthesizer::POLYPHONY)
+                m_faults.note.Record(m.data1);
+        } else if (m.data2 > 0 && voices < Synthesizer::POLYPHONY &&
+                   fluid_synth_get_active_voice_count(m_synth) == voices) {
             // Taken, yet no voice started (none stolen: some were free): the instrument has no
             // sample for this key, as some soundfonts' instruments cover only part of the range.
             int font = 0, bank = 0, program = 0;
             if (fluid_synth_get_program(m_synth, m.channel, &font, &bank, &program) == FLUID_OK)
-                m_silentNoteFault.Record(program * MIDI_KEYS + m.data1);
+                m_faults.silentNote.Record(program * MIDI_KEYS + m.data1);
         }
         break;
     }
@@ -56,46 +110,23 @@ void FluidSynthOutput::Apply(const ShortMessage& m)
     }
 }
 
-void FluidSynthOutput::Render(int frames, float* left, float* right)
-{
-    if (m_driverRunning || !m_opened) {
-        std::fill(left, left + frames, 0.0f);
-        std::fill(right, right + frames, 0.0f);
-        return;
-    }
-    RenderBlock(frames, left, right);
-}
-
-bool FluidSynthOutput::PulseCallback(void* data, int frames, float* left, float* right)
-{
-    return static_cast<FluidSynthOutput*>(data)->RenderBlock(frames, left, right);
-}
-
-int FluidSynthOutput::AudioCallback(void* data, int frames, int, float*[], int nout, float* out[])
-{
-    if (nout < 2)
-        return FLUID_FAILED;
-    static_cast<FluidSynthOutput*>(data)->RenderBlock(frames, out[0], out[1]);
-    return FLUID_OK;
-}
-
-bool FluidSynthOutput::RenderBlock(int frames, float* left, float* right)
+bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
-    if (m_options.probe)
-        m_options.probe->BlockStarting();
+    if (m_probe)
+        m_probe->BlockStarting();
     if (m_restarted.exchange(false))
         Forget();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
     bool synthesized = false;
     // Until the worker has made the synthesizer only the feedback sound plays.
-    if (m_synthMade && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
+    if (m_synth.load() && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
         const std::int64_t start = m_synthFrames;
         const std::int64_t end = start + frames;
-        const std::int64_t nowNs = m_options.clock();
+        const std::int64_t nowNs = m_clock();
         constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max();
         for (;;) {
             const TimedMessageQueue::Entry* entry = m_queue.Front();
@@ -130,8 +161,8 @@ bool FluidSynthOutput::RenderBlock(int frames, float* left, float* right)
     }
     // The probe sees the synthesizer's own mix. The limiter scales a note without moving it in time,
     // but under a tail held at its ceiling a new note could never rise to the probe's threshold.
-    if (m_options.probe)
-        m_options.probe->BlockDone(left, right, frames, m_pulse.ReportedLatencyUs());
+    if (m_probe)
+        m_probe->BlockDone(left, right, frames, latencyUs);
     if (synthesized)
         m_limiter.Process(left, right, frames);
     bool sounding = m_player.MixInto(left, right, frames);
@@ -145,10 +176,10 @@ bool FluidSynthOutput::RenderBlock(int frames, float* left, float* right)
 // Runs on the audio thread, first thing in a stream started anew (the server went away and is back,
 // or answers only now): the presses and feedback sounds sent while there was no stream never sound;
 // only each channel's program is kept. (What sounded at the loss the worker has ended: Hush().)
-void FluidSynthOutput::Forget()
+void NoteRenderer::Forget()
 {
     m_player.Stop();
-    if (!m_synthMade)
+    if (!m_synth.load())
         return;
     const auto programOnly = [this](const ShortMessage& m) {
         if (m.kind == ShortMessage::Kind::ProgramChange)
@@ -164,7 +195,7 @@ void FluidSynthOutput::Forget()
 
 // Worker, while no audio thread runs (the stream is lost and stopped): ends the notes that sounded
 // at the loss, and renders away their reverberation, which a new stream would otherwise play.
-void FluidSynthOutput::Hush()
+void NoteRenderer::Hush()
 {
     (void)fluid_synth_all_sounds_off(m_synth, -1);
     m_timing.Clear();
@@ -184,7 +215,7 @@ void FluidSynthOutput::Hush()
 
 // The frame at which a queued message takes effect: a note-off that ends a note started here falls
 // by the notes' timing; everything else takes effect at once.
-std::int64_t FluidSynthOutput::DueFrame(const TimedMessageQueue::Entry& entry) const
+std::int64_t NoteRenderer::DueFrame(const TimedMessageQueue::Entry& entry) const
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOff || entry.lengthFrames >= 0)
@@ -192,7 +223,7 @@ std::int64_t FluidSynthOutput::DueFrame(const TimedMessageQueue::Entry& entry) c
     return m_timing.NoteOffFrame(m.channel, m.data1, entry.stampNs, m_synthFrames);
 }
 
-bool FluidSynthOutput::EndsPending() const
+bool NoteRenderer::EndsPending() const
 {
     return m_queue.Front() || m_timing.Planned().frame >= 0 || m_latest.Waiting();
 }
@@ -200,7 +231,7 @@ bool FluidSynthOutput::EndsPending() const
 // Whether a queued note-on waited so long that the output must have stood still, and its note-off
 // already waits behind it (queued, or left while the queue was full): the key was pressed and
 // released meanwhile, and the note is not played late (its note-off then ends nothing).
-bool FluidSynthOutput::PressIsOver(const TimedMessageQueue::Entry& entry, std::int64_t nowNs) const
+bool NoteRenderer::PressIsOver(const TimedMessageQueue::Entry& entry, std::int64_t nowNs) const
 {
     const ShortMessage& m = entry.message;
     if (m.kind != ShortMessage::Kind::NoteOn || !m_timing.Stalled(entry.stampNs, nowNs))
@@ -217,7 +248,7 @@ bool FluidSynthOutput::PressIsOver(const TimedMessageQueue::Entry& entry, std::i
 }
 
 // Runs on the audio thread: applies a queued message, keeping the notes' timing.
-void FluidSynthOutput::ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs)
+void NoteRenderer::ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs)
 {
     const ShortMessage& m = entry.message;
     if (entry.lengthFrames >= 0)
@@ -231,13 +262,13 @@ void FluidSynthOutput::ApplyQueued(const TimedMessageQueue::Entry& entry, std::i
 }
 
 // Runs on the audio thread: the note with an announced length has sounded that long.
-void FluidSynthOutput::EndPlannedNote()
+void NoteRenderer::EndPlannedNote()
 {
     const NoteTiming::PlannedEnd end = m_timing.EndPlanned();
     fluid_synth_noteoff(m_synth, end.channel, end.key);
 }
 
-void FluidSynthOutput::Synthesize(int frames, float* left, float* right)
+void NoteRenderer::Synthesize(int frames, float* left, float* right)
 {
     if (frames <= 0)
         return;

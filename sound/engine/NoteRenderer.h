@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "AudioFault.h"
+#include "FeedbackPlayer.h"
+#include "LatestNoteStates.h"
+#include "NoteTiming.h"
+#include "PeakLimiter.h"
+#include "ShortMessage.h"
+#include "Synthesizer.h"
+#include "TimedMessageQueue.h"
+
+class LatencyProbe;
+
+// What the audio output plays: the synthesizer's notes, applied at their frames, limited, and the
+// feedback sound mixed in. Messages come from one control thread through a queue (and, when it is
+// full, the table of latest states); Render() runs on one audio thread at a time, or offline. It
+// knows no audio output. Where notes fall in the frames: docs/timing.md.
+class NoteRenderer {
+public:
+    static constexpr float LIMITER_CEILING = 0.66f;  // -3.6 dBFS
+    static constexpr int MIDI_KEYS = 128;
+
+    // The faults met on the audio side, for the control side to word.
+    struct Faults {
+        // The first program change the synthesizer refused, and the first note-on it refused because
+        // every voice was taken.
+        AudioFault program;
+        AudioFault note;
+        // A note taken that started no voice: program * MIDI_KEYS + key.
+        AudioFault silentNote;
+    };
+
+    // `clock` gives the time messages are stamped with, in nanoseconds.
+    NoteRenderer(std::function<std::int64_t()> clock, LatencyProbe* probe);
+    NoteRenderer(const NoteRenderer&) = delete;
+    NoteRenderer& operator=(const NoteRenderer&) = delete;
+
+    // Worker: from now on the synthesizer renders (before, only the feedback sound plays).
+    void Attach(fluid_synth_t* synth);
+    // While no audio thread runs: forgets the synthesizer and everything queued.
+    void Detach();
+
+    // Control thread: queues a message stamped `stampNs`, in the order sent.
+    void Queue(const ShortMessage& m, std::int64_t stampNs);
+    // Control thread: the note is to last `milliseconds` from its first frame.
+    void AnnounceLength(std::uint8_t note, std::int32_t milliseconds);
+    // Control thread: something is coming; wakes the rendering from its idle state.
+    void Touch() { m_activity = true; }
+    // Control thread: starts a feedback sound; false for an unknown one.
+    bool PlayFeedback(int soundId);
+
+    // Worker, before a stream starts anew: the first block forgets what was sent before.
+    void Restart() { m_restarted = true; }
+    // Worker, while no audio thread runs: ends what sounds and renders away its reverberation.
+    void Hush();
+
+    // Audio thread: renders the next `frames` frames, applying the queued messages due in them;
+    // `latencyUs` is the output's reported latency for the probe, or -1. Returns false once nothing
+    // has sounded for a while (the output may sleep until the next message).
+    bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1);
+
+    Faults& AudioFaults() { return m_faults; }
+    // The synthesizer rendered, or null before Attach().
+    fluid_synth_t* Synth() const { return m_synth.load(); }
+
+private:
+    static constexpr int SAMPLE_RATE = Synthesizer::SAMPLE_RATE;
+    // A message taken this long after it was sent means the output stood still meanwhile.
+    static constexpr std::int64_t STALL_NS = 50'000'000;
+
+    void Synthesize(int frames, float* left, float* right);
+    void Apply(const ShortMessage& m);
+    std::int64_t DueFrame(const TimedMessageQueue::Entry& entry) const;
+    // Whether a note-off is queued or a note's announced end is still to come.
+    bool EndsPending() const;
+    bool PressIsOver(const TimedMessageQueue::Entry& entry, std::int64_t nowNs) const;
+    void ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs);
+    void EndPlannedNote();
+    void Forget();
+
+    std::function<std::int64_t()> m_clock;
+    LatencyProbe* m_probe;
+    std::atomic<fluid_synth_t*> m_synth{nullptr};
+    FeedbackPlayer m_player;
+    PeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
+    Faults m_faults;
+
+    TimedMessageQueue m_queue;
+    // Where messages go while the queue is full, and (control thread) whether they still must go
+    // there: until the audio thread has taken them, anything queued would overtake them.
+    LatestNoteStates m_latest;
+    bool m_leaving = false;
+    std::atomic<bool> m_restarted{false};
+    // Set by every message; wakes the rendering from its idle state.
+    std::atomic<bool> m_activity{false};
+    // Audio thread only: frames of silence in a row, frames the synthesizer has rendered, and where
+    // the sounding notes started and when they end.
+    int m_silentFrames = 0;
+    std::int64_t m_synthFrames = 0;
+    NoteTiming m_timing{SAMPLE_RATE, STALL_NS};
+};
