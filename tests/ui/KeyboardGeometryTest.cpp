@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 void PrintTo(const KeyHit& hit, std::ostream* os)
 {
