@@ -37,7 +37,6 @@ public:
 
     static constexpr int IDD_VELMORA_DIALOG = 102;
     static constexpr int IDR_MAINFRAME = 128;
-    static constexpr int IDB_KEYBOARD = 101;
 
     // `sound` is the device behind the MIDI output and the feedback sounds; `clock` seeds the quiz.
     explicit CVelmoraDlg(
