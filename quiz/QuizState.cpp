@@ -1,5 +1,6 @@
 #include "QuizState.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "InstrumentCatalogue.h"
@@ -76,9 +77,22 @@ void QuizState::KeyboardInstrumentChosen(int keyboardListIndex)
 
 void QuizState::KeyPicked(KeyHit hit)
 {
-    m_nSelectedNote = NO_NOTE;
+    m_nSelectedNote = NoteOfKey(hit);
+}
+
+std::uint8_t QuizState::NoteOfKey(KeyHit hit) const
+{
     if (hit.key && *hit.key >= 0 && *hit.key < KEY_COUNT)
-        m_nSelectedNote = m_noteTable[static_cast<std::size_t>(*hit.key)];
+        return m_noteTable[static_cast<std::size_t>(*hit.key)];
+    return NO_NOTE;
+}
+
+KeyHit QuizState::KeyOfNote(std::uint8_t note) const
+{
+    const auto* key = std::find(m_noteTable.begin(), m_noteTable.end(), note);
+    if (key == m_noteTable.end())
+        return KeyHit::None();
+    return KeyHit::Key(static_cast<int>(key - m_noteTable.begin()));
 }
 
 std::optional<Verdict> QuizState::Judge() const

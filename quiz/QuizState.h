@@ -37,6 +37,10 @@ public:
     void KeyboardInstrumentChosen(int keyboardListIndex);
     // A click on the keyboard picture: the hit key's note, or NO_NOTE when it hit none.
     void KeyPicked(KeyHit hit);
+    // The note a key of the picture plays (the entry of m_noteTable), NO_NOTE for none.
+    std::uint8_t NoteOfKey(KeyHit hit) const;
+    // The key of the picture that plays `note`; none for a note outside m_noteTable.
+    KeyHit KeyOfNote(std::uint8_t note) const;
     // The verdict on the picked note, or nothing when no key is picked. Changes no state.
     std::optional<Verdict> Judge() const;
 

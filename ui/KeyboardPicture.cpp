@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 KeyboardPicture::KeyboardPicture(QWidget* parent) : QWidget(parent)
 {
@@ -126,7 +126,10 @@ void KeyboardPicture::mousePressEvent(QMouseEvent* event)
     event->accept();
     m_leftDown = true;
     m_pressPosition = QPoint(qFloor(event->position().x()), qFloor(event->position().y()));
-    emit Clicked();
+    const KeyHit hit = HitTestKeyboard(m_pressPosition.x(), m_pressPosition.y());
+    if (!hit.IsNone())
+        HoldUntilRelease();
+    emit Clicked(hit);
 }
 
 void KeyboardPicture::mouseReleaseEvent(QMouseEvent* event)

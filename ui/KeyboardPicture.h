@@ -4,8 +4,11 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "KeyHit.h"
+
 // The keyboard picture control: shows one picture at its own pixel size and reports the left
-// mouse button. A left press emits Clicked(); the second press of a double-click emits nothing.
+// mouse button. A left press emits Clicked() with the key under it (HitTestKeyboard); a press on a
+// key starts holding it first. The second press of a double-click emits nothing.
 //
 // Holding a key: after HoldUntilRelease() the application's keyboard, wheel, touch and other
 // mouse-button input is ignored (swallowed, not queued) until the left button goes up, wherever
@@ -35,7 +38,7 @@ public:
     bool IsHolding() const;
 
 signals:
-    void Clicked();
+    void Clicked(KeyHit hit);
     void HoldReleased();
 
 protected:

@@ -9,14 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "DeferredInput.h"
 #include "InstrumentCatalogue.h"
 #include "InstrumentList.h"
-#include "KeyboardHitTest.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "SoundOutput.h"
@@ -127,10 +125,8 @@ CVelmoraDlg::~CVelmoraDlg()
     // The picture control outlives this object's members: no handler may run from it now.
     m_keyboard->disconnect(this);
     if (m_hMidiOut) {
-        for (std::size_t note = 0; note < m_holds.size(); ++note) {
-            if (m_holds[note])
-                NoteStop(*m_hMidiOut, static_cast<std::uint8_t>(note));
-        }
+        for (const std::uint8_t note : m_keyHolds.HeldNotes())
+            NoteStop(*m_hMidiOut, note);
         m_hMidiOut->Close();
     }
 }
@@ -210,7 +206,7 @@ bool CVelmoraDlg::OnInitDialog()
     m_keyboardInstrument->setCurrentIndex(0);
 
     m_judge->setEnabled(false);
-    m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
+    m_keyboard->SetPicture(m_pictures.Of(KeyHit::None()));
     m_quiz.Start();
     m_recorder.QuestionStarted();
     m_sound.Open();
@@ -224,16 +220,23 @@ bool CVelmoraDlg::OnInitDialog()
 void CVelmoraDlg::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    if (m_iconRequested)
+    if (m_firstFramePainted)
         return;
-    m_iconRequested = true;
+    m_firstFramePainted = true;
     QTimer::singleShot(0, this, &CVelmoraDlg::ShowIcon);
+    QTimer::singleShot(0, this, &CVelmoraDlg::DecodeNextPicture);
 }
 
 void CVelmoraDlg::ShowIcon()
 {
     m_hIcon = m_hInstance.LoadIcon(IDR_MAINFRAME);
     setWindowIcon(m_hIcon);
+}
+
+void CVelmoraDlg::DecodeNextPicture()
+{
+    if (m_pictures.DecodeNext())
+        QTimer::singleShot(0, this, &CVelmoraDlg::DecodeNextPicture);
 }
 
 bool CVelmoraDlg::event(QEvent* event)
@@ -252,21 +255,19 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
     // open list that has the focus takes the letters it types before they reach the dialog.
     if (const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode())) {
-        const auto index = static_cast<std::size_t>(*key);
         // A press right behind the release of the same key, at the same time, is the window
         // system's auto-repeat. A letter held down, sounding or not, starts nothing until it has
         // gone up, whatever modifiers come with its repeats.
-        const bool repeat = event->isAutoRepeat() || (std::exchange(m_typedReleasePending[index], false) &&
-                                                      event->timestamp() == m_typedReleaseTimes[index]);
-        if (repeat || m_typedNotes[index] != NO_NOTE) {
+        if (!m_keyHolds.LetterStarts(*key, event->timestamp(), event->isAutoRepeat())) {
             event->accept();
             return;
         }
         if (TypedKeys::KeyIndexOf(*event)) {
             event->accept();
-            const std::uint8_t note = m_quiz.m_noteTable[index];
-            m_typedNotes[index] = note;
-            PressNote(note, MidiMessage::MAX_VELOCITY);
+            const KeyHit hit = KeyHit::Key(*key);
+            const std::uint8_t note = m_quiz.NoteOfKey(hit);
+            m_keyHolds.LetterPressed(*key, note);
+            PressKey(hit, note, MidiMessage::MAX_VELOCITY);
             return;
         }
     }
@@ -297,14 +298,9 @@ void CVelmoraDlg::keyReleaseEvent(QKeyEvent* event)
     // unmarked and at the same moment: the release counts only when no press follows at once. This
     // holds too for a letter whose note Play or the pointer ended while it was down: its repeats
     // must not start it again.
-    const auto index = static_cast<std::size_t>(*key);
-    m_typedReleasePending[index] = true;
-    m_typedReleaseTimes[index] = event->timestamp();
-    QTimer::singleShot(TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this, [this, index] {
-        if (!m_typedReleasePending[index])
-            return;
-        m_typedReleasePending[index] = false;
-        const std::uint8_t note = std::exchange(m_typedNotes[index], NO_NOTE);
+    m_keyHolds.LetterReleased(*key, event->timestamp());
+    QTimer::singleShot(TYPED_REPEAT_GAP_MS, Qt::PreciseTimer, this, [this, key = *key] {
+        const std::uint8_t note = m_keyHolds.LetterReleaseSettled(key);
         if (note != NO_NOTE)
             ReleaseNote(note);
     });
@@ -320,14 +316,8 @@ void CVelmoraDlg::changeEvent(QEvent* event)
 
 void CVelmoraDlg::ReleaseTypedKeys()
 {
-    m_typedReleasePending.fill(false);
-    for (auto& note : m_typedNotes) {
-        if (note == NO_NOTE)
-            continue;
-        const std::uint8_t released = note;
-        note = NO_NOTE;
-        ReleaseNote(released);
-    }
+    for (const std::uint8_t note : m_keyHolds.TakeLetterNotes())
+        ReleaseNote(note);
 }
 
 int CVelmoraDlg::GetCurSel(const QComboBox* list)
@@ -380,7 +370,7 @@ void CVelmoraDlg::OnBnClickedChange()
         m_quiz.NewQuestion(GetCurSel(m_questionInstrument));
     m_recorder.QuestionStarted();
     PreloadPrograms();
-    m_keyboard->SetPicture(m_hInstance.LoadBitmap(IDB_KEYBOARD));
+    m_keyboard->SetPicture(m_pictures.Of(KeyHit::None()));
     m_judge->setEnabled(false);
 }
 
@@ -396,49 +386,46 @@ void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
     PreloadPrograms();
 }
 
-void CVelmoraDlg::OnStnClickedKeyboard()
+// The picture has hit-tested the press and, on a key, holds until the button goes up.
+void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 {
     // The pointer's hold keeps key releases from the dialog until it ends, so held letters end here.
     ReleaseTypedKeys();
-    const QPoint point = m_keyboard->PressPosition();
-    const KeyHit hit = HitTestKeyboard(point.x(), point.y());
     if (hit.IsNone()) {
         m_quiz.KeyPicked(hit);
-        m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
+        m_keyboard->SetPicture(m_pictures.Of(hit));
         return;
     }
-    m_heldNote = m_quiz.m_noteTable[static_cast<std::size_t>(*hit.key)];
-    PressNote(m_heldNote, MidiMessage::MAX_VELOCITY);
-    m_keyboard->HoldUntilRelease();
+    const std::uint8_t note = m_quiz.NoteOfKey(hit);
+    m_keyHolds.PointerPressed(note);
+    PressKey(hit, note, MidiMessage::MAX_VELOCITY);
 }
 
 // The end of the pointer's hold.
 void CVelmoraDlg::OnKeyboardHoldReleased()
 {
-    if (m_heldNote == NO_NOTE)
-        return;
-    const std::uint8_t note = m_heldNote;
-    m_heldNote = NO_NOTE;
-    ReleaseNote(note);
+    const std::uint8_t note = m_keyHolds.TakePointerNote();
+    if (note != NO_NOTE)
+        ReleaseNote(note);
 }
 
 void CVelmoraDlg::PressNote(std::uint8_t note, std::uint8_t velocity)
 {
-    if (note >= m_holds.size())
-        return;
-    if (m_holds[note] < UINT8_MAX)
-        ++m_holds[note];
-    StrikeNote(note, velocity);
+    PressKey(m_quiz.KeyOfNote(note), note, velocity);
+}
+
+void CVelmoraDlg::PressKey(KeyHit key, std::uint8_t note, std::uint8_t velocity)
+{
+    if (m_keyHolds.Press(note))
+        StrikeKey(key, note, velocity);
 }
 
 // A key of the picture becomes the pick, shown red before its note starts.
-void CVelmoraDlg::StrikeNote(std::uint8_t note, std::uint8_t velocity)
+void CVelmoraDlg::StrikeKey(KeyHit key, std::uint8_t note, std::uint8_t velocity)
 {
-    const auto* key = std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note);
-    if (key != m_quiz.m_noteTable.end()) {
-        const KeyHit hit = KeyHit::Key(static_cast<int>(key - m_quiz.m_noteTable.begin()));
-        m_quiz.KeyPicked(hit);
-        m_keyboard->SetPicture(m_hInstance.LoadBitmap(PictureOfHit(hit)));
+    if (!key.IsNone()) {
+        m_quiz.KeyPicked(key);
+        m_keyboard->SetPicture(m_pictures.Of(key));
     }
     if (m_hMidiOut)
         NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, note, velocity);
@@ -447,11 +434,12 @@ void CVelmoraDlg::StrikeNote(std::uint8_t note, std::uint8_t velocity)
 // A key goes up: its note stops once nothing else holds it; a key of the picture may be judged.
 void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 {
-    if (note >= m_holds.size() || m_holds[note] == 0)
+    const KeyHolds::Ending ending = m_keyHolds.Release(note);
+    if (ending == KeyHolds::Ending::NotHeld)
         return;
-    if (--m_holds[note] == 0 && m_hMidiOut)
+    if (ending == KeyHolds::Ending::Last && m_hMidiOut)
         NoteStop(*m_hMidiOut, note);
-    if (std::find(m_quiz.m_noteTable.begin(), m_quiz.m_noteTable.end(), note) != m_quiz.m_noteTable.end())
+    if (!m_quiz.KeyOfNote(note).IsNone())
         m_judge->setEnabled(true);
 }
 
@@ -460,34 +448,32 @@ void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
     // A player reaching for the keyboard while the question sounds must not hear two notes; a box
     // open over the window answers for the pick the window shows, which must stay as it is.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (m_playing || (modal && modal != this) || note >= m_midiHeld.size())
+    if (m_playing || (modal && modal != this))
         return;
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.
-    if (m_midiHeld[note]) {
-        StrikeNote(note, velocity);
+    switch (m_keyHolds.MidiDown(note)) {
+    case KeyHolds::MidiPress::OutOfRange:
+        return;
+    case KeyHolds::MidiPress::Again:
+        StrikeKey(m_quiz.KeyOfNote(note), note, velocity);
+        return;
+    case KeyHolds::MidiPress::First:
+        PressNote(note, velocity);
         return;
     }
-    m_midiHeld[note] = true;
-    PressNote(note, velocity);
 }
 
 void CVelmoraDlg::KeyUp(std::uint8_t note)
 {
-    if (note >= m_midiHeld.size() || !m_midiHeld[note])
-        return;
-    m_midiHeld[note] = false;
-    ReleaseNote(note);
+    if (m_keyHolds.MidiUp(note))
+        ReleaseNote(note);
 }
 
 void CVelmoraDlg::ReleaseMidiKeys()
 {
-    for (std::size_t note = 0; note < m_midiHeld.size(); ++note) {
-        if (!m_midiHeld[note])
-            continue;
-        m_midiHeld[note] = false;
-        ReleaseNote(static_cast<std::uint8_t>(note));
-    }
+    for (const std::uint8_t note : m_keyHolds.TakeMidiNotes())
+        ReleaseNote(note);
 }
 
 void CVelmoraDlg::OnBnClickedJudge()

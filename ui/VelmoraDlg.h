@@ -2,12 +2,13 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "AnswerRecorder.h"
+#include "KeyHolds.h"
+#include "KeyboardPictures.h"
 #include "NoteInput.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
@@ -36,7 +37,6 @@ public:
 
     static constexpr int IDD_VELMORA_DIALOG = 102;
     static constexpr int IDR_MAINFRAME = 128;
-    static constexpr int IDB_KEYBOARD = 101;
 
     // `sound` is the device behind the MIDI output and the feedback sounds; `clock` seeds the quiz.
     explicit CVelmoraDlg(
@@ -46,6 +46,7 @@ public:
     // The control of a template id, as the dialog manager finds it.
     QWidget* GetDlgItem(int id) const;
     const QuizState& Quiz() const { return m_quiz; }
+    const KeyboardPictures& Pictures() const { return m_pictures; }
     // This run's answers: the first Judge of each question. The dialog only reports to it.
     AnswerRecorder& Recorder() { return m_recorder; }
     // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
@@ -85,6 +86,9 @@ private:
     // Loads the application icon (all five sizes) and gives it to the window. Runs once, right
     // after the first frame is drawn, so decoding the icon does not hold up the window.
     void ShowIcon();
+    // Decodes one more keyboard picture, and comes back in the next idle turn while any is left.
+    // Started after the first frame, so neither that frame nor a press waits for the pictures.
+    void DecodeNextPicture();
     // The selected index of an instrument list: -1 when its edit field names no entry.
     static int GetCurSel(const QComboBox* list);
     // The question's one second: repaints go on, input waits until it is over.
@@ -96,15 +100,17 @@ private:
     void OnBnClickedChange();
     void OnCbnSelchangeQuestionInstrument();
     void OnCbnSelchangeKeyboardInstrument();
-    void OnStnClickedKeyboard();
+    void OnStnClickedKeyboard(KeyHit hit);
     void OnKeyboardHoldReleased();
     // Ends the notes of the letter keys held down.
     void ReleaseTypedKeys();
     // Ends the notes of the MIDI keys held down; their releases then find nothing to end.
     void ReleaseMidiKeys();
     void OnBnClickedJudge();
-    // Shows `note` as the pick when it is a key of the picture, and starts it.
-    void StrikeNote(std::uint8_t note, std::uint8_t velocity);
+    // One more hold of `note`, played by `key` of the picture (none for a note beside it).
+    void PressKey(KeyHit key, std::uint8_t note, std::uint8_t velocity);
+    // Shows `key` as the pick when it is a key of the picture, and starts `note`.
+    void StrikeKey(KeyHit key, std::uint8_t note, std::uint8_t velocity);
 
     QIcon m_hIcon;
     QuizState m_quiz;
@@ -113,26 +119,14 @@ private:
     MomentClock m_momentClock;
     SoundOutput* m_hMidiOut = nullptr;
     ResourceModule m_hInstance;
+    KeyboardPictures m_pictures{m_hInstance};
 
     SoundOutput& m_sound;
     bool m_initialised = false;
-    bool m_iconRequested = false;
+    bool m_firstFramePainted = false;
     bool m_playing = false;  // the question note sounds
-    std::uint8_t m_heldNote = NO_NOTE;
-    // How many presses (pointer, letter keys, MIDI) hold each note down.
-    std::array<std::uint8_t, 128> m_holds{};
-    // The note each letter key held down plays, by its position among the picture's keys.
-    std::array<std::uint8_t, QuizState::KEY_COUNT> m_typedNotes = [] {
-        std::array<std::uint8_t, QuizState::KEY_COUNT> none{};
-        none.fill(NO_NOTE);
-        return none;
-    }();
-    // Letter keys whose release waits to be told apart from an auto-repeat.
-    std::array<bool, QuizState::KEY_COUNT> m_typedReleasePending{};
-    // The window system's time of each letter key's last release.
-    std::array<quint64, QuizState::KEY_COUNT> m_typedReleaseTimes{};
-    // The notes a MIDI keyboard holds down, each one press of m_holds.
-    std::array<bool, 128> m_midiHeld{};
+    // The notes the pointer, the letter keys and a MIDI keyboard hold down.
+    KeyHolds m_keyHolds;
 
     QPushButton* m_exit = nullptr;
     QPushButton* m_play = nullptr;

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "LatencyLog.h"
 #include "ShortMessage.h"

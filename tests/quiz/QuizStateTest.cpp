@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 
 #include "QuizState.h"
+
+void PrintTo(const KeyHit& hit, std::ostream* os)
+{
+    if (hit.key)
+        *os << "key " << *hit.key;
+    else
+        *os << "none";
+}
 
 namespace {
 
@@ -216,6 +225,48 @@ TEST(QuizState, KeyPickedRecordsTheTableEntryOrNoNote)
     EXPECT_EQ(quiz.m_nSelectedNote, NO_NOTE) << "a miss replaces an earlier pick";
     quiz.KeyPicked(KeyHit::Key(13));
     EXPECT_EQ(quiz.m_nSelectedNote, NO_NOTE);
+}
+
+// Notes and keys, both ways: the table's ends, its neighbours outside, and the NO_NOTE value itself.
+struct NoteKeyCase {
+    const char* name;
+    std::uint8_t note;
+    std::optional<int> key;
+};
+
+void PrintTo(const NoteKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoteKeyTest : public testing::TestWithParam<NoteKeyCase> {};
+
+TEST_P(NoteKeyTest, LookupsAgreeWithTheNoteTable)
+{
+    const QuizState quiz;
+    const auto& c = GetParam();
+    const KeyHit hit = c.key ? KeyHit::Key(*c.key) : KeyHit::None();
+    EXPECT_EQ(quiz.KeyOfNote(c.note), hit);
+    if (c.key) {
+        EXPECT_EQ(quiz.NoteOfKey(hit), c.note);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NoteKeyTest,
+                         testing::Values(NoteKeyCase{"LowC", 60, 0}, NoteKeyCase{"CSharp", 61, 1},
+                                         NoteKeyCase{"B", 71, 11}, NoteKeyCase{"HighC", 72, 12},
+                                         NoteKeyCase{"BelowTheTable", 59, std::nullopt},
+                                         NoteKeyCase{"AboveTheTable", 73, std::nullopt},
+                                         NoteKeyCase{"Zero", 0, std::nullopt},
+                                         NoteKeyCase{"NoNote", NO_NOTE, std::nullopt}),
+                         [](const testing::TestParamInfo<NoteKeyCase>& info) { return info.param.name; });
+
+TEST(QuizState, NoteOfNoKeyOrAKeyOutsideTheTableIsNoNote)
+{
+    const QuizState quiz;
+    EXPECT_EQ(quiz.NoteOfKey(KeyHit::None()), NO_NOTE);
+    EXPECT_EQ(quiz.NoteOfKey(KeyHit::Key(-1)), NO_NOTE);
+    EXPECT_EQ(quiz.NoteOfKey(KeyHit::Key(13)), NO_NOTE);
 }
 
 }  // namespace

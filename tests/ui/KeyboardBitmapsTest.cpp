@@ -10,7 +10,7 @@
 #include <string>
 
 #include "BmpFile.h"
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "ResourceModule.h"
@@ -215,10 +215,13 @@ void KeyboardPictureTest::pressOnAKeyShowsItThenSoundsUntilRelease()
     QFETCH(ReleasePlace, releasePlace);
     auto& h = *m_harness;
     QSignalSpy judged(h.judge, &QPushButton::clicked);
+    QSignalSpy clicked(h.keyboard, &KeyboardPicture::Clicked);
     const int paintsBefore = h.paints;
 
     Press(point);
     QCOMPARE(h.keyboard->PressPosition(), point);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(clicked.front().front().value<KeyHit>() == KeyHit::Key(key));
     QCOMPARE(h.Quiz().m_nSelectedNote, NoteOf(key));
     QCOMPARE(h.sound.Values(), Held(key));
     QVERIFY(h.snapshots.front().picture == Bitmap(200 + key));
@@ -270,8 +273,11 @@ void KeyboardPictureTest::missShowsTheUnpressedKeyboardAndSoundsNothing()
     QCOMPARE(h.judge->isEnabled(), afterAHit);
     h.sound.Clear();
     QSignalSpy released(h.keyboard, &KeyboardPicture::HoldReleased);
+    QSignalSpy clicked(h.keyboard, &KeyboardPicture::Clicked);
 
     Press(point);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(clicked.front().front().value<KeyHit>().IsNone());
     QCOMPARE(h.Quiz().m_nSelectedNote, NO_NOTE);
     QVERIFY(h.keyboard->Picture().toImage() == Bitmap(101));
     QVERIFY(!h.keyboard->IsHolding());

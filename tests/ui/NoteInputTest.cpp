@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"

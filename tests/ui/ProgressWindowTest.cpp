@@ -19,7 +19,7 @@
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "HistoryStore.h"
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "ProgressHost.h"
 #include "ProgressKeeper.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"
@@ -147,6 +147,17 @@ private slots:
         QCOMPARE(m_dlg->windowIcon().availableSizes().size(), 5);
         QCOMPARE(m_dlg->windowIcon().pixmap(QSize(32, 32)).toImage(),
                  ResourceModule().LoadIcon(128).pixmap(QSize(32, 32)).toImage());
+    }
+
+    // The pressed keys' pictures are decoded in idle turns once the window is drawn: none while it
+    // initialises (its first frame would wait for them), every one before a press needs it.
+    void everyPictureIsDecodedAfterTheFirstFrame()
+    {
+        RecordingSoundOutput sound;
+        CVelmoraDlg dlg(sound, Clock());
+        dlg.show();
+        QCOMPARE(dlg.Pictures().Undecoded(), 13);
+        QTRY_COMPARE(dlg.Pictures().Undecoded(), 0);
     }
 
     void controlsFollowTheTemplate_data()

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 using namespace KeyboardGeometry;
 

@@ -10,7 +10,7 @@
 #include "BmpEncoder.h"
 #include "GreyQuantizer.h"
 #include "KeyboardArtist.h"
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "PictureSet.h"
 
 namespace {

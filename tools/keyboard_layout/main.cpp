@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "InstrumentCatalogue.h"
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 #include "QuizState.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 using namespace KeyboardGeometry;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "KeyboardHitTest.h"
+#include "KeyboardGeometry.h"
 
 void PrintTo(const KeyHit& hit, std::ostream* os)
 {
