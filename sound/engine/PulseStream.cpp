@@ -1,17 +1,16 @@
-// The stream's start and end: runs on the thread that starts and stops it (the engine's worker);
-// Wake(), CancelStart() and AllowStart() on any thread. What runs on the stream's own thread is in
-// PulseStreamThread.cpp.
+// The stream's start and end run on the thread that starts and stops it (the engine's worker);
+// the context's and stream's state callbacks, the timeout and the wake-up descriptor's event on the
+// stream's own thread; CancelStart() and AllowStart() on any thread.
 #include "PulseStream.h"
 
 #include <algorithm>
 
 #include <pulse/pulseaudio.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* APPLICATION_ID = "org.velmora.Velmora";
+constexpr std::size_t FRAME_BYTES = PulsePlayback::FRAME_BYTES;
 
 // A property list for the game's context and stream, or null when libpulse could not make one.
 pa_proplist* GameProperties()
@@ -32,33 +31,23 @@ pa_proplist* GameProperties()
 
 }  // namespace
 
-PulseStream::PulseStream() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
 PulseStream::~PulseStream()
 {
     Stop();
-    if (m_wakeFd >= 0)
-        close(m_wakeFd);
 }
 
 bool PulseStream::Start(const Config& config, RenderFunction render, void* context, LostFunction lost)
 {
     m_config = config;
-    m_config.requestFrames = std::clamp(config.requestFrames, 1, CHUNK_FRAMES);
-    m_render = render;
-    m_lost = lost;
-    m_context = context;
+    m_config.requestFrames = std::clamp(config.requestFrames, 1, PulsePlayback::CHUNK_FRAMES);
+    m_playback.Begin(m_config.requestFrames, m_config.measureLatency, render, lost, context);
     m_timedOut = false;
-    m_stopping = false;
-    m_corked = false;
-    m_failed = false;
-    m_sleeping = false;
-    m_lostWhat = nullptr;
+    m_wake.Reset();
     if (m_cancelled) {
         m_error = "given up";
         return false;
     }
-    if (m_wakeFd < 0) {
+    if (!m_wake.Usable()) {
         m_error = "no eventfd to wake the stream with";
         return false;
     }
@@ -88,11 +77,12 @@ bool PulseStream::Connect()
         m_error = "libpulse could not create a context";
         return false;
     }
+    m_playback.Attach(m_pulse);
     pa_context_set_state_callback(m_pulse, &PulseStream::OnContextState, this);
     const pa_io_event_cb_t onWake = [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
         static_cast<PulseStream*>(self)->WakeEvent();
     };
-    m_wakeEvent = api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, onWake, this);
+    m_wakeEvent = api->io_new(api, m_wake.Descriptor(), PA_IO_EVENT_INPUT, onWake, this);
     if (!m_wakeEvent) {
         m_error = "libpulse could not watch the wake-up descriptor";
         return false;
@@ -142,8 +132,7 @@ bool PulseStream::CreateStream()
         return false;
     }
     pa_stream_set_state_callback(m_stream, &PulseStream::OnStreamState, this);
-    pa_stream_set_write_callback(m_stream, &PulseStream::OnWrite, this);
-    pa_stream_set_underflow_callback(m_stream, &PulseStream::OnUnderflow, this);
+    m_playback.Attach(m_stream);
 
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
@@ -155,7 +144,7 @@ bool PulseStream::CreateStream()
     // at the end of the long block it was sleeping in (PulseAudio's null sink: up to 2 s).
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
-        !WaitUntil(&PulseStream::StreamSettled) || !m_ready) {
+        !WaitUntil(&PulseStream::StreamSettled) || !m_playback.IsReady()) {
         m_error = WaitError();
         return false;
     }
@@ -205,12 +194,9 @@ void PulseStream::Stop()
     if (!m_mainloop)
         return;
     pa_threaded_mainloop_lock(m_mainloop);
-    m_stopping = true;
-    if (m_stream) {
+    m_playback.Stopping();
+    if (m_stream)
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-    }
     if (m_wakeEvent) {
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop);
         api->io_free(m_wakeEvent);
@@ -229,29 +215,19 @@ void PulseStream::Stop()
         pa_context_unref(m_pulse);
         m_pulse = nullptr;
     }
-    m_ready = false;
+    m_playback.Ended();
     pa_threaded_mainloop_unlock(m_mainloop);
     pa_threaded_mainloop_stop(m_mainloop);
     pa_threaded_mainloop_free(m_mainloop);
     m_mainloop = nullptr;
 }
 
-std::string PulseStream::Loss() const
-{
-    const char* what = m_lostWhat.load();
-    if (!what)
-        return {};
-    const char* error = pa_strerror(m_lostError.load());
-    return std::string(what) + " (" + (error ? error : "unknown error") + ")";
-}
-
 void PulseStream::CancelStart()
 {
     m_cancelled = true;
     // The stream's thread, watching the descriptor, wakes Start() up; a stream already running just
-    // takes it for a wake-up. Cannot fail short of the counter reaching 2^64 - 1.
-    const std::uint64_t one = 1;
-    (void)!write(m_wakeFd, &one, sizeof one);
+    // takes it for a wake-up.
+    m_wake.Signal();
 }
 
 void PulseStream::AllowStart()
@@ -259,15 +235,39 @@ void PulseStream::AllowStart()
     m_cancelled = false;
 }
 
-void PulseStream::Wake()
+void PulseStream::OnContextState(pa_context* context, void* self)
 {
-    if (m_failed.load(std::memory_order_relaxed))
+    auto* stream = static_cast<PulseStream*>(self);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && stream->m_playback.IsReady())
+        stream->m_playback.Lost("the sound server went away");
+    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
+}
+
+void PulseStream::OnStreamState(pa_stream* s, void* self)
+{
+    auto* stream = static_cast<PulseStream*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (state == PA_STREAM_READY)
+        stream->m_playback.Ready();
+    else if (!PA_STREAM_IS_GOOD(state) && stream->m_playback.IsReady())
+        stream->m_playback.Lost("the sound server dropped the game's stream");
+    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
+}
+
+void PulseStream::OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* stream = static_cast<PulseStream*>(self);
+    stream->m_timedOut = true;
+    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
+}
+
+void PulseStream::WakeEvent()
+{
+    if (!m_wake.Drain())
         return;
-    m_wakes.fetch_add(1);
-    if (m_sleeping.exchange(false)) {
-        const std::uint64_t one = 1;
-        // Cannot fail short of the counter reaching 2^64 - 1.
-        if (write(m_wakeFd, &one, sizeof one) < 0)
-            m_sleeping = true;
+    if (m_cancelled.load()) {
+        pa_threaded_mainloop_signal(m_mainloop, 0);
+        return;
     }
+    m_playback.Resume();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "PulsePlayback.h"
+#include "PulseWake.h"
 
 struct pa_context;
 struct pa_io_event;
@@ -25,13 +26,13 @@ struct pa_time_event;
 // When the server goes away while the stream runs, the stream goes quiet, records why (Loss()) and
 // calls the lost function; it writes nothing itself, and Wake() and Stop() still return at once.
 // Its owner stops it and may start it again.
+//
+// This class connects, makes the stream and ends it; what runs on the stream's thread once it plays
+// is PulsePlayback, and the wake-up handshake PulseWake.
 class PulseStream {
 public:
-    // Renders `frames` frames into the two buffers (full scale 1.0) and returns whether the stream
-    // should stay awake; false lets it sleep until the next Wake(). Called on the stream's thread.
-    using RenderFunction = bool (*)(void* context, int frames, float* left, float* right);
-    // Called once on the stream's thread when the server goes away; must not block, lock or allocate.
-    using LostFunction = void (*)(void* context);
+    using RenderFunction = PulsePlayback::RenderFunction;
+    using LostFunction = PulsePlayback::LostFunction;
 
     struct Config {
         int rate = 44100;
@@ -51,7 +52,7 @@ public:
         int prebufferFrames = 0;
     };
 
-    PulseStream();
+    PulseStream() = default;
     ~PulseStream();
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
@@ -66,39 +67,29 @@ public:
     void AllowStart();
     // Disconnects; the render function is not called after this returns.
     void Stop();
-    void Wake();
+    void Wake() { m_playback.Wake(); }
 
     std::string Error() const { return m_error; }
     // Whether the last Start() failed because the server did not answer in time.
     bool TimedOut() const { return m_timedOut; }
     Granted Buffer() const { return m_granted; }
-    bool Failed() const { return m_failed.load(); }
+    bool Failed() const { return m_playback.Failed(); }
     // Once Failed(): what went wrong, in words ("the sound server went away (Connection
     // terminated)"); worded here, off the stream's thread, which only recorded it.
-    std::string Loss() const;
-    bool Asleep() const { return m_sleeping.load(); }
+    std::string Loss() const { return m_playback.Loss(); }
+    bool Asleep() const { return m_wake.Asleep(); }
     // Whether the stream's thread runs with real-time scheduling.
-    bool Realtime() const { return m_realtime.load(); }
+    bool Realtime() const { return m_playback.Realtime(); }
     // Times the server ran out of data while the stream was awake.
-    int Underruns() const { return m_underruns.load(); }
+    int Underruns() const { return m_playback.Underruns(); }
     // The output latency the server last reported (data buffered plus the sink's own), in
     // microseconds, or -1 before the first report; only with Config::measureLatency.
-    std::int64_t ReportedLatencyUs() const { return m_latencyUs.load(std::memory_order_relaxed); }
+    std::int64_t ReportedLatencyUs() const { return m_playback.ReportedLatencyUs(); }
 
 private:
-    static constexpr int CHUNK_FRAMES = 512;
-    // Two float channels, interleaved.
-    static constexpr std::size_t FRAME_BYTES = 2 * sizeof(float);
-    // SCHED_FIFO priority of the stream's thread: the lowest band, below the sound server's own
-    // threads (PulseAudio uses 5).
-    static constexpr int REALTIME_PRIORITY = 4;
-
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
-    static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
-    static void OnUnderflow(pa_stream* stream, void* self);
     static void OnTimeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
-    static void OnTimingInfo(pa_stream* stream, int success, void* self);
 
     bool Connect();
     bool CreateStream();
@@ -107,49 +98,23 @@ private:
     bool StreamSettled() const;
     bool Unanswered() const;
     std::string WaitError() const;
-    void Fill(std::size_t bytes);
-    void Sleep();
-    void Resume();
     void WakeEvent();
-    void MeasureLatency();
-    void RaisePriority();
-    void Lost(const char* what);
 
     Config m_config;
-    RenderFunction m_render = nullptr;
-    LostFunction m_lost = nullptr;
-    void* m_context = nullptr;
 
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_pulse = nullptr;
     pa_stream* m_stream = nullptr;
     pa_io_event* m_wakeEvent = nullptr;
-    int m_wakeFd = -1;
 
     std::string m_error;
     Granted m_granted;
     // Mainloop thread (or Start() with the lock held).
-    bool m_ready = false;
     bool m_timedOut = false;
-    bool m_stopping = false;
-    bool m_corked = false;
-    bool m_timingPending = false;
-    bool m_latencyWanted = false;
-    std::array<float, CHUNK_FRAMES> m_left{};
-    std::array<float, CHUNK_FRAMES> m_right{};
-
-    // Wake protocol: Wake() counts, then signals the eventfd if the stream sleeps; the stream, about
-    // to sleep, sets m_sleeping and stays awake if the count moved since it last rendered.
-    std::atomic<std::uint64_t> m_wakes{0};
-    std::atomic<bool> m_sleeping{false};
-    std::uint64_t m_wakesSeen = 0;
-
+    // Any thread.
     std::atomic<bool> m_cancelled{false};
-    std::atomic<bool> m_failed{false};
-    // What Lost() recorded (a literal) and libpulse's error code then; read once m_failed is set.
-    std::atomic<const char*> m_lostWhat{nullptr};
-    std::atomic<int> m_lostError{0};
-    std::atomic<bool> m_realtime{false};
-    std::atomic<int> m_underruns{0};
-    std::atomic<std::int64_t> m_latencyUs{-1};
+
+    // Declared before the playback, which keeps a reference to it.
+    PulseWake m_wake;
+    PulsePlayback m_playback{m_wake};
 };

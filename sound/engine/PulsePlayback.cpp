@@ -1,14 +1,12 @@
-// The stream's own thread (libpulse's main loop): the server's callbacks, filling the stream,
-// sleeping and waking, the latency reports, and losing the server.
-#include "PulseStream.h"
+#include "PulsePlayback.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <sched.h>
-#include <unistd.h>
+
+#include "PulseWake.h"
 
 namespace {
 
@@ -23,79 +21,88 @@ bool Detach(pa_operation* operation)
 
 }  // namespace
 
-void PulseStream::OnContextState(pa_context* context, void* self)
+PulsePlayback::PulsePlayback(PulseWake& wake) : m_wake(wake) {}
+
+void PulsePlayback::Begin(int requestFrames, bool measureLatency, RenderFunction render, LostFunction lost,
+                          void* context)
 {
-    auto* stream = static_cast<PulseStream*>(self);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && stream->m_ready)
-        stream->Lost("the sound server went away");
-    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
+    m_requestFrames = requestFrames;
+    m_measureLatency = measureLatency;
+    m_render = render;
+    m_lost = lost;
+    m_context = context;
+    m_stopping = false;
+    m_corked = false;
+    m_failed = false;
+    m_lostWhat = nullptr;
 }
 
-void PulseStream::OnStreamState(pa_stream* s, void* self)
+void PulsePlayback::Attach(pa_context* context)
 {
-    auto* stream = static_cast<PulseStream*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(s);
-    if (state == PA_STREAM_READY) {
-        stream->m_ready = true;
-        stream->RaisePriority();
-        stream->m_latencyWanted = stream->m_config.measureLatency;
-    } else if (!PA_STREAM_IS_GOOD(state) && stream->m_ready) {
-        stream->Lost("the sound server dropped the game's stream");
+    m_pulse = context;
+}
+
+void PulsePlayback::Attach(pa_stream* stream)
+{
+    m_stream = stream;
+    pa_stream_set_write_callback(m_stream, &PulsePlayback::OnWrite, this);
+    pa_stream_set_underflow_callback(m_stream, &PulsePlayback::OnUnderflow, this);
+}
+
+void PulsePlayback::Ready()
+{
+    m_ready = true;
+    RaisePriority();
+    m_latencyWanted = m_measureLatency;
+}
+
+void PulsePlayback::Stopping()
+{
+    m_stopping = true;
+    if (m_stream) {
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
     }
-    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
 }
 
-void PulseStream::OnWrite(pa_stream*, std::size_t bytes, void* self)
+void PulsePlayback::Ended()
 {
-    auto* stream = static_cast<PulseStream*>(self);
-    if (!stream->m_corked && !stream->m_failed.load(std::memory_order_relaxed))
-        stream->Fill(bytes);
+    m_stream = nullptr;
+    m_pulse = nullptr;
+    m_ready = false;
 }
 
-void PulseStream::OnUnderflow(pa_stream*, void* self)
+void PulsePlayback::OnWrite(pa_stream*, std::size_t bytes, void* self)
 {
-    auto* stream = static_cast<PulseStream*>(self);
-    if (!stream->m_corked)
-        stream->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    auto* playback = static_cast<PulsePlayback*>(self);
+    if (!playback->m_corked && !playback->m_failed.load(std::memory_order_relaxed))
+        playback->Fill(bytes);
 }
 
-void PulseStream::WakeEvent()
+void PulsePlayback::OnUnderflow(pa_stream*, void* self)
 {
-    std::uint64_t count = 0;
-    // Empty (EAGAIN) after a wake-up that another already served.
-    if (read(m_wakeFd, &count, sizeof count) < 0 && errno != EAGAIN)
-        return;
-    if (m_cancelled.load()) {
-        pa_threaded_mainloop_signal(m_mainloop, 0);
-        return;
-    }
-    Resume();
+    auto* playback = static_cast<PulsePlayback*>(self);
+    if (!playback->m_corked)
+        playback->m_underruns.fetch_add(1, std::memory_order_relaxed);
 }
 
-void PulseStream::OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+void PulsePlayback::OnTimingInfo(pa_stream* s, int success, void* self)
 {
-    auto* stream = static_cast<PulseStream*>(self);
-    stream->m_timedOut = true;
-    pa_threaded_mainloop_signal(stream->m_mainloop, 0);
-}
-
-void PulseStream::OnTimingInfo(pa_stream* s, int success, void* self)
-{
-    auto* stream = static_cast<PulseStream*>(self);
-    stream->m_timingPending = false;
+    auto* playback = static_cast<PulsePlayback*>(self);
+    playback->m_timingPending = false;
     pa_usec_t latency = 0;
     int negative = 0;
     if (success && pa_stream_get_latency(s, &latency, &negative) == 0)
-        stream->m_latencyUs.store(negative ? -static_cast<std::int64_t>(latency) : static_cast<std::int64_t>(latency),
-                                  std::memory_order_relaxed);
+        playback->m_latencyUs.store(negative ? -static_cast<std::int64_t>(latency) : static_cast<std::int64_t>(latency),
+                                    std::memory_order_relaxed);
 }
 
-void PulseStream::Fill(std::size_t bytes)
+void PulsePlayback::Fill(std::size_t bytes)
 {
-    m_wakesSeen = m_wakes.load();
+    m_wake.Seen();
     bool awake = true;
     while (bytes >= FRAME_BYTES) {
-        const std::size_t asked = std::min(bytes, static_cast<std::size_t>(m_config.requestFrames) * FRAME_BYTES);
+        const std::size_t asked = std::min(bytes, static_cast<std::size_t>(m_requestFrames) * FRAME_BYTES);
         std::size_t size = asked;
         void* data = nullptr;
         if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data || size < FRAME_BYTES) {
@@ -124,20 +131,24 @@ void PulseStream::Fill(std::size_t bytes)
         Sleep();
 }
 
-void PulseStream::Sleep()
+void PulsePlayback::Sleep()
 {
-    m_sleeping.store(true);
-    if (m_wakes.load() != m_wakesSeen) {
-        m_sleeping.store(false);
+    if (!m_wake.Sleep())
         return;
-    }
     m_corked = true;
     // The silence still buffered is dropped so the next sound starts at once.
     if (!Detach(pa_stream_cork(m_stream, 1, nullptr, nullptr)) || !Detach(pa_stream_flush(m_stream, nullptr, nullptr)))
         Lost("the sound server refused to pause the game's stream");
 }
 
-void PulseStream::Resume()
+void PulsePlayback::Wake()
+{
+    if (m_failed.load(std::memory_order_relaxed))
+        return;
+    m_wake.Post();
+}
+
+void PulsePlayback::Resume()
 {
     if (!m_corked || !m_ready || m_stopping || m_failed.load())
         return;
@@ -146,7 +157,7 @@ void PulseStream::Resume()
         Lost("the sound server refused to resume the game's stream");
         return;
     }
-    m_latencyWanted = m_config.measureLatency;
+    m_latencyWanted = m_measureLatency;
     const std::size_t writable = pa_stream_writable_size(m_stream);
     if (writable == static_cast<std::size_t>(-1)) {
         Lost("the sound server refused the game's sound");
@@ -157,7 +168,7 @@ void PulseStream::Resume()
 
 // Real-time scheduling keeps a busy machine from holding the thread back past the server's requests;
 // it needs the privilege (CAP_SYS_NICE or an RLIMIT_RTPRIO), and without it the thread stays as it is.
-void PulseStream::RaisePriority()
+void PulsePlayback::RaisePriority()
 {
     sched_param parameters{};
     parameters.sched_priority = REALTIME_PRIORITY;
@@ -166,16 +177,15 @@ void PulseStream::RaisePriority()
 
 // Asks for the latency once the data just written is on its way: without an answer the figure just
 // stays as it was.
-void PulseStream::MeasureLatency()
+void PulsePlayback::MeasureLatency()
 {
     if (m_timingPending)
         return;
     m_latencyWanted = false;
-    m_timingPending = Detach(pa_stream_update_timing_info(m_stream, &PulseStream::OnTimingInfo, this));
+    m_timingPending = Detach(pa_stream_update_timing_info(m_stream, &PulsePlayback::OnTimingInfo, this));
 }
 
-// Only records: wording the line (pa_strerror, formatting) may allocate, and is left to Loss().
-void PulseStream::Lost(const char* what)
+void PulsePlayback::Lost(const char* what)
 {
     if (m_stopping || m_failed.load())
         return;
@@ -184,4 +194,13 @@ void PulseStream::Lost(const char* what)
     m_failed = true;
     if (m_lost)
         m_lost(m_context);
+}
+
+std::string PulsePlayback::Loss() const
+{
+    const char* what = m_lostWhat.load();
+    if (!what)
+        return {};
+    const char* error = pa_strerror(m_lostError.load());
+    return std::string(what) + " (" + (error ? error : "unknown error") + ")";
 }
