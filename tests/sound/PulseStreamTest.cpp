@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -24,22 +23,11 @@
 #include "PrivatePulseServer.h"
 #include "PulseCookie.h"
 #include "PulseStream.h"
+#include "WaitUntil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Polls `done` until it holds or `timeout` passes; returns whether it held.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 // A render function playing a quiet tone while `awake` is set, silence otherwise. With
 // `wakeWhileQuiet` set, a wake-up arrives while each silent block is rendered, as when the player

@@ -6,11 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "EngineTaps.h"
@@ -18,6 +16,7 @@
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
 #include "PrivatePulseServer.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -28,17 +27,6 @@ constexpr const char* GONE = "velmora: the sound server went away (";
 constexpr const char* BACK = "velmora: the sound server answers now, the game has sound";
 // How soon after the server (again) answers the engine must play through it.
 constexpr auto BACK_WITHIN = 3s;
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
