@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include "ChartLook.h"
 #include "NoteNames.h"
 
 // Made with its chart: the view would make a default one of its own, which setChart() does not
@@ -15,14 +16,9 @@
 AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("noteChart"));
-    setRenderHint(QPainter::Antialiasing);
+    SetUpChart(*this, tr("音ごとの正解率"));
     QChart* chart = this->chart();
-    chart->setTitle(tr("音ごとの正解率"));
-    QFont title = font();
-    title.setBold(true);
-    chart->setTitleFont(title);
     chart->legend()->hide();
-    chart->setMargins({4, 4, 4, 4});
     // Each asked note's bar fills the scale, green for its right answers, pale red for the rest: a
     // note asked and always missed still shows, a note never asked stays empty.
     m_bars = new QBarSet(tr("正解"));
@@ -48,11 +44,7 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
     notes->setLabelsFont(small);
     chart->addAxis(notes, Qt::AlignBottom);
     series->attachAxis(notes);
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setTickCount(5);
-    percent->setLabelFormat(QStringLiteral("%d%%"));
-    percent->setLabelsFont(small);
+    QValueAxis* percent = NewPercentAxis(small);
     chart->addAxis(percent, Qt::AlignLeft);
     series->attachAxis(percent);
     connect(m_bars, &QBarSet::hovered, this, &AccuracyChart::OnHovered);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <span>
 
+#include "ChartLook.h"
+
 namespace {
 
 constexpr std::size_t DESCRIBED_DAYS = 14;
@@ -29,16 +31,11 @@ QDateTime DayMoment(std::int32_t day)
 DayChart::DayChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("dayChart"));
-    setRenderHint(QPainter::Antialiasing);
+    SetUpChart(*this, tr("日ごとの正解率と答えた数"));
     QChart* chart = this->chart();
-    chart->setTitle(tr("日ごとの正解率と答えた数"));
-    QFont title = font();
-    title.setBold(true);
-    chart->setTitleFont(title);
     QFont small = font();
     small.setPointSize(8);
     chart->legend()->setFont(small);
-    chart->setMargins({4, 4, 4, 4});
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     m_accuracy = new QLineSeries;
@@ -56,12 +53,8 @@ DayChart::DayChart(QWidget* parent) : QChartView(new QChart, parent)
     m_time->setFormat(QStringLiteral("M/d"));
     chart->addAxis(m_time, Qt::AlignBottom);
     m_time->setLabelsFont(small);
-    m_accuracyAxis = new QValueAxis;
-    m_accuracyAxis->setRange(0, 100);
-    m_accuracyAxis->setTickCount(5);
-    m_accuracyAxis->setLabelFormat(QStringLiteral("%d%%"));
+    m_accuracyAxis = NewPercentAxis(small);
     chart->addAxis(m_accuracyAxis, Qt::AlignLeft);
-    m_accuracyAxis->setLabelsFont(small);
     m_answersAxis = new QValueAxis;
     m_answersAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(m_answersAxis, Qt::AlignRight);
