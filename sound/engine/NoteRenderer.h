@@ -64,8 +64,6 @@ public:
     bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1);
 
     Faults& AudioFaults() { return m_faults; }
-    // The synthesizer rendered, or null before Attach().
-    fluid_synth_t* Synth() const { return m_synth.load(); }
 
 private:
     static constexpr int SAMPLE_RATE = Synthesizer::SAMPLE_RATE;
