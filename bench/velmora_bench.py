@@ -71,7 +71,7 @@ def report_startup(table, result):
 def report_memory(table, result, after_programs):
     # No goal: docs/memory.md splits the figure by where it comes from; the game's own share beyond
     # a bare Qt dialog is about 2 MiB, the rest is FluidSynth, the soundfont and the programs kept ready.
-    table.section(f"2. Memory, VmRSS {startup.SETTLE_SECONDS:.0f} s after the window is drawn")
+    table.section(f"2. Memory, VmRSS {SETTLE_SECONDS_TEXT} after the window is drawn")
     for name, values in result.rss_kb.items():
         table.add(f"{name}: after start", [v / MIB for v in values], "MiB")
     rss, hwm = after_programs

@@ -43,6 +43,33 @@ GONE_LINE = PREFIX + "the sound server went away ("
 BACK_LINE = PREFIX + "the sound server answers now"
 
 
+def key_sounds(desktop, game, key=0, seconds=0.2, starting=True):
+    """Presses `key` for `seconds` until it sounds (while the game is `starting`, not before its
+    soundfont is ready; else once); returns the frame where it does."""
+    def pressed_and_heard():
+        mark = desktop.recorder.mark()
+        game.hold(layout.key_point(key), seconds)
+        try:
+            return desktop.recorder.wait_for_sound(mark, timeout=2)
+        except TimeoutError:
+            if not starting:
+                raise
+            return None
+    return wait_until(pressed_and_heard, timeout=30, what="a key to sound")
+
+
+def assert_key_heard(desktop, game, key, starting=False):
+    """Presses `key` once (or, while the game is `starting`, until its soundfont is ready); it
+    sounds, with its own pitch."""
+    recorder = desktop.recorder
+    onset = key_sounds(desktop, game, key, 0.3, starting)
+    end = recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.3)
+    heard, _ = audio.pitch(recorder.mono(onset, end))
+    print(f"    heard note {heard}")
+    if heard != layout.LOWEST_NOTE + key:
+        raise AssertionError(f"heard note {heard}, not {layout.LOWEST_NOTE + key}")
+
+
 class FaultMatrixTest(unittest.TestCase):
     def soundfont_arguments(self, soundfont, folder):
         """The command line for a soundfont case: none for the installed one, else a file name."""
@@ -190,7 +217,7 @@ class FaultMatrixTest(unittest.TestCase):
             env = {name: value for name, value in desktop.env.items() if name != "XDG_RUNTIME_DIR"}
             game = Game(BINARY, env, desktop.artifacts)
             desktop.games.append(game)
-            StalledServerTest.key_sounds(desktop, game)
+            key_sounds(desktop, game)
             game.escape()
             self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
             self.assertEqual(game.stderr_lines(), [])
@@ -199,19 +226,6 @@ class FaultMatrixTest(unittest.TestCase):
 class StalledServerTest(unittest.TestCase):
     """The sound server stopped (SIGSTOP) before the game starts or while it plays: the exit never
     waits for it, and once it goes on nothing pressed meanwhile is replayed."""
-
-    @staticmethod
-    def key_sounds(desktop, game):
-        """Presses C4 until it sounds (not before the soundfont is ready); returns the frame where
-        it does."""
-        def pressed_and_heard():
-            mark = desktop.recorder.mark()
-            game.hold(layout.key_point(0), 0.2)
-            try:
-                return desktop.recorder.wait_for_sound(mark, timeout=2)
-            except TimeoutError:
-                return None
-        return wait_until(pressed_and_heard, timeout=30, what="a key to sound")
 
     def test_frozen_at_start(self):
         for resumed in (False, True):
@@ -234,7 +248,7 @@ class StalledServerTest(unittest.TestCase):
             finally:
                 server.kill(signal.SIGCONT)
             if resumed:
-                self.key_sounds(desktop, game)
+                key_sounds(desktop, game)
                 self.assertEqual(desktop.sound.playback_streams(), ["Velmora"])
                 game.escape()
                 self.assertEqual(game.wait_for_exit(20), 0)
@@ -258,7 +272,7 @@ class StalledServerTest(unittest.TestCase):
         with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
             game = desktop.start_game(BINARY)
             recorder = desktop.recorder
-            recorder.wait_for_silence(self.key_sounds(desktop, game), timeout=10, quiet_seconds=0.5)
+            recorder.wait_for_silence(key_sounds(desktop, game), timeout=10, quiet_seconds=0.5)
             server = desktop.sound.process
             server.kill(signal.SIGSTOP)
             try:
@@ -300,26 +314,6 @@ class ServerRestartTest(unittest.TestCase):
             return len(lines) >= count and lines[count - 1].startswith(start)
         wait_until(there, timeout, what=f"line {count} on stderr: {start!r}; "
                                         f"stderr: {game.stderr_text()!r}")
-
-    def assert_key_heard(self, desktop, game, key, starting=False):
-        """Presses `key` once (or, while the game is `starting`, until its soundfont is ready); it
-        sounds, with its own pitch."""
-        recorder = desktop.recorder
-
-        def pressed_and_heard():
-            mark = recorder.mark()
-            game.hold(layout.key_point(key), 0.3)
-            try:
-                return recorder.wait_for_sound(mark, timeout=2)
-            except TimeoutError:
-                if not starting:
-                    raise
-                return None
-        onset = wait_until(pressed_and_heard, timeout=30, what="a key to sound")
-        end = recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.3)
-        heard, _ = audio.pitch(recorder.mono(onset, end))
-        print(f"    heard note {heard}")
-        self.assertEqual(heard, layout.LOWEST_NOTE + key)
 
     def server_back(self, desktop, game, lines):
         """Starts the server again and waits for the game's line saying it found it, which must
@@ -376,19 +370,19 @@ class ServerRestartTest(unittest.TestCase):
                 name = f"server-{sig.name.lower()}-then-restarted"
                 with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
                     game = desktop.start_game(BINARY)
-                    self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+                    assert_key_heard(desktop, game, PROBE_KEY, starting=True)
                     self.lose_and_restart(desktop, game, sig, 0)
-                    self.assert_key_heard(desktop, game, PROBE_KEY)
+                    assert_key_heard(desktop, game, PROBE_KEY)
                     self.finish(game, 2)
 
     def test_restarted_twice(self):
         with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "server-restarted-twice")) as desktop:
             game = desktop.start_game(BINARY)
-            self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            assert_key_heard(desktop, game, PROBE_KEY, starting=True)
             self.lose_and_restart(desktop, game, signal.SIGTERM, 0)
-            self.assert_key_heard(desktop, game, 4)
+            assert_key_heard(desktop, game, 4)
             self.lose_and_restart(desktop, game, signal.SIGKILL, 2)
-            self.assert_key_heard(desktop, game, PROBE_KEY)
+            assert_key_heard(desktop, game, PROBE_KEY)
             self.finish(game, 4)
 
     def test_exit_while_waiting_for_the_server(self):
@@ -399,7 +393,7 @@ class ServerRestartTest(unittest.TestCase):
                 name = f"server-gone-exit{'-frozen-on-return' if frozen else ''}"
                 with Desktop(os.path.join(ARTIFACTS, "fault_matrix", name)) as desktop:
                     game = desktop.start_game(BINARY)
-                    self.assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+                    assert_key_heard(desktop, game, PROBE_KEY, starting=True)
                     desktop.stop_sound()
                     self.wait_for_line(game, GONE_LINE, 1, timeout=10)
                     mute = None
@@ -428,7 +422,7 @@ class ServerRestartTest(unittest.TestCase):
             # Presses while nothing can be heard: none may sound later.
             game.flood((0, 4), 10)
             self.server_back(desktop, game, 2)
-            self.assert_key_heard(desktop, game, PROBE_KEY)
+            assert_key_heard(desktop, game, PROBE_KEY)
             self.finish(game, 2)
 
 
@@ -445,7 +439,7 @@ class UnusableHomeTest(unittest.TestCase):
             env.pop("XDG_CONFIG_HOME", None)
             game = Game(BINARY, env, desktop.artifacts)
             desktop.games.append(game)
-            ServerRestartTest.assert_key_heard(self, desktop, game, PROBE_KEY, starting=True)
+            assert_key_heard(desktop, game, PROBE_KEY, starting=True)
             game.escape()
             self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
             self.assertEqual(game.stderr_lines(), [])

@@ -9,12 +9,10 @@ from harness import layout
 from harness.desktop import Desktop
 from harness.question import play_until_heard
 from harness.settings import BINARY
+from test_game import CLARINET
 
 HISTORY = os.path.join(".local", "share", "velmora", "history.sqlite")
 SETTING = os.path.join(".config", "velmora", "velmora.conf")
-# The questions' instrument: every note of the octave sounds on it (the default soundfont's
-# contrabass, which a random draw may give, has no sound for them and says so on stderr).
-CLARINET = 71
 
 
 def listing(home):
@@ -41,6 +39,8 @@ class NothingKeptTest(unittest.TestCase):
         """Three questions: one played and judged, one judged twice, one changed away unjudged;
         then Esc. Returns the game's stderr lines."""
         game = self.desktop.start_game(BINARY)
+        # Every note of the octave sounds on the clarinet (the default soundfont's contrabass,
+        # which a random draw may give, has no sound for them and says so on stderr).
         game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.assertIsNotNone(play_until_heard(game, self.desktop.recorder), "Play never sounded")
         self.judge(game, 4)
