@@ -130,7 +130,21 @@ def report_floor(table, log, game_log):
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms", digits=2,
               figure="p99")
+    if game_log:
+        report_rendered_against_floor(table, game_log.spans_ms("press", "start", game_log.pressed()),
+                                      log.spans_ms("press", "start", notes))
     report_against_floor(table, game_log.pressed() if game_log else [], notes)
+
+
+def report_rendered_against_floor(table, game_spans, floor_spans):
+    """The game's press -> first rendered samples p99 against the floor's: what the window, the press
+    path and the game's own stream add to FluidSynth alone."""
+    if not game_spans or not floor_spans:
+        return
+    game, floor = Summary(game_spans), Summary(floor_spans)
+    if floor.p99 > 0:
+        table.add("first rendered p99, game / floor", [game.p99 / floor.p99], "x", Goal("<= 1.2x", at_most=1.2),
+                  digits=2)
 
 
 def report_against_floor(table, game_notes, floor_notes):

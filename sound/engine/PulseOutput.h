@@ -8,11 +8,13 @@
 // noticed on the stream's thread, which only wakes the worker.
 class PulseOutput final : public AudioOutput {
 public:
-    // The stream holds at most 441 frames (10 ms, sink latency included) and asks for blocks of 128
-    // frames (2.9 ms); smaller blocks mean more round trips to the server and gave underruns on a
-    // busy 2-core machine.
+    // The stream holds at most 441 frames (10 ms, sink latency included) and asks for blocks of 110
+    // frames (2.5 ms). The server gives the sink (441 - 2 * 110) / 2 frames of latency and asks once
+    // that much has been played: with a block of at most a quarter of the buffer every request is one
+    // block, so a note waits at most one block; with 128 it asked for 1.5 blocks every 4.2 ms. Much
+    // smaller blocks mean more round trips to the server and gave underruns on a busy 2-core machine.
     static constexpr int BUFFER_FRAMES = 441;
-    static constexpr int REQUEST_FRAMES = 128;
+    static constexpr int REQUEST_FRAMES = 110;
     // How long the sound server has to answer before the game goes on without it (and tries again).
     static constexpr int SERVER_TIMEOUT_MS = 2000;
 

@@ -281,9 +281,12 @@ TEST_F(FluidSynthOutputTest, ProbeTimesANoteByTheBlocksThatRenderIt)
 
 // A note struck while another is held is found as it rises (within its attack), although the held
 // note keeps the output above half the limiter's ceiling, which the sum of both cannot pass twice.
+// The struck note must rise to twice the held one in any block, wherever the blocks fall on the
+// waveforms: a piano under this organ does so only for some block lengths.
 TEST_F(FluidSynthOutputTest, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
 {
-    constexpr int HELD_PROGRAM = 19;  // church organ: it does not decay
+    constexpr int HELD_PROGRAM = 19;    // church organ: it does not decay
+    constexpr int STRUCK_PROGRAM = 80;  // square lead: full strength from its first cycle
     constexpr std::uint8_t HELD_VELOCITY = 118;
     ProbedOutput probed;
     FluidSynthOutput& out = probed.Out();
@@ -292,7 +295,7 @@ TEST_F(FluidSynthOutputTest, ProbeFindsANoteStruckUnderAHeldOneAtTheCeiling)
     NoteStart(out, HELD_PROGRAM, 60, HELD_VELOCITY);
     const float heldPeak = probed.Render(1.0);
     ASSERT_GT(heldPeak, NoteRenderer::LIMITER_CEILING / 2) << "the held note is too soft to show the fault";
-    NoteStart(out, 0, 72);
+    NoteStart(out, STRUCK_PROGRAM, 72);
     probed.Render(0.5);
     out.Close();
 
