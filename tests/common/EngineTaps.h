@@ -1,15 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FluidSynthOutput.h"
 #include "PulseOutput.h"
+#include "WaitUntil.h"
 
 // The engine's own objects, as a test or a benchmark reaches them: the output the engine is given in
 // place of a sound card ("offline": the caller renders through the NoteRenderer), the server's stream
@@ -95,31 +94,20 @@ public:
     // Waits until the soundfont has loaded or failed to; Loading when `timeout` ran out first.
     Synthesizer::SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout) const
     {
-        (void)Until([this] { return synth && synth->Soundfont() != Synthesizer::SoundfontState::Loading; }, timeout);
+        (void)WaitUntil([this] { return synth && synth->Soundfont() != Synthesizer::SoundfontState::Loading; },
+                        timeout);
         return synth ? synth->Soundfont() : Synthesizer::SoundfontState::Loading;
     }
     // Waits until the programs wanted ready are loaded (or `timeout` ran out) and returns the
     // programs loaded, in ascending order.
     std::vector<int> WaitForWarmPrograms(std::chrono::milliseconds timeout) const
     {
-        (void)Until(
+        (void)WaitUntil(
             [this] {
                 return synth && synth->Soundfont() != Synthesizer::SoundfontState::Loading && synth->AllLoaded();
             },
             timeout);
         return synth ? synth->LoadedPrograms() : std::vector<int>{};
-    }
-
-    // Whether `done` came true within `timeout`, looked at every millisecond.
-    static bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     // The name of the output that plays, or empty while none does.
