@@ -1,6 +1,7 @@
 #include "FluidLog.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <cstdio>
 
 #include <fluidsynth.h>
