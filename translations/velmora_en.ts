@@ -51,7 +51,7 @@
 A = ド (MIDI 60) … K = 上のド (MIDI 72)
 
 MIDI キーボードでも鍵盤を押せます:
-C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
+ド〜上のド (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
 問題の音が鳴っている間 (「再生」の 1 秒) は、
 MIDI キーボードを弾いても音は鳴らず、答えにもなりません。
 判定や遊び方の表示が開いている間も同じです。
@@ -74,10 +74,10 @@ With Random, each question has an instrument of its own.
 The letter keys press the keyboard too (when no list&apos;s edit field has the focus):
 &#x3000; W E &#x3000; T Y U
 &#x3000;A S D F G H J K
-A = C, ド (MIDI 60) … K = the C above (MIDI 72)
+A = C (MIDI 60) … K = high C (MIDI 72)
 
 A MIDI keyboard presses the keys too:
-C4 to C5 (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
+C to high C (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
 While the question&apos;s note sounds (the second after Play),
 MIDI keys make no sound and give no answer.
 The same holds while the verdict or this help is open.
@@ -673,55 +673,55 @@ are your answers stored, in ~/.local/share/velmora/
     <name>NoteNames</name>
     <message>
         <source>ド</source>
-        <translation>C4</translation>
+        <translation>C</translation>
     </message>
     <message>
         <source>ド#</source>
-        <translation>C#4</translation>
+        <translation>C♯</translation>
     </message>
     <message>
         <source>レ</source>
-        <translation>D4</translation>
+        <translation>D</translation>
     </message>
     <message>
         <source>レ#</source>
-        <translation>D#4</translation>
+        <translation>D♯</translation>
     </message>
     <message>
         <source>ミ</source>
-        <translation>E4</translation>
+        <translation>E</translation>
     </message>
     <message>
         <source>ファ</source>
-        <translation>F4</translation>
+        <translation>F</translation>
     </message>
     <message>
         <source>ファ#</source>
-        <translation>F#4</translation>
+        <translation>F♯</translation>
     </message>
     <message>
         <source>ソ</source>
-        <translation>G4</translation>
+        <translation>G</translation>
     </message>
     <message>
         <source>ソ#</source>
-        <translation>G#4</translation>
+        <translation>G♯</translation>
     </message>
     <message>
         <source>ラ</source>
-        <translation>A4</translation>
+        <translation>A</translation>
     </message>
     <message>
         <source>ラ#</source>
-        <translation>A#4</translation>
+        <translation>A♯</translation>
     </message>
     <message>
         <source>シ</source>
-        <translation>B4</translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>上のド</source>
-        <translation>C5</translation>
+        <translation>high C</translation>
     </message>
 </context>
 <context>
@@ -847,11 +847,11 @@ are your answers stored, in ~/.local/share/velmora/
     </message>
     <message>
         <source>もっと高音です</source>
-        <translation>The note is higher</translation>
+        <translation>Higher: the question is above your key</translation>
     </message>
     <message>
         <source>もっと低音です</source>
-        <translation>The note is lower</translation>
+        <translation>Lower: the question is below your key</translation>
     </message>
 </context>
 </TS>

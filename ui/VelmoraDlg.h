@@ -9,6 +9,7 @@
 #include "AnswerRecorder.h"
 #include "KeyHolds.h"
 #include "KeyboardPictures.h"
+#include "LanguageTable.h"
 #include "NoteInput.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
@@ -55,6 +56,9 @@ public:
     // The clock the answers are stamped with (tests hold it still).
     using MomentClock = std::function<Moment()>;
     void SetMomentClock(MomentClock clock) { m_momentClock = std::move(clock); }
+
+    // The keyboard pictures labelled in `language` (Japanese until then); before the dialog is shown.
+    void SetLanguage(const LanguageRow& language);
 
     void setVisible(bool visible) override;
 
@@ -118,6 +122,7 @@ private:
     DrawWeights m_drawWeights;
     MomentClock m_momentClock;
     SoundOutput* m_hMidiOut = nullptr;
+    std::string_view m_pictureSet;
     ResourceModule m_hInstance;
     KeyboardPictures m_pictures{m_hInstance};
 

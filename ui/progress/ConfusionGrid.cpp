@@ -1,13 +1,18 @@
 #include "ConfusionGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "NoteNames.h"
 
 namespace {
 
 constexpr int CELL_SIZE = 28;
+// Room beside a column's name, so that it does not touch the lines between the columns.
+constexpr int NAME_PADDING = 4;
 const QColor RIGHT_COLOUR(46, 160, 67);
 const QColor WRONG_COLOUR(214, 54, 64);
 // An empty diagonal cell keeps a tint, so the line of right answers reads even where none is yet.
@@ -37,18 +42,27 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     setVerticalHeaderLabels(names);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The names over the columns in a smaller hand, so that most fit a square cell.
+    QFont small = horizontalHeader()->font();
+    small.setPointSize(8);
+    horizontalHeader()->setFont(small);
+    // A column as wide as its name needs, and never narrower than a cell: a clipped name can read
+    // as another one ("ファ#" as "ファ").
+    const QFontMetrics metrics(small);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    std::vector<int> widths;
+    for (const QString& name : names)
+        widths.push_back(std::max(CELL_SIZE, metrics.horizontalAdvance(name) + 2 * margin + NAME_PADDING));
     // The bounds first: a default below the style's minimum section size would be refused.
     horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
-    horizontalHeader()->setMaximumSectionSize(CELL_SIZE);
+    horizontalHeader()->setMaximumSectionSize(*std::max_element(widths.begin(), widths.end()));
     verticalHeader()->setMinimumSectionSize(CELL_SIZE - 4);
     verticalHeader()->setMaximumSectionSize(CELL_SIZE - 4);
     horizontalHeader()->setDefaultSectionSize(CELL_SIZE);
     verticalHeader()->setDefaultSectionSize(CELL_SIZE - 4);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // The names over the columns in a smaller hand, so that "ファ#" fits its column.
-    QFont small = horizontalHeader()->font();
-    small.setPointSize(8);
-    horizontalHeader()->setFont(small);
+    for (int column = 0; column < NOTE_COUNT; ++column)
+        horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     for (int row = 0; row < NOTE_COUNT; ++row) {
         for (int column = 0; column < NOTE_COUNT; ++column) {
             auto* cell = new QTableWidgetItem;
@@ -91,7 +105,7 @@ void ConfusionGrid::SetCounts(const ConfusionMatrix& counts)
 
 QSize ConfusionGrid::sizeHint() const
 {
-    const int width = verticalHeader()->sizeHint().width() + NOTE_COUNT * horizontalHeader()->defaultSectionSize();
+    const int width = verticalHeader()->sizeHint().width() + horizontalHeader()->length();
     const int height = horizontalHeader()->sizeHint().height() + NOTE_COUNT * verticalHeader()->defaultSectionSize();
     return {width + 2 * frameWidth(), height + 2 * frameWidth()};
 }
