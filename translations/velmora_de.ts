@@ -840,6 +840,49 @@ werden deine Antworten gespeichert, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>SystemReason</name>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>das Speicherkontingent ist erschöpft</translation>
+    </message>
+    <message>
+        <source>そのフォルダーまたはファイルがありません</source>
+        <translation>Ordner oder Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります</source>
+        <translation>ein Teil des Pfades ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>それはフォルダーです</source>
+        <translation>das ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>der Dateiname ist zu lang</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>Lese- oder Schreibfehler des Datenträgers</translation>
+    </message>
+    <message>
+        <source>システムのエラー (%1)</source>
+        <translation>Systemfehler (%1)</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>正解！</source>

@@ -840,6 +840,49 @@ are your answers stored, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>SystemReason</name>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>そのフォルダーまたはファイルがありません</source>
+        <translation>no such folder or file</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>それはフォルダーです</source>
+        <translation>that is a folder</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>the disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>システムのエラー (%1)</source>
+        <translation>system error (%1)</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>正解！</source>

@@ -840,6 +840,49 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     </message>
 </context>
 <context>
+    <name>SystemReason</name>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>le système de fichiers est en lecture seule</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>permission refusée</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>le quota de disque est épuisé</translation>
+    </message>
+    <message>
+        <source>そのフォルダーまたはファイルがありません</source>
+        <translation>dossier ou fichier introuvable</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります</source>
+        <translation>une partie du chemin n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>それはフォルダーです</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>le nom de fichier est trop long</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>erreur de lecture ou d&apos;écriture du disque</translation>
+    </message>
+    <message>
+        <source>システムのエラー (%1)</source>
+        <translation>erreur système (%1)</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>正解！</source>

@@ -7,12 +7,15 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <map>
 
+#include "AnswersCsv.h"
 #include "ConfusionGrid.h"
 #include "Language.h"
 #include "NoteNames.h"
 #include "RecordingSoundOutput.h"
+#include "SystemReason.h"
 #include "VelmoraDlg.h"
 
 namespace {
@@ -331,6 +334,47 @@ private slots:
             QCOMPARE(NoteName(key), Name(row.keyNames[static_cast<std::size_t>(key)]));
         const QString high = NoteName(12);
         QVERIFY2(high != NoteName(0) && high.contains(Name(row.keyNames[12])), qPrintable(high));
+    }
+
+    // The system's reasons for a failed export, in the game's language; an unknown one in the
+    // system's words, in parentheses.
+    void systemReasons_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("missingFolder");
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QString>("unknown");
+        QTest::newRow("ja") << "ja"
+                            << "そのフォルダーまたはファイルがありません"
+                            << "読み取り専用のファイルシステムです"
+                            << "システムのエラー (Something odd)";
+        QTest::newRow("en") << "en"
+                            << "no such folder or file"
+                            << "the file system is read-only"
+                            << "system error (Something odd)";
+        QTest::newRow("de") << "de"
+                            << "Ordner oder Datei nicht vorhanden"
+                            << "das Dateisystem ist schreibgeschützt"
+                            << "Systemfehler (Something odd)";
+        QTest::newRow("fr") << "fr"
+                            << "dossier ou fichier introuvable"
+                            << "le système de fichiers est en lecture seule"
+                            << "erreur système (Something odd)";
+    }
+    void systemReasons()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, missingFolder);
+        QFETCH(QString, readOnly);
+        QFETCH(QString, unknown);
+        const Translation translation(Row(code));
+        const QTemporaryDir dir;
+        QString error;
+        QVERIFY(!WriteAnswersCsv(dir.filePath(QStringLiteral("gone/answers.csv")), {}, error));
+        QCOMPARE(SystemReason(error), missingFolder);
+        // As QSaveFile reports a file system mounted read-only, which a test cannot mount.
+        QCOMPARE(SystemReason(qt_error_string(EROFS)), readOnly);
+        QCOMPARE(SystemReason(QStringLiteral("Something odd")), unknown);
     }
 
     // The confusion grid's headers show every name whole, across and down.

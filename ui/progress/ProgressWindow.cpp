@@ -18,6 +18,7 @@
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "DayChart.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ void ProgressWindow::OnExport()
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& file) {
         QString error;
         m_status->setText(m_source.ExportCsv(file, error) ? tr("書き出しました: %1").arg(QDir::toNativeSeparators(file))
-                                                          : tr("書き出せませんでした: %1").arg(error));
+                                                          : tr("書き出せませんでした: %1").arg(SystemReason(error)));
     });
     chooser->show();
 }
@@ -300,7 +301,7 @@ void ProgressWindow::OnDeleteConfirmed()
     m_confirmRow->hide();
     QString error;
     m_status->setText(m_source.DeleteHistory(error) ? tr("保存した記録を削除しました。")
-                                                    : tr("削除できませんでした: %1").arg(error));
+                                                    : tr("削除できませんでした: %1").arg(SystemReason(error)));
     Refresh();
 }
 
