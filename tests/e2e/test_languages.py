@@ -67,7 +67,8 @@ class EnglishTest(LanguageCase, unittest.TestCase):
     VERDICTS = ("Correct!", "Higher: the question is above your key", "Lower: the question is below your key")
     HELP_START = "How to play\n\nPlay sounds the question's note."
 
-    def test_pictures_verdict_and_help(self):
+    # Each test's method has a name of its own: the artifacts' folder is named after it.
+    def test_english_pictures_verdict_and_help(self):
         self.check_pictures_verdict_and_help()
 
 
@@ -79,7 +80,7 @@ class GermanTest(LanguageCase, unittest.TestCase):
                 "Tiefer: Der gesuchte Ton liegt unter deiner Taste")
     HELP_START = "So wird gespielt\n\nSpielen lässt den Ton der Frage erklingen."
 
-    def test_pictures_verdict_and_help(self):
+    def test_german_pictures_verdict_and_help(self):
         self.check_pictures_verdict_and_help()
 
 
