@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int CELL_SIZE = 28;
+// A column holds a count of up to three digits; a name that needs more room widens its own column.
+constexpr int COLUMN_WIDTH = 26;
+constexpr int ROW_HEIGHT = 24;
 // Room beside a column's name, so that it does not touch the lines between the columns.
 constexpr int NAME_PADDING = 4;
 const QColor RIGHT_COLOUR(46, 160, 67);
@@ -43,24 +45,23 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // The names over the columns in a smaller hand, so that most fit a square cell.
+    // The names over the columns in a smaller hand, so that most fit a column of a count's width.
     QFont small = horizontalHeader()->font();
     small.setPointSize(8);
     horizontalHeader()->setFont(small);
-    // A column as wide as its name needs, and never narrower than a cell: a clipped name can read
-    // as another one ("ファ#" as "ファ").
+    // A column as wide as its name needs: a clipped name can read as another one ("ファ#" as "ファ").
     const QFontMetrics metrics(small);
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     std::vector<int> widths;
     for (const QString& name : names)
-        widths.push_back(std::max(CELL_SIZE, metrics.horizontalAdvance(name) + 2 * margin + NAME_PADDING));
+        widths.push_back(std::max(COLUMN_WIDTH, metrics.horizontalAdvance(name) + 2 * margin + NAME_PADDING));
     // The bounds first: a default below the style's minimum section size would be refused.
-    horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
+    horizontalHeader()->setMinimumSectionSize(COLUMN_WIDTH);
     horizontalHeader()->setMaximumSectionSize(*std::max_element(widths.begin(), widths.end()));
-    verticalHeader()->setMinimumSectionSize(CELL_SIZE - 4);
-    verticalHeader()->setMaximumSectionSize(CELL_SIZE - 4);
-    horizontalHeader()->setDefaultSectionSize(CELL_SIZE);
-    verticalHeader()->setDefaultSectionSize(CELL_SIZE - 4);
+    verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+    verticalHeader()->setMaximumSectionSize(ROW_HEIGHT);
+    horizontalHeader()->setDefaultSectionSize(COLUMN_WIDTH);
+    verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
     for (int column = 0; column < NOTE_COUNT; ++column)
         horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     for (int row = 0; row < NOTE_COUNT; ++row) {
