@@ -1,14 +1,34 @@
 #include "AnswersCsv.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimeZone>
 
+#include "NoteNameTexts.h"
+
+namespace {
+
+constexpr int FIRST_NOTE = 60;
+
+// The note's name as the game shows it in its language; empty for a note beside the picture.
+QString NoteNameOf(int note)
+{
+    const int key = note - FIRST_NOTE;
+    if (key < 0 || key >= static_cast<int>(NOTE_NAMES.size()))
+        return {};
+    const auto name = NOTE_NAMES[static_cast<std::size_t>(key)];
+    const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    return QCoreApplication::translate(NOTE_NAME_CONTEXT, source.toUtf8().constData());
+}
+
+}  // namespace
+
 QString AnswersCsvHeader()
 {
     return QStringLiteral("answered_at,question_note,answered_note,question_program,keyboard_program,correct,"
-                          "error_semitones,judge_count,answer_ms");
+                          "error_semitones,judge_count,answer_ms,question_name,answered_name");
 }
 
 QString IsoTime(std::int64_t utcMs, std::int32_t utcOffsetMinutes)
@@ -19,7 +39,7 @@ QString IsoTime(std::int64_t utcMs, std::int32_t utcOffsetMinutes)
 
 QString AnswerCsvRow(const Answer& a)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11")
         .arg(IsoTime(a.utcMs, a.utcOffsetMinutes))
         .arg(a.questionNote)
         .arg(a.answeredNote)
@@ -28,7 +48,8 @@ QString AnswerCsvRow(const Answer& a)
         .arg(a.Correct() ? 1 : 0)
         .arg(a.ErrorSemitones())
         .arg(a.judgeCount)
-        .arg(a.answerMs ? QString::number(*a.answerMs) : QString());
+        .arg(a.answerMs ? QString::number(*a.answerMs) : QString())
+        .arg(NoteNameOf(a.questionNote), NoteNameOf(a.answeredNote));
 }
 
 bool WriteAnswersCsv(const QString& file, std::span<const Answer> answers, QString& error)

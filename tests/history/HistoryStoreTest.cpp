@@ -123,7 +123,7 @@ class CsvRowTest : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvRowTest, HoldsTheColumnsWithAnIsoTime)
 {
-    EXPECT_EQ(AnswerCsvRow(GetParam().answer), QString::fromLatin1(GetParam().row));
+    EXPECT_EQ(AnswerCsvRow(GetParam().answer), QString::fromUtf8(GetParam().row));
 }
 
 Answer CsvAnswer(int asked, int answered, std::optional<std::int64_t> ms, std::int64_t utcMs, std::int32_t offset)
@@ -144,17 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, CsvRowTest,
                          testing::Values(
                              // 2027-01-02T12:35:10.250Z
                              CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
-                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500"},
+                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,ド,レ"},
                              CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
-                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,"},
+                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,上のド,上のド"},
                              CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
-                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0"}),
+                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,ファ,レ#"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswersCsv, HeaderNamesTheColumns)
 {
     EXPECT_EQ(AnswersCsvHeader(), QStringLiteral("answered_at,question_note,answered_note,question_program,"
-                                                 "keyboard_program,correct,error_semitones,judge_count,answer_ms"));
+                                                 "keyboard_program,correct,error_semitones,judge_count,answer_ms,"
+                                                 "question_name,answered_name"));
 }
 
 // The keeper over a real recorder: what is written depends on the one setting.

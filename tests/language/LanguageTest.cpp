@@ -322,8 +322,8 @@ private slots:
         }
     }
 
-    // The progress window names the notes as the keyboard picture labels them, the upper C
-    // told apart from the lower one by a word beside its name.
+    // The progress window and the CSV export name the notes as the keyboard picture labels them,
+    // the upper C told apart from the lower one by a word beside its name.
     void noteNamesAreThePicturesLabels_data() { AddLanguageRows(); }
     void noteNamesAreThePicturesLabels()
     {
@@ -334,6 +334,12 @@ private slots:
             QCOMPARE(NoteName(key), Name(row.keyNames[static_cast<std::size_t>(key)]));
         const QString high = NoteName(12);
         QVERIFY2(high != NoteName(0) && high.contains(Name(row.keyNames[12])), qPrintable(high));
+        // The CSV export names the question's and the answer's notes the same way.
+        Answer answer;
+        answer.questionNote = 66;
+        answer.answeredNote = 72;
+        QVERIFY2(AnswerCsvRow(answer).endsWith(QLatin1Char(',') + NoteName(6) + QLatin1Char(',') + high),
+                 qPrintable(AnswerCsvRow(answer)));
     }
 
     // The system's reasons for a failed export, in the game's language; an unknown one in the
