@@ -25,8 +25,8 @@ class Subject:
         self.quit_keys = quit_keys
 
 
-def subjects(build, soundfont, keyboard_ppm, with_solfege):
-    found = [Subject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont],
+def subjects(build, soundfont, keyboard_ppm, with_solfege, lang="ja"):
+    found = [Subject(GAME, [os.path.join(build, "app", "velmora"), "--soundfont", soundfont, "--lang", lang],
                      expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
              Subject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
     if with_solfege:
