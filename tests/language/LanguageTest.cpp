@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -340,6 +341,31 @@ private slots:
         answer.answeredNote = 72;
         QVERIFY2(AnswerCsvRow(answer).endsWith(QLatin1Char(',') + NoteName(6) + QLatin1Char(',') + high),
                  qPrintable(AnswerCsvRow(answer)));
+    }
+
+    // Qt's own texts (the file chooser's) in the game's language, from the system's Qt
+    // translations; none installed for English, whose texts are Qt's own.
+    void qtTextsInTheGamesLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("lookIn");
+        QTest::newRow("en") << "en"
+                            << "Look in:";
+        QTest::newRow("ja") << "ja"
+                            << "アドレス:";
+        QTest::newRow("de") << "de"
+                            << "Suchen in:";
+        QTest::newRow("fr") << "fr"
+                            << "Voir dans :";
+    }
+    void qtTextsInTheGamesLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, lookIn);
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+            QSKIP("Qt's translations are not installed (Debian package qt6-translations-l10n)");
+        const Translation translation(Row(code));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     }
 
     // The system's reasons for a failed export, in the game's language; an unknown one in the
