@@ -127,11 +127,11 @@ werden deine Antworten gespeichert, in ~/.local/share/velmora/
     <name>DayChart</name>
     <message>
         <source>日ごとの正解率と答えた数</source>
-        <translation>Trefferquote und Antworten je Tag</translation>
+        <translation>Tag für Tag</translation>
     </message>
     <message>
         <source>正解率</source>
-        <translation>Trefferquote</translation>
+        <translation>Treffer</translation>
     </message>
     <message>
         <source>答えた数</source>

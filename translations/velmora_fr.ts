@@ -127,7 +127,7 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     <name>DayChart</name>
     <message>
         <source>日ごとの正解率と答えた数</source>
-        <translation>Réussite et réponses par jour</translation>
+        <translation>Jour après jour</translation>
     </message>
     <message>
         <source>正解率</source>

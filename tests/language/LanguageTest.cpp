@@ -409,7 +409,8 @@ private slots:
         QCOMPARE(SystemReason(QStringLiteral("Something odd")), unknown);
     }
 
-    // The confusion grid's headers show every name whole, across and down.
+    // The confusion grid's headers show every name whole, across (a name of two words on two
+    // lines) and down.
     void gridHeadersFit_data() { AddLanguageRows(); }
     void gridHeadersFit()
     {
@@ -421,7 +422,7 @@ private slots:
         for (const QHeaderView* header : {grid.horizontalHeader(), grid.verticalHeader()}) {
             for (int section = 0; section < NOTE_COUNT; ++section) {
                 const QString name = grid.model()->headerData(section, header->orientation()).toString();
-                QCOMPARE(name, NoteName(section));
+                QCOMPARE(QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), NoteName(section));
                 const QSize text = header->fontMetrics().size(0, name);
                 const QSize room = header->orientation() == Qt::Horizontal
                                        ? QSize(header->sectionSize(section), header->height())

@@ -37,10 +37,13 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QStringList names;
-    for (int key = 0; key < NOTE_COUNT; ++key)
+    QStringList names, stacked;
+    for (int key = 0; key < NOTE_COUNT; ++key) {
         names << NoteName(key);
-    setHorizontalHeaderLabels(names);
+        stacked << StackedNoteName(key);
+    }
+    // Over the narrow columns a name of two words takes two lines.
+    setHorizontalHeaderLabels(stacked);
     setVerticalHeaderLabels(names);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -53,8 +56,8 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     const QFontMetrics metrics(small);
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     std::vector<int> widths;
-    for (const QString& name : names)
-        widths.push_back(std::max(COLUMN_WIDTH, metrics.horizontalAdvance(name) + 2 * margin + NAME_PADDING));
+    for (const QString& name : stacked)
+        widths.push_back(std::max(COLUMN_WIDTH, metrics.size(0, name).width() + 2 * margin + NAME_PADDING));
     // The bounds first: a default below the style's minimum section size would be refused.
     horizontalHeader()->setMinimumSectionSize(COLUMN_WIDTH);
     horizontalHeader()->setMaximumSectionSize(*std::max_element(widths.begin(), widths.end()));

@@ -12,3 +12,9 @@ QString NoteName(int key)
     const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     return QCoreApplication::translate(NOTE_NAME_CONTEXT, source.toUtf8().constData());
 }
+
+QString StackedNoteName(int key)
+{
+    QString name = NoteName(key);
+    return name.replace(QLatin1Char(' '), QLatin1Char('\n'));
+}
