@@ -26,24 +26,23 @@ constexpr double MAX_GAP = 0.12;
 
 struct LabelSpec {
     int key;
-    const char16_t* text;
-    int left, right, top, bottom;  // the label's bounding box, inclusive
+    int left, right, top, bottom;  // the Japanese label's bounding box, inclusive
 };
 
 constexpr std::array<LabelSpec, 13> LABELS{{
-    {0, u"ド", 8, 29, 81, 111},
-    {1, u"ド#", 30, 50, 26, 38},
-    {2, u"レ", 47, 74, 82, 110},
-    {3, u"レ#", 69, 90, 26, 38},
-    {4, u"ミ", 89, 112, 82, 110},
-    {5, u"ファ", 125, 155, 83, 109},
-    {6, u"ファ#", 149, 171, 27, 38},
-    {7, u"ソ", 167, 194, 82, 110},
-    {8, u"ソ#", 190, 211, 27, 39},
-    {9, u"ラ", 207, 234, 80, 109},
-    {10, u"ラ#", 229, 250, 26, 38},
-    {11, u"シ", 246, 274, 80, 108},
-    {12, u"ド", 288, 309, 81, 111},
+    {0, 8, 29, 81, 111},
+    {1, 30, 50, 26, 38},
+    {2, 47, 74, 82, 110},
+    {3, 69, 90, 26, 38},
+    {4, 89, 112, 82, 110},
+    {5, 125, 155, 83, 109},
+    {6, 149, 171, 27, 38},
+    {7, 167, 194, 82, 110},
+    {8, 190, 211, 27, 39},
+    {9, 207, 234, 80, 109},
+    {10, 229, 250, 26, 38},
+    {11, 246, 274, 80, 108},
+    {12, 288, 309, 81, 111},
 }};
 
 // The high C's label is the low C's drawing moved by seven white keys.
@@ -91,9 +90,9 @@ struct Coverage {
 // The label's characters on one baseline. The gaps between their ink are chosen so that the whole
 // label fills its box at the scale its height asks for; where the gap would have to be narrower
 // or wider than allowed, the fit squeezes or stretches the characters instead.
-QPainterPath LabelOutline(const LabelSpec& spec, const QFont& font, const QRectF& box)
+QPainterPath LabelOutline(std::u16string_view name, const QFont& font, const QRectF& box)
 {
-    const auto text = QString::fromUtf16(spec.text);
+    const auto text = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     std::vector<QPainterPath> glyphs;
     QRectF ink;
     double inkWidths = 0.0;
@@ -145,10 +144,10 @@ void Rasterize(const QPainterPath& outline, const QTransform& place, Coverage& c
     }
 }
 
-Coverage LabelCoverage(const LabelSpec& spec, const QFont& font)
+Coverage LabelCoverage(const LabelSpec& spec, std::u16string_view name, const QFont& font)
 {
     const QRectF box(spec.left, spec.top, spec.right - spec.left + 1, spec.bottom - spec.top + 1);
-    const QPainterPath outline = LabelOutline(spec, font, box);
+    const QPainterPath outline = LabelOutline(name, font, box);
     const QRectF ink = outline.boundingRect();
 
     Coverage c;
@@ -203,7 +202,7 @@ std::vector<std::pair<int, Coverage>> LetterLabels(const std::vector<int>& keys,
         inkUnion = inkUnion.united(outline.boundingRect());
         outlines.push_back(outline);
     }
-    const double wanted = keys.size() > 0 && IsBlackKey(keys.front()) ? BLACK_INK_HEIGHT : WHITE_INK_HEIGHT;
+    const double wanted = !keys.empty() && IsBlackKey(keys.front()) ? BLACK_INK_HEIGHT : WHITE_INK_HEIGHT;
     double scale = wanted / inkUnion.height();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const QRect area = LabelArea(keys[i]);
@@ -297,7 +296,7 @@ KeyboardArt KeyboardArtist::Draw(const LanguageRow& language) const
         label.onBlackKey = IsBlackKey(key);
     }
     if (language.pictureSet.empty()) {
-        DrawJapaneseLabels(art);
+        DrawJapaneseLabels(art, language);
         return art;
     }
     std::vector<int> whiteKeys, blackKeys;
@@ -310,7 +309,7 @@ KeyboardArt KeyboardArtist::Draw(const LanguageRow& language) const
     return art;
 }
 
-void KeyboardArtist::DrawJapaneseLabels(KeyboardArt& art) const
+void KeyboardArtist::DrawJapaneseLabels(KeyboardArt& art, const LanguageRow& japanese) const
 {
     Coverage lowC;
     for (const auto& spec : LABELS) {
@@ -319,7 +318,8 @@ void KeyboardArtist::DrawJapaneseLabels(KeyboardArt& art) const
             Ink(art, label, lowC, OCTAVE_SHIFT);
             continue;
         }
-        const auto coverage = LabelCoverage(spec, label.onBlackKey ? m_plain : m_heavy);
+        const auto coverage = LabelCoverage(spec, japanese.keyNames[static_cast<std::size_t>(spec.key)],
+                                            label.onBlackKey ? m_plain : m_heavy);
         Ink(art, label, coverage, 0);
         if (spec.key == LOW_C)
             lowC = coverage;

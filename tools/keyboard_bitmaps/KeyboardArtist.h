@@ -34,7 +34,8 @@ public:
     KeyboardArt Draw(const LanguageRow& language) const;
 
 private:
-    void DrawJapaneseLabels(KeyboardArt& art) const;
+    // Each label fitted to its own box, the boxes of the committed Japanese pictures.
+    void DrawJapaneseLabels(KeyboardArt& art, const LanguageRow& japanese) const;
 
     QFont m_heavy;  // white-key labels
     QFont m_plain;  // black-key labels
