@@ -37,6 +37,7 @@ const LanguageRow* RowOf(const QString& name)
     return nullptr;
 }
 
+// The translator of `file`, installed on the application; none when it cannot be read or is empty.
 std::unique_ptr<QTranslator> Loaded(const QString& file, const QString& folder = {})
 {
     auto translator = std::make_unique<QTranslator>();
@@ -44,6 +45,16 @@ std::unique_ptr<QTranslator> Loaded(const QString& file, const QString& folder =
         return nullptr;
     QCoreApplication::installTranslator(translator.get());
     return translator;
+}
+
+QString LanguageHelp()
+{
+    QStringList named;
+    for (const LanguageRow& row : LanguageTable::Rows())
+        named << QStringLiteral("%1 (%2)").arg(Latin1(row.code), Latin1(row.englishName));
+    return QStringLiteral("Shows the game's texts in LANG: %1. Without it, the desktop's language chooses: "
+                          "Japanese for Japanese and the C locale, English for a language not listed.")
+        .arg(named.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -67,18 +78,6 @@ QString LanguageCodes(const QString& separator)
         codes << Latin1(row.code);
     return codes.join(separator);
 }
-
-namespace {
-QString LanguageHelp()
-{
-    QStringList named;
-    for (const LanguageRow& row : LanguageTable::Rows())
-        named << QStringLiteral("%1 (%2)").arg(Latin1(row.code), Latin1(row.englishName));
-    return QStringLiteral("Shows the game's texts in LANG: %1. Without it, the desktop's language chooses: "
-                          "Japanese for Japanese and the C locale, English for a language not listed.")
-        .arg(named.join(QStringLiteral(", ")));
-}
-}  // namespace
 
 LanguageOption::LanguageOption(QCommandLineParser& parser)
     : m_lang(QStringLiteral("lang"), LanguageHelp(), QStringLiteral("LANG"))
