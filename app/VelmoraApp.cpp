@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DeferredSoundOutput.h"
+#include "EndSignals.h"
 #include "FirstFrameWatcher.h"
 #include "Language.h"
 #include "LatencyLog.h"
@@ -253,6 +254,8 @@ bool CVelmoraApp::InitInstance()
     });
     // A window destroyed by another client ends the game as its close box would, at once.
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
+    // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
+    const EndSignals endSignals([&dlg] { EndWindow(dlg); });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
