@@ -1,7 +1,10 @@
-"""What a played round leaves under HOME: nothing while keeping the history is off (the default),
-and only the history file when the player turned it on."""
+"""What a played round leaves under HOME and in /dev/shm: nothing while keeping the history is off
+(the default), with or without a JACK server, and only the history file when the player turned it
+on. HOME holds no sound server cookie, so libpulse would make one there (~/.config/pulse/cookie)
+if the game let it."""
 
 import os
+import shutil
 import sqlite3
 import unittest
 
@@ -13,6 +16,7 @@ from test_game import CLARINET
 
 HISTORY = os.path.join(".local", "share", "velmora", "history.sqlite")
 SETTING = os.path.join(".config", "velmora", "velmora.conf")
+SHM = "/dev/shm"
 
 
 def listing(home):
@@ -54,13 +58,24 @@ class NothingKeptTest(unittest.TestCase):
         self.assertEqual(game.wait_for_exit(20), 0)
         return game.stderr_lines()
 
-    def test_keeping_off_writes_nothing_under_home(self):
-        before = listing(self.home)
+    def keeping_off_writes_nothing(self):
+        # The harness's own recorder, a libpulse client with this HOME, made a cookie there.
+        shutil.rmtree(os.path.join(self.home, ".config", "pulse"))
+        before, shm_before = listing(self.home), listing(SHM)
         stderr = self.play_a_round()
-        after = listing(self.home)
+        after, shm_after = listing(self.home), listing(SHM)
         print(f"under HOME before the round: {sorted(before)}, after: {sorted(after)}")
+        print(f"in {SHM} before the round: {sorted(shm_before)}, after: {sorted(shm_after)}")
         self.assertEqual(sorted(after - before), [], "the game wrote under HOME")
+        self.assertEqual(sorted(shm_after - shm_before), [], f"the game left something in {SHM}")
         self.assertEqual(stderr, [])
+
+    def test_keeping_off_writes_nothing(self):
+        self.keeping_off_writes_nothing()
+
+    def test_keeping_off_writes_nothing_beside_a_jack_server(self):
+        self.desktop.start_jack()
+        self.keeping_off_writes_nothing()
 
     def test_keeping_on_writes_only_the_history(self):
         os.makedirs(os.path.join(self.home, os.path.dirname(SETTING)))
