@@ -5,7 +5,10 @@ if the game let it."""
 
 import os
 import shutil
+import signal
 import sqlite3
+import subprocess
+import sys
 import unittest
 
 from harness import layout
@@ -17,6 +20,12 @@ from test_game import CLARINET
 HISTORY = os.path.join(".local", "share", "velmora", "history.sqlite")
 SETTING = os.path.join(".config", "velmora", "velmora.conf")
 SHM = "/dev/shm"
+# Holds the SQLite file named by its argument in an exclusive lock until its input ends.
+LOCK_HOLDER = ("import sqlite3, sys\n"
+               "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+               "c.execute('BEGIN EXCLUSIVE')\n"
+               "print('locked', flush=True)\n"
+               "sys.stdin.read()\n")
 
 
 def listing(home):
@@ -77,10 +86,54 @@ class NothingKeptTest(unittest.TestCase):
         self.desktop.start_jack()
         self.keeping_off_writes_nothing()
 
-    def test_keeping_on_writes_only_the_history(self):
+    def keep_on(self):
         os.makedirs(os.path.join(self.home, os.path.dirname(SETTING)))
         with open(os.path.join(self.home, SETTING), "w", encoding="utf-8") as f:
             f.write("[history]\nkeep=true\n")
+
+    def judged_behind_a_lock(self):
+        """Keeping on, the history locked by another program from before the game's start, two
+        questions judged. Returns the game and the program holding the lock."""
+        self.keep_on()
+        history = os.path.join(self.home, HISTORY)
+        os.makedirs(os.path.dirname(history))
+        holder = subprocess.Popen([sys.executable, "-c", LOCK_HOLDER, history], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline().strip(), "locked")
+        game = self.desktop.start_game(BINARY)
+        game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
+        self.assertIsNotNone(play_until_heard(game, self.desktop.recorder), "Play never sounded")
+        self.judge(game, 4)
+        game.click(layout.CHANGE)
+        play_until_heard(game, self.desktop.recorder)
+        self.judge(game, 7)
+        return game, holder
+
+    def test_sigterm_after_the_lock_is_gone_keeps_the_answers_waiting(self):
+        game, holder = self.judged_behind_a_lock()
+        holder.stdin.close()
+        self.assertEqual(holder.wait(10), 0)
+        game.process.popen.send_signal(signal.SIGTERM)
+        self.assertEqual(game.wait_for_exit(20), 0)
+        with sqlite3.connect(os.path.join(self.home, HISTORY)) as db:
+            notes = [row[0] for row in db.execute("SELECT answered_note FROM answers ORDER BY id")]
+        self.assertEqual(notes, [layout.LOWEST_NOTE + 4, layout.LOWEST_NOTE + 7], "the last try wrote them")
+        lines = game.stderr_lines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("is locked by another program", lines[0])
+
+    def test_sighup_with_the_lock_held_names_the_answers_lost(self):
+        game, holder = self.judged_behind_a_lock()
+        game.process.popen.send_signal(signal.SIGHUP)
+        self.assertEqual(game.wait_for_exit(20), 0)
+        lines = game.stderr_lines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn(f"the history file {os.path.join(self.home, HISTORY)} did not take 2 of this run's answers",
+                      lines[1])
+
+    def test_keeping_on_writes_only_the_history(self):
+        self.keep_on()
         before = listing(self.home)
         stderr = self.play_a_round()
         created = sorted(listing(self.home) - before)
