@@ -31,6 +31,8 @@ public:
     // False when the last Summary could not read the file (locked, say) and gave only the answers
     // waiting in memory.
     bool SummaryComplete() const { return !m_readFailed; }
+    // Answers of this run that are in no file: those waiting, and those of a history in memory.
+    std::size_t Unkept();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
     // Every stored answer and those waiting, oldest first, into `csvFile` (AnswersCsvWriter).
@@ -86,8 +88,6 @@ private:
     static Fault Classify(const QSqlError& error);
     std::vector<Answer> StoredAnswers(const QString& where);
     ProgressSummary SqlSummary();
-    // Answers of this run that are in no file: those waiting, and those of a history in memory.
-    std::size_t Unkept();
 
     QString m_folder;
     QString m_connection;

@@ -885,6 +885,10 @@ are your answers stored, in %1
         <source>削除しています…</source>
         <translation>Deleting…</translation>
     </message>
+    <message>
+        <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
+        <translation>Answers not stored yet: %1 (stored as soon as the file can be used; lost if that has not happened by the end of the game)</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

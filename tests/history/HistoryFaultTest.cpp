@@ -292,13 +292,14 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
     keeper.Store()->Flush();  // the read behind the lock is over
     QCoreApplication::processEvents();
-    EXPECT_EQ(read.count(), 0) << "a read that could not see the file";
     EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2) << "not this run's answer alone";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 1) << "the answer waiting is named";
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    ASSERT_TRUE(read.wait(20000));
-    EXPECT_EQ(keeper.LatestHistorySummary()->answers, 3) << "the new figures once read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.LatestHistorySummary()->answers == 3; }, 20000))
+        << "the new figures once read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0) << "written by a read's try, before any later answer";
 }
 
 TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
@@ -568,6 +569,7 @@ TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
         },
         20000))
         << "this run's answers, while the file cannot be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 2);
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -577,6 +579,7 @@ TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
         },
         20000))
         << "the whole history once it can be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0);
 }
 
 // A file that is not this game's: SQLite's, but another program's tables.

@@ -508,9 +508,13 @@ private slots:
         QCoreApplication::processEvents();  // the window's refresh after the Judge
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QCOMPARE(holder.state(), QProcess::Running);
+        // The answer the file did not take is named while it waits.
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>("unkept")->isVisible(), 20000);
+        QVERIFY(Figure("unkept").startsWith(QStringLiteral("まだ保存できていない答え: 1 ")));
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
+        QTRY_VERIFY(!Find<QLabel>("unkept")->isVisible());
     }
 
     void moduleMakesTheWindow()

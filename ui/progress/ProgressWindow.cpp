@@ -125,6 +125,10 @@ void ProgressWindow::CreateControls()
     m_status = new QLabel(content);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    m_unkept = new QLabel(content);
+    m_unkept->setObjectName(QStringLiteral("unkept"));
+    m_unkept->setWordWrap(true);
+    m_unkept->hide();
 
     auto* scopes = new QHBoxLayout;
     scopes->addWidget(m_sessionScope);
@@ -160,6 +164,7 @@ void ProgressWindow::CreateControls()
     layout->addLayout(settings);
     layout->addWidget(m_confirmRow);
     layout->addWidget(m_replaceRow);
+    layout->addWidget(m_unkept);
     layout->addWidget(m_status);
 
     // A small screen beside the dialog may leave less room than the contents want.
@@ -264,6 +269,11 @@ void ProgressWindow::Refresh()
     const bool history = m_historyScope->isChecked() && m_historyScope->isEnabled();
     const std::optional<ProgressSummary> summary = history ? m_source.HistorySummary() : m_source.SessionSummary();
     m_reading = !summary;
+    const qint64 unkept = m_source.Keep() ? m_source.UnkeptAnswers() : 0;
+    m_unkept->setText(tr("まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。"
+                         "ゲームを終えるまでに保存できなければ失われます)")
+                          .arg(unkept));
+    m_unkept->setVisible(unkept > 0);
     if (summary) {
         ShowSummary(*summary);
     } else {

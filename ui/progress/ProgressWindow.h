@@ -76,6 +76,7 @@ private:
     QPushButton* m_cancelReplace = nullptr;
     QString m_exportFile;
     QLabel* m_status = nullptr;
+    QLabel* m_unkept = nullptr;
     int m_jobs = 0;
     bool m_reading = false;
 };
