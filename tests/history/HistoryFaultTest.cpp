@@ -628,3 +628,43 @@ TEST_F(HistoryFaultTest, AVersionOneFileWithoutItsTableGetsItAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk before the history's folder exists: the answers wait, and the folder is tried again.
+TEST_F(HistoryFaultTest, AFullDiskBeforeTheFolderExistsIsTriedAgain)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    Scratch scratch(disk, "size=64k,nr_inodes=8");
+    if (!scratch.Mounted())
+        GTEST_SKIP() << "a small file system needs root (mount)";
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    // The inodes go too, so not even an empty folder fits.
+    for (int i = 0; QDir().mkdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    const QString folder = disk + QStringLiteral("/share/velmora");
+    const std::vector<Answer> answers = SomeAnswers(2);
+    StderrCapture err;
+    HistoryStore store(folder);
+    store.Append(answers[0]);
+    store.Flush();
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("(the disk is full)"))) << qPrintable(text);
+
+    QFile::remove(filler);
+    for (int i = 0; QDir().rmdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    store.Append(answers[1]);
+    store.Flush();
+    EXPECT_EQ(HistoryStore(folder).AllAnswers(), answers) << "written once there is room";
+}
+
+}  // namespace
