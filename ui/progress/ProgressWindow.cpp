@@ -27,6 +27,8 @@ namespace {
 constexpr int GAP = 8;
 // Narrow enough to stand beside the dialog on a 1600-pixel screen.
 const QSize PREFERRED_SIZE(640, 760);
+// Less room than this beside the dialog is of no use: the window goes over the dialog instead.
+const QSize SMALLEST_BESIDE(320, 240);
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -223,8 +225,13 @@ QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const 
         const QRect r = fitted(side);
         return static_cast<qint64>(std::max(0, r.width())) * std::max(0, r.height());
     };
-    return fitted(*std::max_element(sides.begin(), sides.end(),
-                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    const QRect roomiest = fitted(*std::max_element(sides.begin(), sides.end(),
+                                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    if (roomiest.width() >= SMALLEST_BESIDE.width() && roomiest.height() >= SMALLEST_BESIDE.height())
+        return roomiest;
+    // A small screen: over the dialog at the screen's right edge, as much of it as fits.
+    const QSize cut = size.boundedTo(area.size());
+    return QRect(QPoint(area.right() + 1 - cut.width(), area.top()), cut);
 }
 
 void ProgressWindow::Open()
