@@ -63,6 +63,8 @@ public:
     qint64 UnkeptAnswers() const { return Keep() ? m_unkept : 0; }
 
     HistoryStore* Store();  // made on first use
+    // The history's end (HistoryStore::Finish), for an end that runs no destructor.
+    void Finish();
 
 signals:
     // After each Judge with a verdict (first answer or a later Judge of it).
