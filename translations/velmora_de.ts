@@ -58,8 +58,8 @@ MIDI キーボードを弾いても音は鳴らず、答えにもなりません
 
 F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。
 そこで「この端末に成績を保存する」を選んだときだけ、
-答えを ~/.local/share/velmora/ に保存します
-(設定は ~/.config/velmora/)。
+答えを %1 に保存します
+(設定は %2)。
 「記録を削除」で保存した記録を消せます。</source>
         <translation>So wird gespielt
 
@@ -84,9 +84,13 @@ Ebenso, solange das Ergebnis oder diese Hilfe offen ist.
 
 F2 öffnet das Fortschrittsfenster (Trefferquote je Ton, verwechselte Töne, Tag für Tag).
 Nur wenn du dort „Fortschritt auf diesem Computer speichern“ ankreuzt,
-werden deine Antworten gespeichert, in ~/.local/share/velmora/
-(die Einstellung in ~/.config/velmora/).
+werden deine Antworten gespeichert, in %1
+(die Einstellung in %2).
 „Verlauf löschen“ löscht dort, was gespeichert wurde.</translation>
+    </message>
+    <message>
+        <source>(ホームフォルダーがないため、この回の間だけ)</source>
+        <translation>(nirgends: Es gibt keinen Home-Ordner, also nur für diese Runde)</translation>
     </message>
 </context>
 <context>
@@ -725,6 +729,25 @@ werden deine Antworten gespeichert, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>ProgressHost</name>
+    <message>
+        <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
+        <translation>Ein anderes Programm benutzt die Verlaufsdatei. Schließe dieses Programm und versuche es noch einmal.</translation>
+    </message>
+    <message>
+        <source>記録のファイルが壊れていました (%1 に移しました)。</source>
+        <translation>Die Verlaufsdatei war beschädigt (sie wurde nach %1 verschoben).</translation>
+    </message>
+    <message>
+        <source>記録を読めませんでした (%1)。</source>
+        <translation>Der Verlauf konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>記録のファイルそのものには書き出せません。別のファイルを選んでください。</source>
+        <translation>In die Verlaufsdatei selbst kann nicht exportiert werden. Wähle eine andere Datei.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Velmora の成績</source>
@@ -745,10 +768,6 @@ werden deine Antworten gespeichert, in ~/.local/share/velmora/
     <message>
         <source>この端末に成績を保存する(&amp;K)</source>
         <translation>Fortschritt auf diesem Computer &amp;speichern</translation>
-    </message>
-    <message>
-        <source>答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。</source>
-        <translation>Jede Antwort wird in ~/.local/share/velmora/ gespeichert. Ausschalten löscht nichts.</translation>
     </message>
     <message>
         <source>苦手な音を多めに出題する(&amp;W)</source>
@@ -837,6 +856,38 @@ werden deine Antworten gespeichert, in ~/.local/share/velmora/
     <message>
         <source>削除できませんでした: %1</source>
         <translation>Löschen fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>ホームフォルダーがないため、記録はこの回の間だけ残ります。</source>
+        <translation>Es gibt keinen Home-Ordner, also werden die Antworten nur für diese Runde gespeichert.</translation>
+    </message>
+    <message>
+        <source>答えるたびに %1 に記録します。切っても記録は消えません。</source>
+        <translation>Jede Antwort wird in %1 gespeichert. Ausschalten löscht nichts.</translation>
+    </message>
+    <message>
+        <source>置き換える(&amp;O)</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
+        <translation>Noch nicht gespeicherte Antworten: %1 (sie werden gespeichert, sobald die Datei wieder benutzbar ist; bis zum Ende des Spiels nicht gespeicherte gehen verloren)</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Wird gelesen…</translation>
+    </message>
+    <message>
+        <source>%1 はもうあります。置き換えますか？</source>
+        <translation>%1 gibt es schon. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>書き出しています…</source>
+        <translation>Wird exportiert…</translation>
+    </message>
+    <message>
+        <source>削除しています…</source>
+        <translation>Wird gelöscht…</translation>
     </message>
 </context>
 <context>

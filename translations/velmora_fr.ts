@@ -58,8 +58,8 @@ MIDI キーボードを弾いても音は鳴らず、答えにもなりません
 
 F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。
 そこで「この端末に成績を保存する」を選んだときだけ、
-答えを ~/.local/share/velmora/ に保存します
-(設定は ~/.config/velmora/)。
+答えを %1 に保存します
+(設定は %2)。
 「記録を削除」で保存した記録を消せます。</source>
         <translation>Comment jouer
 
@@ -83,10 +83,14 @@ les touches MIDI ne sonnent pas et ne donnent pas de réponse.
 De même tant que le verdict ou cette aide est ouvert.
 
 F2 ouvre la fenêtre des progrès (réussite par note, notes confondues, jour par jour).
-Vos réponses ne sont enregistrées, dans ~/.local/share/velmora/,
+Vos réponses ne sont enregistrées, dans %1,
 que si vous y cochez « Garder mes progrès sur cet ordinateur »
-(le réglage dans ~/.config/velmora/).
+(le réglage dans %2).
 « Effacer l&apos;historique » y efface ce qui a été enregistré.</translation>
+    </message>
+    <message>
+        <source>(ホームフォルダーがないため、この回の間だけ)</source>
+        <translation>(nulle part : il n&apos;y a pas de dossier personnel, donc pour cette partie seulement)</translation>
     </message>
 </context>
 <context>
@@ -725,6 +729,25 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     </message>
 </context>
 <context>
+    <name>ProgressHost</name>
+    <message>
+        <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
+        <translation>Un autre programme utilise le fichier d&apos;historique. Fermez ce programme et réessayez.</translation>
+    </message>
+    <message>
+        <source>記録のファイルが壊れていました (%1 に移しました)。</source>
+        <translation>Le fichier d&apos;historique était endommagé (il a été déplacé vers %1).</translation>
+    </message>
+    <message>
+        <source>記録を読めませんでした (%1)。</source>
+        <translation>L&apos;historique n&apos;a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>記録のファイルそのものには書き出せません。別のファイルを選んでください。</source>
+        <translation>Impossible d&apos;exporter dans le fichier d&apos;historique lui-même. Choisissez un autre fichier.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Velmora の成績</source>
@@ -745,10 +768,6 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     <message>
         <source>この端末に成績を保存する(&amp;K)</source>
         <translation>&amp;Garder mes progrès sur cet ordinateur</translation>
-    </message>
-    <message>
-        <source>答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。</source>
-        <translation>Chaque réponse est enregistrée dans ~/.local/share/velmora/. Décocher n&apos;efface rien.</translation>
     </message>
     <message>
         <source>苦手な音を多めに出題する(&amp;W)</source>
@@ -837,6 +856,38 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     <message>
         <source>削除できませんでした: %1</source>
         <translation>Effacement impossible : %1</translation>
+    </message>
+    <message>
+        <source>ホームフォルダーがないため、記録はこの回の間だけ残ります。</source>
+        <translation>Il n&apos;y a pas de dossier personnel : les réponses ne sont gardées que pour cette partie.</translation>
+    </message>
+    <message>
+        <source>答えるたびに %1 に記録します。切っても記録は消えません。</source>
+        <translation>Chaque réponse est enregistrée dans %1. Décocher n&apos;efface rien.</translation>
+    </message>
+    <message>
+        <source>置き換える(&amp;O)</source>
+        <translation>&amp;Remplacer</translation>
+    </message>
+    <message>
+        <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
+        <translation>Réponses pas encore enregistrées : %1 (enregistrées dès que le fichier est utilisable ; perdues si ce n&apos;est pas fait avant la fin du jeu)</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Lecture…</translation>
+    </message>
+    <message>
+        <source>%1 はもうあります。置き換えますか？</source>
+        <translation>%1 existe déjà. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>書き出しています…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>削除しています…</source>
+        <translation>Effacement…</translation>
     </message>
 </context>
 <context>

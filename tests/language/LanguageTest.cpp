@@ -402,7 +402,8 @@ private slots:
         const Translation translation(Row(code));
         const QTemporaryDir dir;
         QString error;
-        QVERIFY(!WriteAnswersCsv(dir.filePath(QStringLiteral("gone/answers.csv")), {}, error));
+        AnswersCsvWriter csv(dir.filePath(QStringLiteral("gone/answers.csv")));
+        QVERIFY(!csv.Open(error));
         QCOMPARE(SystemReason(error), missingFolder);
         // As QSaveFile reports a file system mounted read-only, which a test cannot mount.
         QCOMPARE(SystemReason(qt_error_string(EROFS)), readOnly);
