@@ -1,6 +1,7 @@
 """The committed pitch table against the installed default soundfont: a fixed sample of cells, every
-class among them, rendered and measured again must agree with the table; and the measure itself must
-be right on the survey's synthetic tones."""
+class among them, rendered and measured again must agree with the table; the measure itself must be
+right on the survey's synthetic tones; and the game's own sound, the faulty cells taken from
+elsewhere, must sound the notes asked."""
 
 import os
 import sys
@@ -11,6 +12,7 @@ import pitch_survey  # noqa: E402
 
 TABLE = os.path.join(os.environ['VELMORA_SOURCE_DIR'], 'res', 'pitch', 'FluidR3_GM.tsv')
 SOUNDFONT = '/usr/share/sounds/sf2/default-GM.sf2'
+SECOND_SOUNDFONT = '/usr/share/sounds/sf2/TimGM6mb.sf2'
 RENDERER = os.environ['VELMORA_PITCH_RENDER']
 # (program, note, class in the table)
 SAMPLE = [
@@ -23,6 +25,10 @@ SAMPLE = [
     (127, 72, 'pitchless'),
     (43, 60, 'silent'), (43, 72, 'silent'), (58, 80, 'silent'), (67, 76, 'silent'),
 ]
+
+# Faulty cells of the sample that nothing can mend: neither the second soundfont nor any program of
+# the family is ok there.
+LEFT_AS_IS = [(116, 60)]
 
 
 class PitchTableTest(unittest.TestCase):
@@ -48,6 +54,15 @@ class PitchTableTest(unittest.TestCase):
                     self.assertAlmostEqual(m.spectral_cents, spectral_cents, delta=0.2)
                     self.assertAlmostEqual(m.yin_cents, yin_cents, delta=0.2)
                 self.assertAlmostEqual(m.clarity, clarity, delta=0.002)
+
+    def test_the_game_sounds_the_notes_the_table_finds_faulty(self):
+        if not os.path.exists(SOUNDFONT) or not os.path.exists(SECOND_SOUNDFONT):
+            self.skipTest('needs fluid-soundfont-gm and timgm6mb-soundfont')
+        faulty = [(p, n) for p, n, kind in SAMPLE if kind in ('off', 'wrong', 'silent') and (p, n) not in LEFT_AS_IS]
+        measured = pitch_survey.measure(RENDERER, pitch_survey.GAME, faulty)
+        for program, note in faulty:
+            with self.subTest(program=program, note=note):
+                self.assertEqual(measured[program, note].kind, 'ok', measured[program, note])
 
 
 if __name__ == '__main__':

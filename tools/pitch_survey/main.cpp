@@ -4,6 +4,9 @@
 //
 //   pitch_render SOUNDFONT FIRST_NOTE LAST_NOTE PROGRAM...
 //
+// SOUNDFONT is played as it is, as --soundfont plays it; "--game" plays the installed soundfonts as
+// the game does by default, its faulty notes taken from elsewhere.
+//
 // For each cell, in the order asked: three little-endian int32 (program, note, frames), then the
 // frames as float32, the mean of the two channels.
 #include <atomic>
@@ -40,8 +43,9 @@ public:
     explicit OfflineEngine(const std::string& soundfont)
     {
         FluidSynthOutput::Options options;
-        options.soundfont = soundfont;
-        options.systemSoundfonts = false;
+        const bool game = soundfont == "--game";
+        options.soundfont = game ? std::string() : soundfont;
+        options.systemSoundfonts = game;
         options.audioOutputs = {"offline"};
         options.makeOutput = [this](const std::string&, const AudioOutputSetup& setup) {
             m_renderer = &setup.renderer;

@@ -4,6 +4,10 @@ Play sends it (pitch_render) and measured (harness/pitch.py), printed as a table
 each class. It first checks its measure on synthetic tones and refuses to go on when one fails.
 
     pitch_survey.py --renderer build/tools/pitch_survey/pitch_render SOUNDFONT [--output FILE]
+    pitch_survey.py --renderer build/tools/pitch_survey/pitch_render --game
+
+SOUNDFONT is measured as it is (as `velmora --soundfont SOUNDFONT` plays it); --game measures what the
+game plays by default, the default soundfont's faulty notes taken from elsewhere.
 """
 
 import argparse
@@ -19,6 +23,8 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 from harness import pitch  # noqa: E402
 
+# What pitch_render takes for the game's own sound.
+GAME = '--game'
 FIRST_NOTE = 48
 LAST_NOTE = 83
 PROGRAMS = 128
@@ -131,13 +137,16 @@ def figure(value):
 
 
 def table_lines(soundfont, results, first, last):
-    lines = ['# The pitch of every cell of a soundfont, measured by tools/pitch_survey (docs/pitch-survey.md).',
-             '# soundfont\t%s' % os.path.basename(os.path.realpath(soundfont)),
-             '# bytes\t%d' % os.path.getsize(soundfont),
-             '# sha256\t%s' % sha256(soundfont),
-             '# notes\t%d-%d' % (first, last),
-             '# ok within %.0f c; pitchless below clarity %.2f' % (pitch.OK_CENTS, pitch.CLARITY_MIN),
-             '# program\tnote\tclass\tyin_cents\tspectral_cents\tclarity']
+    lines = ['# The pitch of every cell of a soundfont, measured by tools/pitch_survey (docs/pitch-survey.md).']
+    if soundfont == GAME:
+        lines.append('# soundfont\tthe game\'s own, with the substitutions')
+    else:
+        lines += ['# soundfont\t%s' % os.path.basename(os.path.realpath(soundfont)),
+                  '# bytes\t%d' % os.path.getsize(soundfont),
+                  '# sha256\t%s' % sha256(soundfont)]
+    lines += ['# notes\t%d-%d' % (first, last),
+              '# ok within %.0f c; pitchless below clarity %.2f' % (pitch.OK_CENTS, pitch.CLARITY_MIN),
+              '# program\tnote\tclass\tyin_cents\tspectral_cents\tclarity']
     for (program, note), m in sorted(results.items()):
         fields = (program, note, m.kind, figure(m.yin_cents), figure(m.spectral_cents), m.clarity)
         lines.append('%d\t%d\t%s\t%s\t%s\t%.3f' % fields)
@@ -179,6 +188,7 @@ def main():
     parser.add_argument('--last', type=int, default=LAST_NOTE)
     parser.add_argument('--jobs', type=int, default=min(6, os.cpu_count() or 1))
     parser.add_argument('--self-check', action='store_true', help='only check the measure')
+    parser.add_argument('--game', action='store_true', help="measure the game's own sound")
     args = parser.parse_args()
 
     failures = self_check()
@@ -190,8 +200,10 @@ def main():
     if args.self_check:
         print('pitch_survey: the measure is right on %d synthetic tones' % len(synthetic_cases()))
         return 0
+    if args.game:
+        args.soundfont = GAME
     if not args.soundfont or not args.renderer:
-        parser.error('a soundfont and --renderer are needed')
+        parser.error('a soundfont (or --game) and --renderer are needed')
 
     started = time.monotonic()
     cells = [(p, n) for p in range(PROGRAMS) for n in range(args.first, args.last + 1)]
