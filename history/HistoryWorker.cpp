@@ -510,18 +510,27 @@ ProgressSummary HistoryWorker::SqlSummary()
     ProgressSummary summary;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT question_note, answered_note, count(*) FROM answers GROUP BY 1, 2"))) {
+    if (!q.exec(QStringLiteral("SELECT question_program, question_note, answered_note, count(*) FROM answers "
+                               "GROUP BY 1, 2, 3"))) {
         m_readFailed = true;
         Report(q.lastError(), QStringLiteral("read the history"));
         return summary;
     }
     while (q.next()) {
-        const int asked = NoteIndex(q.value(0).toInt());
-        const int answered = NoteIndex(q.value(1).toInt());
-        const qint64 n = q.value(2).toLongLong();
+        Answer answer;
+        answer.questionProgram = q.value(0).toInt();
+        answer.questionNote = static_cast<std::uint8_t>(q.value(1).toInt());
+        answer.answeredNote = static_cast<std::uint8_t>(q.value(2).toInt());
+        const int asked = NoteIndex(q.value(1).toInt());
+        const int answered = NoteIndex(q.value(2).toInt());
+        const qint64 n = q.value(3).toLongLong();
         summary.answers += n;
-        if (asked >= 0 && answered >= 0)
+        if (OnPitchlessProgram(answer)) {
+            summary.pitchless.total += n;
+            summary.pitchless.right += answer.Correct() ? n : 0;
+        } else if (asked >= 0 && answered >= 0) {
             summary.confusion[static_cast<std::size_t>(asked)][static_cast<std::size_t>(answered)] += n;
+        }
     }
     q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers "
                           "GROUP BY local_day ORDER BY local_day"));

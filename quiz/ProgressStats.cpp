@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "PitchTable.h"
+
 std::optional<double> Tally::Accuracy() const
 {
     if (total == 0)
@@ -11,10 +13,17 @@ std::optional<double> Tally::Accuracy() const
     return static_cast<double>(right) / static_cast<double>(total);
 }
 
+bool OnPitchlessProgram(const Answer& answer)
+{
+    return PitchTable::Pitchless(answer.questionProgram);
+}
+
 ConfusionMatrix Confusion(std::span<const Answer> answers)
 {
     ConfusionMatrix matrix{};
     for (const Answer& a : answers) {
+        if (OnPitchlessProgram(a))
+            continue;
         const int asked = NoteIndex(a.questionNote);
         const int answered = NoteIndex(a.answeredNote);
         if (asked >= 0 && answered >= 0)
@@ -32,6 +41,19 @@ std::array<Tally, NOTE_COUNT> AccuracyByNote(const ConfusionMatrix& confusion)
         tallies[asked].right = confusion[asked][asked];
     }
     return tallies;
+}
+
+Tally PitchlessTally(std::span<const Answer> answers)
+{
+    Tally tally;
+    for (const Answer& a : answers) {
+        if (!OnPitchlessProgram(a))
+            continue;
+        ++tally.total;
+        if (a.Correct())
+            ++tally.right;
+    }
+    return tally;
 }
 
 std::array<Tally, NOTE_COUNT> AccuracyByNote(std::span<const Answer> answers)
@@ -124,6 +146,7 @@ ProgressSummary Summarize(std::span<const Answer> answers)
     ProgressSummary summary;
     summary.answers = static_cast<std::int64_t>(answers.size());
     summary.confusion = Confusion(answers);
+    summary.pitchless = PitchlessTally(answers);
     summary.days = AccuracyByDay(answers);
     summary.programs = AccuracyByProgram(answers);
     summary.medianAnswerMs = MedianAnswerMs(answers);

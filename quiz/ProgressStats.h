@@ -18,6 +18,8 @@ struct Tally {
 };
 
 // counts[asked][answered], by note index (0 = 60 … 12 = 72); the diagonal holds the right answers.
+// Answers to questions on a program without a definite pitch (PitchTable::Pitchless: a seashore, a
+// gunshot) are counted apart, so that no learner's notes are marked down for what nobody could hear.
 using ConfusionMatrix = std::array<std::array<std::int64_t, NOTE_COUNT>, NOTE_COUNT>;
 
 struct DayTally {
@@ -32,9 +34,14 @@ struct ProgramTally {
     bool operator==(const ProgramTally&) const = default;
 };
 
-// Pure functions over a list of answers (any order).
+// Whether the answer's question was on a program without a definite pitch.
+bool OnPitchlessProgram(const Answer& answer);
+
+// Pure functions over a list of answers (any order). The confusion, and the per-note figures drawn
+// from it, leave out the answers on pitchless programs, which PitchlessTally() counts.
 std::array<Tally, NOTE_COUNT> AccuracyByNote(std::span<const Answer> answers);
 ConfusionMatrix Confusion(std::span<const Answer> answers);
+Tally PitchlessTally(std::span<const Answer> answers);
 // Mean of |answered - asked| in semitones; none without answers.
 std::optional<double> MeanAbsoluteError(std::span<const Answer> answers);
 // Median of the answer times that are known (the mean of the two middle ones for an even count);
@@ -50,7 +57,8 @@ std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers);
 // aggregate queries produce, so 200 000 stored answers need not be loaded one by one.
 struct ProgressSummary {
     std::int64_t answers = 0;
-    ConfusionMatrix confusion{};
+    ConfusionMatrix confusion{};         // without the answers on pitchless programs
+    Tally pitchless;                     // the answers on pitchless programs
     std::vector<DayTally> days;          // calendar order
     std::vector<ProgramTally> programs;  // by program number
     std::optional<double> medianAnswerMs;
