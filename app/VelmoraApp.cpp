@@ -54,6 +54,14 @@ const char* const HELP_TEXT =
                                      "答えを ~/.local/share/velmora/ に保存します\n"
                                      "(設定は ~/.config/velmora/)。\n"
                                      "「記録を削除」で保存した記録を消せます。");
+// Shown below HELP_TEXT: which notes the game takes from elsewhere, and why (docs/pitch-survey.md).
+const char* const SOUND_HELP_TEXT = QT_TRANSLATE_NOOP(
+    "CVelmoraApp", "音について\n\n"
+                   "標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります\n"
+                   "(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。\n"
+                   "その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。\n"
+                   "リストには選んだ楽器の名前がそのまま出ます。\n"
+                   "--soundfont で選んだ音源は、そのまま鳴ります。");
 
 // Adds `option` to `parser`.
 QCommandLineOption Added(QCommandLineParser& parser, const QCommandLineOption& option)
@@ -270,7 +278,9 @@ bool CVelmoraApp::InitInstance()
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
-                    QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT), QMessageBox::Ok, owner);
+                    QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT) + QStringLiteral("\n\n") +
+                        QCoreApplication::translate(HELP_CONTEXT, SOUND_HELP_TEXT),
+                    QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

@@ -88,6 +88,22 @@ are your answers stored, in ~/.local/share/velmora/
 (the setting in ~/.config/velmora/).
 &quot;Delete history&quot; there deletes what was stored.</translation>
     </message>
+    <message>
+        <source>音について
+
+標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります
+(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。
+その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。
+リストには選んだ楽器の名前がそのまま出ます。
+--soundfont で選んだ音源は、そのまま鳴ります。</source>
+        <translation>About the sound
+
+The default soundfont (FluidR3_GM) sounds some notes at another pitch than they name, or not at all
+(the drawbar organ two octaves low, the contrabass silent from C4 up).
+Those notes alone are played by the same instrument of the small soundfont TimGM6mb, or by a near instrument of the same family.
+The lists still show the instrument you chose.
+A soundfont chosen with --soundfont plays as it is.</translation>
+    </message>
 </context>
 <context>
     <name>CVelmoraDlg</name>

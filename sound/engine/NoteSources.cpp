@@ -30,7 +30,8 @@ std::vector<int> Kin(int program)
 }
 
 // The family's program to take the note from: the nearest ok on every note surveyed, else the nearest
-// ok on the game's octave and on this note, else the nearest ok on this note; -1 when none is.
+// ok on the game's octave and on this note; -1 when none is. A program ok on only some notes would
+// change the instrument from key to key.
 int FamilySubstitute(int program, int note)
 {
     const std::vector<int> kin = Kin(program);
@@ -39,9 +40,6 @@ int FamilySubstitute(int program, int note)
             return q;
     for (int q : kin)
         if (PitchTable::OkOnRange(q, OCTAVE_FIRST, OCTAVE_LAST) && Ok(q, note))
-            return q;
-    for (int q : kin)
-        if (Ok(q, note))
             return q;
     return -1;
 }

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"OutsideTheSurveyAsItIs", 43, 90, true, {Soundfont::Main, 43}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every cell taken from elsewhere is ok where it is taken from; every cell left faulty has no ok
-// source in its family.
+// Every cell taken from elsewhere is ok where it is taken from; every cell left faulty has no program
+// in its family that is ok on the game's octave and on that note.
 TEST(NoteSourcesTableTest, TakesOnlyOkCellsAndLeavesOnlyThoseWithoutOne)
 {
     for (bool secondLoaded : {true, false}) {
@@ -71,7 +71,8 @@ TEST(NoteSourcesTableTest, TakesOnlyOkCellsAndLeavesOnlyThoseWithoutOne)
                     EXPECT_EQ(s.program / 8, program / 8) << "another family";
                 } else if (kind == PitchClass::Wrong || kind == PitchClass::Silent || kind == PitchClass::Off) {
                     for (int q = program / 8 * 8; q < program / 8 * 8 + 8 && !PitchTable::Pitchless(program); ++q)
-                        EXPECT_NE(PitchTable::ClassOf(q, note), PitchClass::Ok) << "program " << q << " was ok";
+                        EXPECT_FALSE(PitchTable::OkOnRange(q, 60, 72) && PitchTable::ClassOf(q, note) == PitchClass::Ok)
+                            << "program " << q << " was ok";
                 }
             }
         }
