@@ -114,7 +114,7 @@ def measure(session, args, build, logs, table, raw):
     """Runs the chosen sections on `session`, adding their rows to `table` and their figures to `raw`."""
     sections = set(args.only.split(","))
     probe = os.path.join(build, "bench", "probe", "window_probe")
-    subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
+    subjects = startup.subjects(build, keyboard_picture(logs), not args.no_solfege)
     game = subjects[0]
     if {"1", "2"} & sections:
         result = startup.measure(session, probe, subjects, args.rounds, logs, progress)

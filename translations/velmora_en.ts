@@ -799,6 +799,10 @@ A soundfont chosen with --soundfont plays as it is.</translation>
         <translation>Answers: %1</translation>
     </message>
     <message>
+        <source>答えた数: %1 (ほかに音の高さのない楽器で %2)</source>
+        <translation>Answers: %1 (and %2 on instruments without a definite pitch)</translation>
+    </message>
+    <message>
         <source>正解率: %1%</source>
         <translation>Accuracy: %1%</translation>
     </message>

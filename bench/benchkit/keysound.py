@@ -117,6 +117,9 @@ def report(table, log):
     missing = sum(1 for n in notes if n.first is None)
     table.note(f"key to sound: {len(notes)} notes, {missing} without a non-silent sample, {log.dropped} records "
                f"dropped, {len(log.outputs)} audio output(s) started")
+    # A note whose program was not ready waits in the queue; its "start" would not show the wait.
+    table.note(f"key to sound: {log.held} program changes held for their samples, the longest "
+               f"{log.longest_hold_ns / 1e6:.1f} ms")
 
 
 def report_floor(table, log, game_log):

@@ -2,6 +2,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -129,6 +130,11 @@ private slots:
         m_host = std::make_unique<ProgressHost>(*m_keeper, m_dlg.get(), [](std::string&) { return &MakeWindow; });
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+        // The piano asks the questions: one drawn at random could be a pitchless program, whose
+        // answers the figures count apart.
+        auto* questionList = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        questionList->setCurrentIndex(1);
+        emit questionList->activated(1);
     }
     void cleanup()
     {
@@ -204,6 +210,22 @@ private slots:
         // The dialog shows nothing of it.
         for (const QLabel* label : m_dlg->findChildren<QLabel*>())
             QVERIFY(label->window() != m_dlg.get());
+    }
+
+    // A question on the seashore (122), which has no definite pitch, is counted apart: the notes'
+    // figures do not move, the count says it.
+    void countsAnswersOnPitchlessProgramsApart()
+    {
+        auto* questionList = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        questionList->setCurrentIndex(122 + 1);
+        emit questionList->activated(122 + 1);
+        OpenWindow();
+        Judge(Beside(1));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0 (ほかに音の高さのない楽器で 1)"));
+        QCOMPARE(Figure("accuracy"), QStringLiteral("正解率: —"));
+        for (int row = 0; row < NOTE_COUNT; ++row)
+            for (int column = 0; column < NOTE_COUNT; ++column)
+                QCOMPARE(Cell(row, column), QString());
     }
 
     void cellColours_data()

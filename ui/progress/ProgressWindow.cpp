@@ -247,7 +247,11 @@ void ProgressWindow::Refresh()
 void ProgressWindow::ShowSummary(const ProgressSummary& summary)
 {
     const Tally overall = Overall(summary.confusion);
-    m_answers->setText(tr("答えた数: %1").arg(overall.total));
+    // Answers on instruments without a definite pitch are counted apart from every figure here.
+    m_answers->setText(
+        summary.pitchless.total > 0
+            ? tr("答えた数: %1 (ほかに音の高さのない楽器で %2)").arg(overall.total).arg(summary.pitchless.total)
+            : tr("答えた数: %1").arg(overall.total));
     const auto accuracy = overall.Accuracy();
     m_accuracy->setText(accuracy ? tr("正解率: %1%").arg(qRound(*accuracy * 100.0)) : tr("正解率: —"));
     const auto error = MeanAbsoluteError(summary.confusion);
