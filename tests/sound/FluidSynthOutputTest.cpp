@@ -775,6 +775,8 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
     const FaultCase c = GetParam();
     if (c.systemSoundfonts && !std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "needs the installed soundfont";
+    if (c.soundfont.starts_with("/usr/share/") && !std::filesystem::exists(c.soundfont))
+        GTEST_SKIP() << "needs " << c.soundfont << " (package fluid-soundfont-gs)";
     const std::string corrupt = MakeCorruptSoundfont();
     const std::string soundfont = c.soundfont == "<corrupt>" ? corrupt : c.soundfont;
 
@@ -821,6 +823,13 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               State::Ready,
                               {"could not be loaded", "using /usr/share/sounds/sf2/default-GM.sf2"}},
+                    // A GS soundfont loads but holds only variation banks: no General MIDI program.
+                    FaultCase{"NoGeneralMidiBankFallsBackToInstalled",
+                              "/usr/share/sounds/sf2/FluidR3_GS.sf2",
+                              true,
+                              State::Ready,
+                              {"FluidR3_GS.sf2 has no General MIDI instruments (no preset in bank 0)",
+                               "using /usr/share/sounds/sf2/default-GM.sf2"}},
                     FaultCase{"MissingFallsBackToInstalled",
                               "/nonexistent/gm.sf2",
                               true,
