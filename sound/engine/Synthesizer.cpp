@@ -1,6 +1,8 @@
 #include "Synthesizer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <fluidsynth.h>
 #include <malloc.h>
@@ -114,37 +116,51 @@ void Synthesizer::LoadSoundfont(const std::string& given, bool systemSoundfonts,
         SetState(loadFailed ? SoundfontState::Failed : SoundfontState::Missing);
         return;
     }
-    LoadSecond(choice.path, given, second);
+    UseSources(choice.path, given, second);
     // Parsing the soundfont leaves megabytes of freed heap behind; give them back to the system.
     malloc_trim(0);
     SetState(SoundfontState::Ready);
 }
 
-void Synthesizer::LoadSecond(const std::string& chosen, const std::string& given, const std::string& second)
+void Synthesizer::UseSources(const std::string& chosen, const std::string& given, const std::string& second)
 {
     // A soundfont the player named plays as it is: the table belongs to the default one.
-    if (chosen == given || second.empty() || FileBytes(chosen) != PitchTable::Bytes(PitchTable::Soundfont::Main))
+    if (chosen == given || FileBytes(chosen) != PitchTable::Bytes(PitchTable::Soundfont::Main))
         return;
-    bool secondLoaded = false;
-    if (CheckSoundfontFile(second) != SoundfontFileState::Usable) {
+    m_sourcesWithoutSecond = NoteSources::FromPitchTable(false);
+    const bool there = !second.empty() && CheckSoundfontFile(second) == SoundfontFileState::Usable;
+    const bool usable = there && FileBytes(second) == PitchTable::Bytes(PitchTable::Soundfont::Second);
+    if (!second.empty() && !usable)
         std::fprintf(stderr,
-                     "velmora: the second soundfont %s is missing, a few instruments play their faulty notes "
-                     "from their nearest relative instead: install timgm6mb-soundfont\n",
-                     second.c_str());
-    } else if (FileBytes(second) == PitchTable::Bytes(PitchTable::Soundfont::Second)) {
-        const GlibWarningsMuted muted;
-        const int id = fluid_synth_sfload(m_synth, second.c_str(), 0);
-        secondLoaded = id != FLUID_FAILED;
-        if (secondLoaded)
-            m_soundfontIds[Index(NoteSources::Soundfont::Second)] = id;
-        else
-            std::fprintf(stderr,
-                         "velmora: the second soundfont %s could not be loaded, a few instruments play their "
-                         "faulty notes from their nearest relative instead: reinstall timgm6mb-soundfont\n",
-                         second.c_str());
+                     "velmora: the second soundfont %s is %s, a few instruments play their faulty notes from their "
+                     "nearest relative instead: %s timgm6mb-soundfont\n",
+                     second.c_str(), there ? "not the version the game measured" : "missing",
+                     there ? "reinstall" : "install");
+    // Loaded only when a program first needs it: most programs never do, and it costs the game some
+    // 10 ms of loading and 5 MiB (docs/pitch-survey.md).
+    if (usable) {
+        m_sources = NoteSources::FromPitchTable(true);
+        m_secondToLoad = second;
     }
-    m_sources = NoteSources::FromPitchTable(secondLoaded);
-    m_sourcesInUse.store(&m_sources, std::memory_order_release);
+    m_sourcesInUse.store(usable ? &m_sources : &m_sourcesWithoutSecond, std::memory_order_release);
+}
+
+void Synthesizer::LoadSecond()
+{
+    const std::string path = std::exchange(m_secondToLoad, {});
+    const GlibWarningsMuted muted;
+    const int id = fluid_synth_sfload(m_synth, path.c_str(), 0);
+    if (id != FLUID_FAILED) {
+        m_soundfontIds[Index(NoteSources::Soundfont::Second)] = id;
+        return;
+    }
+    // No pinned program takes a note from it yet (pinning the first one brought us here), so none
+    // has presets pinned that the other table does not name.
+    std::fprintf(stderr,
+                 "velmora: the second soundfont %s could not be loaded, a few instruments play their faulty notes "
+                 "from their nearest relative instead: reinstall timgm6mb-soundfont\n",
+                 path.c_str());
+    m_sourcesInUse.store(&m_sourcesWithoutSecond, std::memory_order_release);
 }
 
 bool Synthesizer::PinWanted()
@@ -175,15 +191,25 @@ bool Synthesizer::PinWanted()
     return true;
 }
 
+std::vector<NoteSources::Source> Synthesizer::SourcesOf(int program) const
+{
+    const NoteSources* sources = m_sourcesInUse.load();
+    if (sources)
+        return sources->SourcesOf(program);
+    return {{NoteSources::Soundfont::Main, static_cast<std::uint8_t>(program)}};
+}
+
 // Pinned, a preset's samples stay loaded while no channel plays it, and a program change to it on
 // the audio thread loads nothing. A preset missing from the soundfont just stays cold; its notes
 // report it.
 void Synthesizer::Pin(int program)
 {
-    const NoteSources* sources = m_sourcesInUse.load();
-    const std::vector<NoteSources::Source> used =
-        sources ? sources->SourcesOf(program)
-                : std::vector<NoteSources::Source>{{NoteSources::Soundfont::Main, static_cast<std::uint8_t>(program)}};
+    std::vector<NoteSources::Source> used = SourcesOf(program);
+    const auto fromSecond = [](const NoteSources::Source& s) { return s.soundfont == NoteSources::Soundfont::Second; };
+    if (!m_secondToLoad.empty() && std::any_of(used.begin(), used.end(), fromSecond)) {
+        LoadSecond();
+        used = SourcesOf(program);
+    }
     for (const NoteSources::Source& source : used)
         if (m_pins[Index(source.soundfont)][source.program]++ == 0)
             (void)fluid_synth_pin_preset(m_synth, SoundfontId(source.soundfont), 0, source.program);
@@ -193,11 +219,7 @@ void Synthesizer::Pin(int program)
 void Synthesizer::Unpin(int program)
 {
     m_pinned[program].store(false, std::memory_order_release);
-    const NoteSources* sources = m_sourcesInUse.load();
-    const std::vector<NoteSources::Source> used =
-        sources ? sources->SourcesOf(program)
-                : std::vector<NoteSources::Source>{{NoteSources::Soundfont::Main, static_cast<std::uint8_t>(program)}};
-    for (const NoteSources::Source& source : used)
+    for (const NoteSources::Source& source : SourcesOf(program))
         if (--m_pins[Index(source.soundfont)][source.program] == 0)
             (void)fluid_synth_unpin_preset(m_synth, SoundfontId(source.soundfont), 0, source.program);
 }
@@ -208,8 +230,10 @@ void Synthesizer::Free()
     delete_fluid_settings(m_settings);
     m_synth = nullptr;
     m_settings = nullptr;
-    m_soundfontIds = {-1, -1};
+    for (std::atomic<int>& id : m_soundfontIds)
+        id = -1;
     m_sourcesInUse = nullptr;
+    m_secondToLoad.clear();
     m_pins = {};
     for (std::atomic<bool>& pinned : m_pinned)
         pinned = false;

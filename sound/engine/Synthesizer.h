@@ -49,8 +49,9 @@ public:
     bool Make(const FileCallbacks& file);
     // Worker: loads the soundfont `given` names, else the installed ones when `systemSoundfonts`;
     // says in one line on stderr what went wrong on the way. When the one loaded is the default
-    // soundfont the pitch table was measured on, `second` is loaded beside it and the notes the
-    // table finds wrong are taken from elsewhere (NoteSources).
+    // soundfont the pitch table was measured on, the notes the table finds wrong are taken from
+    // elsewhere (NoteSources), some of them from `second`, loaded beside it when the first program
+    // that needs it is pinned.
     void LoadSoundfont(const std::string& given, bool systemSoundfonts, const std::string& second);
     // Worker: loads the programs wanted and not loaded yet, letting go of those no longer wanted;
     // false when there was nothing to do.
@@ -63,7 +64,7 @@ public:
     // null when every note plays as the soundfont has it; the FluidSynth id of a soundfont; whether
     // every soundfont preset the program's notes come from is pinned (or is not there to pin).
     const NoteSources* Sources() const { return m_sourcesInUse.load(std::memory_order_acquire); }
-    int SoundfontId(NoteSources::Soundfont soundfont) const { return m_soundfontIds[Index(soundfont)]; }
+    int SoundfontId(NoteSources::Soundfont soundfont) const { return m_soundfontIds[Index(soundfont)].load(); }
     bool Pinned(int program) const { return m_pinned[program & 0x7F].load(std::memory_order_acquire); }
     fluid_settings_t* Settings() const { return m_settings; }
 
@@ -83,9 +84,13 @@ private:
     static constexpr std::size_t Index(NoteSources::Soundfont soundfont) { return static_cast<std::size_t>(soundfont); }
 
     void SetState(SoundfontState state);
-    // Worker: when the main soundfont is the default one, loads the second and takes the table's
-    // substitutions into use.
-    void LoadSecond(const std::string& chosen, const std::string& given, const std::string& second);
+    // Worker: when the main soundfont is the default one, takes the table's substitutions into use,
+    // those from the second soundfont where it is there.
+    void UseSources(const std::string& chosen, const std::string& given, const std::string& second);
+    // Worker: loads the second soundfont, once; without it, takes the substitutions that need none.
+    void LoadSecond();
+    // Worker: the presets the program's notes come from, its own first.
+    std::vector<NoteSources::Source> SourcesOf(int program) const;
     // Worker: pins or unpins every preset the program's notes come from, counting the programs that
     // share one.
     void Pin(int program);
@@ -94,9 +99,14 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     // Written by the worker before the soundfont is ready.
-    std::array<int, 2> m_soundfontIds{-1, -1};
+    std::array<std::atomic<int>, 2> m_soundfontIds{-1, -1};
+    // The substitutions with the second soundfont and without it; the audio thread reads the one in
+    // use, and both stay while the synthesizer does.
     NoteSources m_sources;
+    NoteSources m_sourcesWithoutSecond;
     std::atomic<const NoteSources*> m_sourcesInUse{nullptr};
+    // Worker only: the second soundfont's file, until it is loaded or found unloadable.
+    std::string m_secondToLoad;
     // Worker only: how many pinned programs use each preset, soundfont by soundfont.
     std::array<std::array<int, NoteSources::PROGRAMS>, 2> m_pins{};
     std::array<std::atomic<bool>, NoteSources::PROGRAMS> m_pinned{};

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Sound, SampleLoading,
                          testing::Values(LoadingCase{"OneProgram", {73}, {73}},
                                          LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
                                          LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}},
+                                         // Their C5 comes from the second soundfont (43) and from
+                                         // another program (16 from 20), pinned with them.
+                                         LoadingCase{"NotesFromElsewhere", {43, 16}, {43, 16, 43}},
                                          // Named by no hint: its note waits for the worker to load it.
                                          LoadingCase{"NotNamedAhead", {}, {19}}),
                          [](const auto& info) { return std::string(info.param.name); });
