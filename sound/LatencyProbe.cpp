@@ -176,6 +176,6 @@ void LatencyProbe::Write(std::ostream& out) const
             WriteTime(out, time);
         out << '\n';
     }
-    out << "held " << Held() << ' ' << LongestHold() << '\n';
     out << "dropped " << Dropped() << '\n';
+    out << "held " << Held() << ' ' << LongestHold() << '\n';
 }
