@@ -1,7 +1,6 @@
 #include "NoteSources.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "PitchTable.h"
 
@@ -19,13 +18,12 @@ bool Ok(int program, int note, PitchTable::Soundfont soundfont = PitchTable::Sou
 // The other programs of the family, nearest first (the lower one of two as near).
 std::vector<int> Kin(int program)
 {
-    std::vector<int> kin;
     const int first = program / FAMILY * FAMILY;
-    for (int q = first; q < first + FAMILY; ++q)
-        if (q != program)
-            kin.push_back(q);
-    std::stable_sort(kin.begin(), kin.end(),
-                     [program](int a, int b) { return std::abs(a - program) < std::abs(b - program); });
+    std::vector<int> kin;
+    for (int distance = 1; distance < FAMILY; ++distance)
+        for (int q : {program - distance, program + distance})
+            if (q >= first && q < first + FAMILY)
+                kin.push_back(q);
     return kin;
 }
 
