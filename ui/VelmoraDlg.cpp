@@ -1,9 +1,7 @@
 #include "VelmoraDlg.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -116,6 +114,9 @@ CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* pa
     font.setPointSize(9);
     setFont(font);
     setFixedSize(DluX(TEMPLATE_WIDTH), DluY(TEMPLATE_HEIGHT));
+    m_questionTimer.setSingleShot(true);
+    m_questionTimer.setTimerType(Qt::PreciseTimer);
+    m_questionTimer.setInterval(TIMED_NOTE_MS);
     CreateControls();
     MapMessages();
 }
@@ -125,6 +126,8 @@ CVelmoraDlg::~CVelmoraDlg()
     // The picture control outlives this object's members: no handler may run from it now.
     m_keyboard->disconnect(this);
     if (m_hMidiOut) {
+        if (m_state.Current() == DialogState::Mode::QuestionSounding)
+            NoteStop(*m_hMidiOut, m_quiz.m_nQuestionNote);
         for (const std::uint8_t note : m_keyHolds.HeldNotes())
             NoteStop(*m_hMidiOut, note);
         m_hMidiOut->Close();
@@ -160,6 +163,7 @@ void CVelmoraDlg::MapMessages()
     connect(m_keyboard, &KeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
     connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
     connect(m_keyboardInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
+    connect(&m_questionTimer, &QTimer::timeout, this, &CVelmoraDlg::OnQuestionNoteEnded);
 }
 
 QWidget* CVelmoraDlg::GetDlgItem(int id) const
@@ -243,10 +247,12 @@ bool CVelmoraDlg::event(QEvent* event)
 {
     // A box opened over the window (the verdict, the help) takes the keyboard and the pointer: the
     // keys held end, as at Play, so its sound is heard alone and no release is waited for.
-    if (event->type() == QEvent::WindowBlocked) {
+    if (event->type() == QEvent::WindowBlocked && m_state.On(DialogState::Event::BoxOpened)) {
         ReleaseTypedKeys();
         ReleaseMidiKeys();
     }
+    if (event->type() == QEvent::WindowUnblocked)
+        m_state.On(DialogState::Event::BoxClosed);
     return QDialog::event(event);
 }
 
@@ -254,7 +260,12 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
     // open list that has the focus takes the letters it types before they reach the dialog.
-    if (const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode())) {
+    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
+    if (key && m_state.GateOf(DialogState::Source::Letters) != DialogState::Gate::Pass) {
+        event->accept();
+        return;
+    }
+    if (key) {
         // A press right behind the release of the same key, at the same time, is the window
         // system's auto-repeat. A letter held down, sounding or not, starts nothing until it has
         // gone up, whatever modifiers come with its repeats.
@@ -325,13 +336,6 @@ int CVelmoraDlg::GetCurSel(const QComboBox* list)
     return list->findText(list->currentText(), Qt::MatchExactly);
 }
 
-void CVelmoraDlg::WaitForQuestionNote(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void CVelmoraDlg::PreloadPrograms()
 {
     if (!m_hMidiOut)
@@ -342,23 +346,30 @@ void CVelmoraDlg::PreloadPrograms()
 
 void CVelmoraDlg::OnBnClickedPlay()
 {
-    const DeferredInput deferred(this);
-    const bool hadFocus = m_play->hasFocus();
+    if (!m_state.On(DialogState::Event::PlayPressed))
+        return;
+    m_heldBack = std::make_unique<DeferredInput>(this);
+    m_playHadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
-    m_playing = true;
     m_recorder.Played(m_momentClock());
     // The question sounds alone: held letters and MIDI keys stop. A MIDI key's release would
     // otherwise end the question note when it is the same note.
     ReleaseTypedKeys();
     ReleaseMidiKeys();
-    if (m_hMidiOut) {
-        TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
-                  [this](int ms) { WaitForQuestionNote(ms); });
-    }
-    m_playing = false;
+    if (m_hMidiOut)
+        StartTimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote);
+    m_questionTimer.start();
+}
+
+void CVelmoraDlg::OnQuestionNoteEnded()
+{
+    if (m_hMidiOut)
+        NoteStop(*m_hMidiOut, m_quiz.m_nQuestionNote);
+    m_state.On(DialogState::Event::QuestionEnded);
     m_play->setEnabled(true);
-    if (hadFocus)
+    if (m_playHadFocus)
         m_play->setFocus();
+    m_heldBack.reset();
 }
 
 void CVelmoraDlg::OnBnClickedChange()
@@ -389,6 +400,8 @@ void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
 // The picture has hit-tested the press and, on a key, holds until the button goes up.
 void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 {
+    if (m_state.GateOf(DialogState::Source::Pointer) != DialogState::Gate::Pass)
+        return;
     // The pointer's hold keeps key releases from the dialog until it ends, so held letters end here.
     ReleaseTypedKeys();
     if (hit.IsNone()) {
@@ -396,6 +409,8 @@ void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
         m_keyboard->SetPicture(m_pictures.Of(hit));
         return;
     }
+    if (m_keyboard->IsHolding())
+        m_state.On(DialogState::Event::HoldStarted);
     const std::uint8_t note = m_quiz.NoteOfKey(hit);
     m_keyHolds.PointerPressed(note);
     PressKey(hit, note, MidiMessage::MAX_VELOCITY);
@@ -404,6 +419,7 @@ void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 // The end of the pointer's hold.
 void CVelmoraDlg::OnKeyboardHoldReleased()
 {
+    m_state.On(DialogState::Event::HoldEnded);
     const std::uint8_t note = m_keyHolds.TakePointerNote();
     if (note != NO_NOTE)
         ReleaseNote(note);
@@ -445,10 +461,7 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 
 void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
 {
-    // A player reaching for the keyboard while the question sounds must not hear two notes; a box
-    // open over the window answers for the pick the window shows, which must stay as it is.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (m_playing || (modal && modal != this))
+    if (m_state.GateOf(DialogState::Source::Midi) != DialogState::Gate::Pass)
         return;
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.
@@ -483,8 +496,12 @@ void CVelmoraDlg::OnBnClickedJudge()
         return;
     m_recorder.Judged(m_quiz, m_momentClock());
     StartFeedbackSound(m_sound, *verdict);
-    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), TranslatedText(VERDICT_TEXT_CONTEXT, VerdictText(*verdict)),
-                    QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.exec();
+    // The box is open until dismissed; the window's input waits on it (BoxOpen) without a loop of
+    // its own.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Text(CAPTION),
+                                TranslatedText(VERDICT_TEXT_CONTEXT, VerdictText(*verdict)), QMessageBox::Ok, this);
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->show();
 }

@@ -2,17 +2,21 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "AnswerRecorder.h"
+#include "DialogState.h"
 #include "KeyHolds.h"
 #include "KeyboardPictures.h"
 #include "NoteInput.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
 
+class DeferredInput;
 class KeyboardPicture;
 class SoundOutput;
 class QComboBox;
@@ -47,6 +51,8 @@ public:
     QWidget* GetDlgItem(int id) const;
     const QuizState& Quiz() const { return m_quiz; }
     const KeyboardPictures& Pictures() const { return m_pictures; }
+    // What the dialog is doing, which decides what each input does.
+    const DialogState& State() const { return m_state; }
     // This run's answers: the first Judge of each question. The dialog only reports to it.
     AnswerRecorder& Recorder() { return m_recorder; }
     // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
@@ -66,7 +72,7 @@ public:
 
     // A MIDI keyboard's keys: pressed and released as above, each at most once per note. While the
     // question sounds or a box is open over the window, keys going down are ignored, and so are
-    // their releases.
+    // their releases (the state's MIDI gate).
     void KeyDown(std::uint8_t note, std::uint8_t velocity) override;
     void KeyUp(std::uint8_t note) override;
 
@@ -91,8 +97,8 @@ private:
     void DecodeNextPicture();
     // The selected index of an instrument list: -1 when its edit field names no entry.
     static int GetCurSel(const QComboBox* list);
-    // The question's one second: repaints go on, input waits until it is over.
-    void WaitForQuestionNote(int milliseconds);
+    // The end of Play's one second: the question note stops and the input held back meanwhile runs.
+    void OnQuestionNoteEnded();
     // Keeps the question's and the keyboard's programs ready to sound without delay.
     void PreloadPrograms();
 
@@ -124,7 +130,11 @@ private:
     SoundOutput& m_sound;
     bool m_initialised = false;
     bool m_firstFramePainted = false;
-    bool m_playing = false;  // the question note sounds
+    DialogState m_state;
+    // Play's one second, and the input held back during it.
+    QTimer m_questionTimer;
+    std::unique_ptr<DeferredInput> m_heldBack;
+    bool m_playHadFocus = false;
     // The notes the pointer, the letter keys and a MIDI keyboard hold down.
     KeyHolds m_keyHolds;
 

@@ -18,6 +18,7 @@
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
+#include "DialogWaits.h"
 #include "HistoryStore.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
@@ -89,12 +90,14 @@ class ProgressWindowTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE)), Qt::LeftButton);
+        QVERIFY(WaitForBoxClosed(*m_dlg));
         QVERIFY(seen);
         m_nowMs += 4000;
     }
     void Play()
     {
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
     }
     void Change()
     {
