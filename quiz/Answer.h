@@ -12,6 +12,10 @@ struct Moment {
     std::int64_t steadyMs = 0;          // a monotonic clock, for durations only
 };
 
+// The local calendar day of a moment, as days since 1970-01-01, from the offset recorded with it:
+// a later change of time zone does not move it to another day.
+std::int32_t LocalDayOf(std::int64_t utcMs, std::int32_t utcOffsetMinutes);
+
 // One question's answer: its first Judge. A question that is never judged leaves no answer.
 struct Answer {
     std::uint8_t questionNote = 0;  // 60 (low C) to 72 (high C)

@@ -37,6 +37,8 @@ std::array<Tally, NOTE_COUNT> AccuracyByNote(std::span<const Answer> answers);
 ConfusionMatrix Confusion(std::span<const Answer> answers);
 // Mean of |answered - asked| in semitones; none without answers.
 std::optional<double> MeanAbsoluteError(std::span<const Answer> answers);
+// The median (the mean of the two middle values for an even count); none for no values.
+std::optional<double> Median(std::vector<std::int64_t> values);
 // Median of the answer times that are known (the mean of the two middle ones for an even count);
 // none when no answer has a time.
 std::optional<double> MedianAnswerMs(std::span<const Answer> answers);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
+
+#include "WeightedDraw.h"
 
 namespace {
 // Keeps the best-known note's weight above zero.
@@ -45,14 +46,6 @@ NoteWeights WeakNotes::Weights() const
 
 int DrawWeighted(const NoteWeights& weights, int randomValue)
 {
-    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
-    // randomValue / (RAND_MAX + 1) lies in [0, 1), so the point lies below the total.
-    const double point = total * (static_cast<double>(randomValue) / (static_cast<double>(RAND_MAX) + 1.0));
-    double sum = 0.0;
-    for (int i = 0; i < NOTE_COUNT; ++i) {
-        sum += weights[static_cast<std::size_t>(i)];
-        if (point < sum)
-            return i;
-    }
-    return NOTE_COUNT - 1;
+    // randomValue / (RAND_MAX + 1) lies in [0, 1).
+    return WeightedIndex(weights, static_cast<double>(randomValue) / (static_cast<double>(RAND_MAX) + 1.0));
 }
