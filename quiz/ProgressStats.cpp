@@ -125,6 +125,19 @@ std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers)
     return TallyBy<ProgramTally>(answers, [](const Answer& a) { return a.questionProgram; });
 }
 
+Tally AccuracyOnFirstKey(std::span<const Answer> answers)
+{
+    Tally tally;
+    for (const Answer& a : answers) {
+        if (!a.OnFirstKey())
+            continue;
+        ++tally.total;
+        if (a.Correct())
+            ++tally.right;
+    }
+    return tally;
+}
+
 ProgressSummary Summarize(std::span<const Answer> answers)
 {
     ProgressSummary summary;
@@ -133,5 +146,6 @@ ProgressSummary Summarize(std::span<const Answer> answers)
     summary.days = AccuracyByDay(answers);
     summary.programs = AccuracyByProgram(answers);
     summary.medianAnswerMs = MedianAnswerMs(answers);
+    summary.onFirstKey = AccuracyOnFirstKey(answers);
     return summary;
 }

@@ -47,6 +47,9 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers);
 std::vector<DayTally> AccuracyByDay(std::span<const Answer> answers);
 // One entry per question program that has answers, by program number.
 std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers);
+// The answers given on the first key sounded (Answer::OnFirstKey): a player who tries keys
+// against the question until one matches scores well overall but not here.
+Tally AccuracyOnFirstKey(std::span<const Answer> answers);
 
 // Everything the progress window shows, in a form both a list of answers and the history's
 // aggregate queries produce, so 200 000 stored answers need not be loaded one by one.
@@ -56,6 +59,7 @@ struct ProgressSummary {
     std::vector<DayTally> days;          // calendar order
     std::vector<ProgramTally> programs;  // by program number
     std::optional<double> medianAnswerMs;
+    Tally onFirstKey;  // answers whose keys sounded are not known are not counted
 
     bool operator==(const ProgressSummary&) const = default;
 };

@@ -153,6 +153,7 @@ private slots:
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
         QCOMPARE(Figure("accuracy"), QStringLiteral("正解率: —"));
+        QCOMPARE(Figure("firstKeyAccuracy"), QStringLiteral("鍵盤を試さずに: —"));
         for (int row = 0; row < NOTE_COUNT; ++row) {
             for (int column = 0; column < NOTE_COUNT; ++column)
                 QCOMPARE(Cell(row, column), QString());
@@ -186,7 +187,14 @@ private slots:
         m_nowMs += 2500;
         for (int pick : picks)
             Judge(Beside(pick));
+        // While the question is open no figure moves: a wrong first Judge's row would name the note.
+        QCoreApplication::processEvents();
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
+        QCOMPARE(Cell(asked, answered), QString());
+        Change();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        // One key sounded before the first Judge, whatever came after it.
+        QCOMPARE(Figure("firstKeyAccuracy"), QStringLiteral("鍵盤を試さずに: %1% (1 問)").arg(picks[0] == 0 ? 100 : 0));
         QCOMPARE(Figure("accuracy"), accuracy);
         QCOMPARE(Figure("meanError"), meanError);
         QCOMPARE(Figure("medianTime"), QStringLiteral("答えるまで (中央値): 2.5 秒"));
@@ -318,6 +326,7 @@ private slots:
         Judge(Beside(0));
         Change();
         Judge(Beside(3));
+        Change();
         Find<QPushButton>("exportCsv")->click();
         auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
         QVERIFY(chooser);
@@ -338,6 +347,7 @@ private slots:
         OpenWindow();
         Find<QCheckBox>("keepHistory")->click();
         Judge(Beside(0));
+        Change();
         m_keeper->Store()->Flush();
         const QString history = m_keeper->HistoryFile();
         QVERIFY(QFile::exists(history));
@@ -381,6 +391,7 @@ private slots:
         Find<QCheckBox>("keepHistory")->click();
         Change();
         Judge(Beside(2));
+        Change();
         Find<QRadioButton>("historyScope")->click();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         Find<QCheckBox>("keepHistory")->click();
@@ -392,13 +403,14 @@ private slots:
     {
         m_keeper->SetKeep(true);
         Judge(Beside(0));
+        Change();
         OpenWindow();
         QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
         QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
-        // Later answers reach the history's figures as they are made.
-        Change();
+        // Later answers reach the history's figures as their questions end.
         Judge(Beside(1));
+        Change();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
     }
 
@@ -410,6 +422,7 @@ private slots:
         Judge(Beside(0));
         Change();
         Judge(Beside(1));
+        Change();
         OpenWindow();
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QProcess holder;
@@ -422,9 +435,9 @@ private slots:
                                      "sys.stdin.read()\n"),
                       HistoryStore::FileIn(HistoryFolder())});
         QVERIFY(holder.waitForReadyRead(10000));
-        Change();
         Judge(Beside(2));
-        QCoreApplication::processEvents();  // the window's refresh after the Judge
+        Change();
+        QCoreApplication::processEvents();  // the window's refresh after the question
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QCOMPARE(holder.state(), QProcess::Running);
         holder.closeWriteChannel();

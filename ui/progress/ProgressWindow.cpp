@@ -62,6 +62,9 @@ void ProgressWindow::CreateControls()
     m_sessionScope->setChecked(true);
     m_answers = MakeFigure(content, "answerCount");
     m_accuracy = MakeFigure(content, "accuracy");
+    m_firstKeyAccuracy = MakeFigure(content, "firstKeyAccuracy");
+    m_firstKeyAccuracy->setToolTip(
+        tr("1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。"));
     m_meanError = MakeFigure(content, "meanError");
     m_medianTime = MakeFigure(content, "medianTime");
     QFont big = m_answers->font();
@@ -116,9 +119,10 @@ void ProgressWindow::CreateControls()
     figures->setHorizontalSpacing(24);
     figures->addWidget(m_answers, 0, 0);
     figures->addWidget(m_accuracy, 0, 1);
+    figures->addWidget(m_firstKeyAccuracy, 0, 2);
     figures->addWidget(m_meanError, 1, 0);
     figures->addWidget(m_medianTime, 1, 1);
-    figures->setColumnStretch(2, 1);
+    figures->setColumnStretch(3, 1);
     // The bars across the window; below them the grid and the days side by side.
     auto* charts = new QGridLayout;
     charts->addWidget(m_noteChart, 0, 0, 1, 2);
@@ -250,6 +254,10 @@ void ProgressWindow::ShowSummary(const ProgressSummary& summary)
     m_answers->setText(tr("答えた数: %1").arg(overall.total));
     const auto accuracy = overall.Accuracy();
     m_accuracy->setText(accuracy ? tr("正解率: %1%").arg(qRound(*accuracy * 100.0)) : tr("正解率: —"));
+    const auto firstKey = summary.onFirstKey.Accuracy();
+    m_firstKeyAccuracy->setText(
+        firstKey ? tr("鍵盤を試さずに: %1% (%2 問)").arg(qRound(*firstKey * 100.0)).arg(summary.onFirstKey.total)
+                 : tr("鍵盤を試さずに: —"));
     const auto error = MeanAbsoluteError(summary.confusion);
     m_meanError->setText(error ? tr("平均のずれ: %1 半音").arg(*error, 0, 'f', 1) : tr("平均のずれ: —"));
     m_medianTime->setText(summary.medianAnswerMs

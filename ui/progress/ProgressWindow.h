@@ -50,6 +50,7 @@ private:
     QRadioButton* m_historyScope = nullptr;
     QLabel* m_answers = nullptr;
     QLabel* m_accuracy = nullptr;
+    QLabel* m_firstKeyAccuracy = nullptr;  // the answers given on the first key sounded
     QLabel* m_meanError = nullptr;
     QLabel* m_medianTime = nullptr;
     AccuracyChart* m_noteChart = nullptr;
