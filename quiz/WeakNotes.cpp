@@ -7,12 +7,13 @@
 
 namespace {
 // Keeps the best-known note's weight above zero.
-constexpr double WEIGHT_FLOOR = 0.25;
+constexpr double WEIGHT_FLOOR = 0.02;
 }  // namespace
 
 double NoteWeight(int recentAnswers, int recentWrong)
 {
-    return WEIGHT_FLOOR + (recentWrong + 1.0) / (recentAnswers + 2.0);
+    const double wrongShare = (recentWrong + 1.0) / (recentAnswers + 2.0);
+    return WEIGHT_FLOOR + wrongShare * wrongShare;
 }
 
 void WeakNotes::Add(const Answer& answer)

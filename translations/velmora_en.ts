@@ -850,6 +850,18 @@ are your answers stored, in ~/.local/share/velmora/
         <source>削除できませんでした: %1</source>
         <translation>Could not delete: %1</translation>
     </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2%</translation>
+    </message>
+    <message>
+        <source>「変更」で出る割合: %1</source>
+        <translation>Chance of each note at the next Change: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

@@ -214,6 +214,27 @@ private slots:
             QVERIFY(label->window() != m_dlg.get());
     }
 
+    // The drill states what it favours: each note's share of the next draw, from its weights.
+    void drillShowsItsShares()
+    {
+        OpenWindow();
+        auto* shares = Find<QLabel>("drillShares");
+        QVERIFY(!shares->isVisible());
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QVERIFY(shares->isVisible());
+        // Nothing answered yet: every note weighs the same, 1 in 13.
+        QVERIFY2(shares->text().startsWith(QStringLiteral("「変更」で出る割合: ド 8%、ド# 8%")),
+                 qPrintable(shares->text()));
+        const int asked = Question();
+        const QString name = Grid()->verticalHeaderItem(asked)->text();
+        Judge(Beside(2));
+        Change();
+        // One wrong answer: (1 + 1) / (1 + 2) squared plus 0.02 = 0.464 against the others' 0.27.
+        QTRY_VERIFY2(shares->text().contains(QStringLiteral("%1 13%").arg(name)), qPrintable(shares->text()));
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QVERIFY(!shares->isVisible());
+    }
+
     void cellColours_data()
     {
         QTest::addColumn<int>("count");

@@ -11,13 +11,16 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "DayChart.h"
+#include "NoteNames.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ void ProgressWindow::CreateControls()
     m_drill = new QCheckBox(tr("苦手な音を多めに出題する(&W)"), content);
     m_drill->setObjectName(QStringLiteral("weakNotesDrill"));
     m_drill->setToolTip(tr("最近まちがえた音や、まだ出ていない音が「変更」で出やすくなります。"));
+    m_drillShares = MakeFigure(content, "drillShares");
+    m_drillShares->setWordWrap(true);
+    m_drillShares->hide();
     m_export = new QPushButton(tr("CSV に書き出す(&E)…"), content);
     m_export->setObjectName(QStringLiteral("exportCsv"));
     m_delete = new QPushButton(tr("記録を削除(&D)…"), content);
@@ -136,6 +142,7 @@ void ProgressWindow::CreateControls()
     auto* settings = new QGridLayout;
     settings->addWidget(m_keep, 0, 0);
     settings->addWidget(m_drill, 1, 0);
+    settings->addWidget(m_drillShares, 2, 0, 1, 3);
     settings->setColumnStretch(1, 1);
     settings->addWidget(m_export, 0, 2);
     settings->addWidget(m_delete, 1, 2);
@@ -158,7 +165,10 @@ void ProgressWindow::CreateControls()
 
     connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
     connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
-    connect(m_drill, &QCheckBox::toggled, this, [this](bool drill) { m_source.SetDrill(drill); });
+    connect(m_drill, &QCheckBox::toggled, this, [this](bool drill) {
+        m_source.SetDrill(drill);
+        ShowDrillShares();
+    });
     connect(m_export, &QPushButton::clicked, this, &ProgressWindow::OnExport);
     connect(m_delete, &QPushButton::clicked, this, &ProgressWindow::OnDelete);
     connect(m_confirmDelete, &QPushButton::clicked, this, &ProgressWindow::OnDeleteConfirmed);
@@ -266,6 +276,21 @@ void ProgressWindow::ShowSummary(const ProgressSummary& summary)
     m_noteChart->SetTallies(AccuracyByNote(summary.confusion));
     m_grid->SetCounts(summary.confusion);
     m_dayChart->SetDays(summary.days);
+    ShowDrillShares();
+}
+
+void ProgressWindow::ShowDrillShares()
+{
+    const std::optional<NoteWeights> weights = m_source.DrillWeights();
+    m_drillShares->setVisible(weights.has_value());
+    if (!weights)
+        return;
+    const double total = std::accumulate(weights->begin(), weights->end(), 0.0);
+    QStringList shares;
+    for (int key = 0; key < NOTE_COUNT; ++key)
+        shares
+            << tr("%1 %2%").arg(NoteName(key)).arg(qRound(100.0 * (*weights)[static_cast<std::size_t>(key)] / total));
+    m_drillShares->setText(tr("「変更」で出る割合: %1").arg(shares.join(tr("、"))));
 }
 
 void ProgressWindow::OnKeepToggled(bool keep)
