@@ -44,6 +44,7 @@ private:
     void SetKeep(bool keep) override;
     bool Drill() override;
     void SetDrill(bool drill) override;
+    std::optional<NoteWeights> DrillWeights() override;
     bool ExportCsv(const QString& file, QString& error) override;
     bool DeleteHistory(QString& error) override;
 

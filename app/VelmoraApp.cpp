@@ -264,6 +264,8 @@ bool CVelmoraApp::InitInstance()
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();
+    // The game's end ends the open question: its answer is kept with the others.
+    dlg.Recorder().EndQuestion();
     return false;
 }
 

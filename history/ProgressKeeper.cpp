@@ -18,7 +18,7 @@ ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, 
       m_historyFolder(std::move(historyFolder)),
       m_setting(std::move(settingFile))
 {
-    m_listener = m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
+    m_listener = m_recorder.Subscribe([this](const Answer& answer, AnswerEvent event) { OnAnswer(answer, event); });
 }
 
 ProgressKeeper::~ProgressKeeper()
@@ -49,27 +49,28 @@ void ProgressKeeper::SetKeep(bool keep)
         return;
     // The answers of this run so far join the history, as the player asked to keep their progress;
     // those stored before keeping was last turned off are there already.
-    const auto& answers = m_recorder.Answers();
-    for (; m_stored < answers.size(); ++m_stored) {
-        Store()->Append(answers[m_stored]);
-        ++m_writes;
-    }
+    StoreEndedAnswers();
     m_drillSeeded = false;
 }
 
-void ProgressKeeper::OnAnswer(const Answer& answer, bool first)
+void ProgressKeeper::StoreEndedAnswers()
 {
-    if (Keep()) {
-        if (first) {
-            Store()->Append(answer);
-            ++m_writes;
-            m_stored = m_recorder.Answers().size();
-        } else if (m_stored == m_recorder.Answers().size()) {
-            Store()->UpdateLastJudgeCount(answer.judgeCount);
-            ++m_writes;
-        }
+    const auto ended = m_recorder.EndedAnswers();
+    for (; m_stored < ended.size(); ++m_stored) {
+        Store()->Append(ended[m_stored]);
+        ++m_writes;
     }
-    if (first && m_drillSeeded)
+}
+
+void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)
+{
+    // An open question's answer changes no figure: the grid and the bars would show which note a
+    // wrong first Judge missed while the verdict still says only higher or lower.
+    if (event != AnswerEvent::Ended)
+        return;
+    if (Keep())
+        StoreEndedAnswers();
+    if (m_drillSeeded)
         m_weakNotes.Add(answer);
     emit Answered();
 }
@@ -89,7 +90,7 @@ std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
         if (Keep())
             m_weakNotes.Add(Store()->RecentAnswers(DRILL_RECENT_ANSWERS));
         else
-            m_weakNotes.Add(m_recorder.Answers());
+            m_weakNotes.Add(m_recorder.EndedAnswers());
         m_drillSeeded = true;
     }
     return m_weakNotes.Weights();
@@ -97,7 +98,7 @@ std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
 
 ProgressSummary ProgressKeeper::SessionSummary() const
 {
-    return Summarize(m_recorder.Answers());
+    return Summarize(m_recorder.EndedAnswers());
 }
 
 ProgressSummary ProgressKeeper::HistorySummary()
@@ -151,7 +152,7 @@ void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete
 bool ProgressKeeper::ExportCsv(const QString& csvFile, QString& error)
 {
     if (!Keep())
-        return WriteAnswersCsv(csvFile, m_recorder.Answers(), error);
+        return WriteAnswersCsv(csvFile, m_recorder.EndedAnswers(), error);
     return Store()->ExportCsv(csvFile, error);
 }
 

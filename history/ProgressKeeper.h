@@ -13,10 +13,10 @@
 
 class HistoryStore;
 
-// What the progress window speaks to: this run's answers (from the dialog's recorder), the
-// history when it is kept, the weak-notes drill. It opens the history only when something needs
-// it (the window's summary, the drill, an answer to store while it is kept), so the game's start
-// reads nothing.
+// What the progress window speaks to: this run's answers (from the dialog's recorder, each once its
+// question has ended), the history when it is kept, the weak-notes drill. It opens the history
+// only when something needs it (the window's summary, the drill, an answer to store while it is
+// kept), so the game's start reads nothing.
 class ProgressKeeper : public QObject {
     Q_OBJECT
 
@@ -38,6 +38,7 @@ public:
     // The weights the next Change draws with: none while the drill is off (the uniform draw).
     std::optional<NoteWeights> NextDrawWeights();
 
+    // This run's figures, from the questions that ended.
     ProgressSummary SessionSummary() const;
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
@@ -58,13 +59,14 @@ public:
     HistoryStore* Store();  // made on first use
 
 signals:
-    // After each Judge with a verdict (first answer or a later Judge of it).
+    // A question with an answer ended (Change, or the game's end): the figures changed.
     void Answered();
     // Fresh figures of the kept history came, asked for by LatestHistorySummary.
     void HistoryRead();
 
 private:
-    void OnAnswer(const Answer& answer, bool first);
+    void OnAnswer(const Answer& answer, AnswerEvent event);
+    void StoreEndedAnswers();
     void OnSummaryRead(const ProgressSummary& summary, bool complete);
     void AskForSummary();
 

@@ -12,6 +12,10 @@ struct Moment {
     std::int64_t steadyMs = 0;          // a monotonic clock, for durations only
 };
 
+// The local calendar day of a moment, as days since 1970-01-01, from the offset recorded with it:
+// a later change of time zone does not move it to another day.
+std::int32_t LocalDayOf(std::int64_t utcMs, std::int32_t utcOffsetMinutes);
+
 // One question's answer: its first Judge. A question that is never judged leaves no answer.
 struct Answer {
     std::uint8_t questionNote = 0;  // 60 (low C) to 72 (high C)
@@ -19,6 +23,10 @@ struct Answer {
     std::int32_t questionProgram = 0;
     std::int32_t keyboardProgram = 0;
     std::int32_t judgeCount = 1;  // Judges made on this question so far (1 at the first)
+    // Keys sounded (the picture's, the letters', a MIDI keyboard's) and Plays made on this question
+    // before its first Judge; none for an answer kept before they were counted.
+    std::optional<std::int32_t> keysSounded;
+    std::optional<std::int32_t> playsBeforeJudge;
     // From the question's first Play to its first Judge; none when it was judged before it was
     // ever played (a guess without hearing it, which no duration describes).
     std::optional<std::int64_t> answerMs;
@@ -26,6 +34,8 @@ struct Answer {
     std::int32_t utcOffsetMinutes = 0;  // the local offset then, as recorded
 
     bool Correct() const { return answeredNote == questionNote; }
+    // Answered on the first key sounded, without trying others against the question.
+    bool OnFirstKey() const { return keysSounded && *keysSounded <= 1; }
     // Positive when the answer lies above the question.
     int ErrorSemitones() const { return int{answeredNote} - int{questionNote}; }
     // The local calendar day of the answer, as days since 1970-01-01, from the offset recorded

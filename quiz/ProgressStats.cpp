@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 std::optional<double> Tally::Accuracy() const
 {
@@ -70,6 +71,20 @@ Tally Overall(const ConfusionMatrix& confusion)
     return overall;
 }
 
+std::optional<double> Median(std::vector<std::int64_t> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    const double upper = static_cast<double>(values[middle]);
+    if (values.size() % 2 == 1)
+        return upper;
+    const double lower =
+        static_cast<double>(*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)));
+    return (lower + upper) / 2.0;
+}
+
 std::optional<double> MedianAnswerMs(std::span<const Answer> answers)
 {
     std::vector<std::int64_t> times;
@@ -78,16 +93,7 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers)
         if (a.answerMs)
             times.push_back(*a.answerMs);
     }
-    if (times.empty())
-        return std::nullopt;
-    const std::size_t middle = times.size() / 2;
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle), times.end());
-    const double upper = static_cast<double>(times[middle]);
-    if (times.size() % 2 == 1)
-        return upper;
-    const double lower =
-        static_cast<double>(*std::max_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle)));
-    return (lower + upper) / 2.0;
+    return Median(std::move(times));
 }
 
 namespace {
@@ -119,6 +125,19 @@ std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers)
     return TallyBy<ProgramTally>(answers, [](const Answer& a) { return a.questionProgram; });
 }
 
+Tally AccuracyOnFirstKey(std::span<const Answer> answers)
+{
+    Tally tally;
+    for (const Answer& a : answers) {
+        if (!a.OnFirstKey())
+            continue;
+        ++tally.total;
+        if (a.Correct())
+            ++tally.right;
+    }
+    return tally;
+}
+
 ProgressSummary Summarize(std::span<const Answer> answers)
 {
     ProgressSummary summary;
@@ -127,5 +146,6 @@ ProgressSummary Summarize(std::span<const Answer> answers)
     summary.days = AccuracyByDay(answers);
     summary.programs = AccuracyByProgram(answers);
     summary.medianAnswerMs = MedianAnswerMs(answers);
+    summary.onFirstKey = AccuracyOnFirstKey(answers);
     return summary;
 }

@@ -37,6 +37,8 @@ std::array<Tally, NOTE_COUNT> AccuracyByNote(std::span<const Answer> answers);
 ConfusionMatrix Confusion(std::span<const Answer> answers);
 // Mean of |answered - asked| in semitones; none without answers.
 std::optional<double> MeanAbsoluteError(std::span<const Answer> answers);
+// The median (the mean of the two middle values for an even count); none for no values.
+std::optional<double> Median(std::vector<std::int64_t> values);
 // Median of the answer times that are known (the mean of the two middle ones for an even count);
 // none when no answer has a time.
 std::optional<double> MedianAnswerMs(std::span<const Answer> answers);
@@ -45,6 +47,9 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers);
 std::vector<DayTally> AccuracyByDay(std::span<const Answer> answers);
 // One entry per question program that has answers, by program number.
 std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers);
+// The answers given on the first key sounded (Answer::OnFirstKey): a player who tries keys
+// against the question until one matches scores well overall but not here.
+Tally AccuracyOnFirstKey(std::span<const Answer> answers);
 
 // Everything the progress window shows, in a form both a list of answers and the history's
 // aggregate queries produce, so 200 000 stored answers need not be loaded one by one.
@@ -54,6 +59,7 @@ struct ProgressSummary {
     std::vector<DayTally> days;          // calendar order
     std::vector<ProgramTally> programs;  // by program number
     std::optional<double> medianAnswerMs;
+    Tally onFirstKey;  // answers whose keys sounded are not known are not counted
 
     bool operator==(const ProgressSummary&) const = default;
 };

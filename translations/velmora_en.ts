@@ -791,6 +791,18 @@ are your answers stored, in ~/.local/share/velmora/
         <translation>Accuracy: —</translation>
     </message>
     <message>
+        <source>鍵盤を試さずに: %1% (%2 問)</source>
+        <translation>Without trying keys: %1% (%2 answers)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: —</source>
+        <translation>Without trying keys: —</translation>
+    </message>
+    <message>
+        <source>1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。</source>
+        <translation>The accuracy of the answers given on the first key sounded. Trying key after key until one matches does not raise it.</translation>
+    </message>
+    <message>
         <source>平均のずれ: %1 半音</source>
         <translation>Mean error: %1 semitones</translation>
     </message>
@@ -837,6 +849,18 @@ are your answers stored, in ~/.local/share/velmora/
     <message>
         <source>削除できませんでした: %1</source>
         <translation>Could not delete: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2%</translation>
+    </message>
+    <message>
+        <source>「変更」で出る割合: %1</source>
+        <translation>Chance of each note at the next Change: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

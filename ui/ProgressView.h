@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "ProgressStats.h"
+#include "WeakNotes.h"
 
 class QWidget;
 
@@ -20,6 +22,8 @@ public:
     virtual void SetKeep(bool keep) = 0;
     virtual bool Drill() = 0;
     virtual void SetDrill(bool drill) = 0;
+    // The weights the next Change draws with while the drill is on; none while it is off.
+    virtual std::optional<NoteWeights> DrillWeights() = 0;
     // One row per answer: the kept history when it is kept, else this run's answers.
     virtual bool ExportCsv(const QString& file, QString& error) = 0;
     virtual bool DeleteHistory(QString& error) = 0;
@@ -42,5 +46,5 @@ public:
 // (so the dialog's modal run does not block its input). A version goes up whenever an interface
 // above changes.
 using ProgressViewFactory = ProgressView* (*)(ProgressSource& source, QWidget* dialog);
-inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v1";
+inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v2";
 inline constexpr const char* PROGRESS_MODULE_FILE = "velmora-progress.so";

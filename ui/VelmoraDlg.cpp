@@ -374,6 +374,8 @@ void CVelmoraDlg::OnQuestionNoteEnded()
 
 void CVelmoraDlg::OnBnClickedChange()
 {
+    // The question's answer is final before the drill draws the next from the answers.
+    m_recorder.EndQuestion();
     const std::optional<NoteWeights> weights = m_drawWeights ? m_drawWeights() : std::nullopt;
     if (weights)
         m_quiz.NewQuestion(GetCurSel(m_questionInstrument), *weights);
@@ -443,6 +445,7 @@ void CVelmoraDlg::StrikeKey(KeyHit key, std::uint8_t note, std::uint8_t velocity
         m_quiz.KeyPicked(key);
         m_keyboard->SetPicture(m_pictures.Of(key));
     }
+    m_recorder.KeySounded();
     if (m_hMidiOut)
         NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, note, velocity);
 }

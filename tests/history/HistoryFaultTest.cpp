@@ -284,6 +284,7 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     quiz.m_nSelectedNote = 62;
     recorder.QuestionStarted();
     recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
+    recorder.QuestionStarted();  // Change: the answer is stored
     EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "the figures held, not a read behind the lock";
     EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
     keeper.Store()->Flush();  // the read behind the lock is over

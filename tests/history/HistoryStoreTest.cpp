@@ -186,6 +186,7 @@ TEST_F(ProgressKeeperTest, KeepingOffWritesNothing)
         EXPECT_FALSE(keeper.Keep());
         Answer(60, 60);
         Answer(60, 62);
+        recorder.EndQuestion();
         keeper.SetDrill(true);
         EXPECT_TRUE(keeper.NextDrawWeights().has_value());
         EXPECT_EQ(keeper.HistorySummary().answers, 2) << "this run's answers, from memory";
@@ -206,9 +207,10 @@ TEST_F(ProgressKeeperTest, KeepingOnStoresThisRunsAnswersAndLaterOnes)
         Answer(61, 63);
         quiz.m_nSelectedNote = 61;
         recorder.Judged(quiz, Moment{});  // judged again: the count goes up
+        recorder.EndQuestion();           // the game's end
         EXPECT_EQ(keeper.HistorySummary().answers, 2);
     }
-    EXPECT_EQ(answered, 3);
+    EXPECT_EQ(answered, 2) << "once for each question that ended";
     EXPECT_TRUE(HistorySetting(SettingFile()).Keep());
     HistoryStore store(HistoryFolder());
     const std::vector<::Answer> stored = store.AllAnswers();
@@ -239,6 +241,7 @@ TEST_F(ProgressKeeperTest, TurningKeepingOnAgainStoresEachAnswerOnce)
     Answer(61, 61);
     quiz.m_nSelectedNote = 62;
     recorder.Judged(quiz, Moment{});  // judged again while not kept
+    recorder.QuestionStarted();       // Change
     keeper.SetKeep(true);
     keeper.SetKeep(false);
     keeper.SetKeep(true);
@@ -271,7 +274,34 @@ TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
     EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
     EXPECT_DOUBLE_EQ((*weights)[0], NoteWeight(0, 0));
     Answer(60, 60);
-    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "later answers count at once";
+    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(0, 0)) << "the question is still open";
+    recorder.EndQuestion();  // the Change, before it draws
+    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "an ended question counts at once";
+}
+
+// A wrong first Judge must not show which note was asked while the verdict says only higher or
+// lower: no figure moves until the question ends.
+TEST_F(ProgressKeeperTest, AnOpenQuestionChangesNoFigure)
+{
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.SetKeep(true);
+    int answered = 0;
+    QObject::connect(&keeper, &ProgressKeeper::Answered, [&answered] { ++answered; });
+    Answer(60, 62);
+    quiz.m_nSelectedNote = 61;
+    recorder.Judged(quiz, Moment{});
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(keeper.SessionSummary(), ProgressSummary{});
+    EXPECT_EQ(keeper.HistorySummary(), ProgressSummary{});
+
+    recorder.QuestionStarted();  // Change
+    EXPECT_EQ(answered, 1);
+    const ProgressSummary session = keeper.SessionSummary();
+    EXPECT_EQ(session.answers, 1);
+    EXPECT_EQ(session.confusion[0][2], 1) << "the first Judge's answer";
+    EXPECT_EQ(keeper.HistorySummary().confusion, session.confusion);
+    ASSERT_EQ(keeper.Store()->AllAnswers().size(), 1u);
+    EXPECT_EQ(keeper.Store()->AllAnswers()[0].judgeCount, 2);
 }
 
 TEST(HistorySetting, ReadingCreatesNothingAndWritingOnlyOnChange)

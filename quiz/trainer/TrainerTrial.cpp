@@ -1,0 +1,8 @@
+#include "TrainerTrial.h"
+
+#include "Answer.h"
+
+std::int32_t TrainerTrial::LocalDay() const
+{
+    return LocalDayOf(utcMs, utcOffsetMinutes);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "PitchClass.h"
+
+// What kind of question a stored answer belongs to: the designed game's, a training trial's, or a
+// test trial's (no feedback, an untrained timbre).
+enum class TrialMode : std::uint8_t { Game = 0, Trainer = 1, Test = 2 };
+
+// One trial of a practice session as it is kept: the question and the first key pressed within
+// it. A trial whose question did not sound is not kept at all.
+struct TrainerTrial {
+    TrialMode mode = TrialMode::Trainer;
+    // The practice session: the moment it began, in ms since 1970-01-01T00:00:00Z. A test block
+    // is a practice session of its own.
+    std::int64_t sessionId = 0;
+    std::int32_t level = 1;
+    std::uint8_t note = 60;  // the question, 48 (C3) to 83 (B5)
+    std::int32_t program = 0;
+    // The first key pressed after the question's onset, whatever its octave; none when the trial
+    // ended without one.
+    std::optional<std::uint8_t> answeredNote;
+    // From the question's first audible sample to that key; none without an answer.
+    std::optional<std::int64_t> answerMs;
+    std::int32_t windowMs = 4000;       // the answer window the trial ran with
+    std::int64_t utcMs = 0;             // when the question sounded
+    std::int32_t utcOffsetMinutes = 0;  // the local offset then
+
+    int PitchClass() const { return PitchClassOfNote(note); }
+    int Octave() const { return OctaveOfNote(note); }
+    bool Answered() const { return answeredNote.has_value(); }
+    // The answer came within the window; a late answer never counts as right.
+    bool WithinWindow() const { return answerMs && *answerMs <= windowMs; }
+    bool RightPitchClass() const { return answeredNote && PitchClassOfNote(*answeredNote) == PitchClass(); }
+    bool RightInWindow() const { return WithinWindow() && RightPitchClass(); }
+    // The local calendar day of the trial, days since 1970-01-01.
+    std::int32_t LocalDay() const;
+
+    bool operator==(const TrainerTrial&) const = default;
+};
