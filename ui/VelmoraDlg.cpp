@@ -105,7 +105,10 @@ CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* pa
                           Qt::WindowCloseButtonHint),
       m_quiz(std::move(clock)),
       m_momentClock(CurrentMoment),
-      m_sound(sound)
+      m_sound(sound),
+      m_practice(
+          m_state, [this](KeyHit key) { m_keyboard->SetPicture(m_pictures.Of(key)); },
+          [this] { return m_momentClock(); })
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
     setWindowTitle(Text(CAPTION));
@@ -125,6 +128,8 @@ CVelmoraDlg::~CVelmoraDlg()
 {
     // The picture control outlives this object's members: no handler may run from it now.
     m_keyboard->disconnect(this);
+    m_practice.disconnect(this);
+    m_practice.Stop();
     if (m_hMidiOut) {
         if (m_state.Current() == DialogState::Mode::QuestionSounding)
             NoteStop(*m_hMidiOut, m_quiz.m_nQuestionNote);
@@ -164,6 +169,8 @@ void CVelmoraDlg::MapMessages()
     connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
     connect(m_keyboardInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
     connect(&m_questionTimer, &QTimer::timeout, this, &CVelmoraDlg::OnQuestionNoteEnded);
+    connect(&m_practice, &PracticeRun::Started, this, &CVelmoraDlg::OnPracticeStarted);
+    connect(&m_practice, &PracticeRun::Ended, this, &CVelmoraDlg::OnPracticeEnded);
 }
 
 QWidget* CVelmoraDlg::GetDlgItem(int id) const
@@ -215,6 +222,7 @@ bool CVelmoraDlg::OnInitDialog()
     m_recorder.QuestionStarted();
     m_sound.Open();
     m_hMidiOut = &m_sound;
+    m_practice.SetSound(m_hMidiOut);
     PreloadPrograms();
 
     m_exit->setFocus();
@@ -260,9 +268,18 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
     // open list that has the focus takes the letters it types before they reach the dialog.
-    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
-    if (key && m_state.GateOf(DialogState::Source::Letters) != DialogState::Gate::Pass) {
+    // Esc ends a practice session, not the game.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_state.InPractice()) {
         event->accept();
+        m_practice.Stop();
+        return;
+    }
+    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
+    const DialogState::Gate letters = m_state.GateOf(DialogState::Source::Letters);
+    if (key && letters != DialogState::Gate::Pass) {
+        event->accept();
+        if (!event->isAutoRepeat() && TypedKeys::KeyIndexOf(*event))
+            KeyToPractice(m_quiz.NoteOfKey(KeyHit::Key(*key)), letters);
         return;
     }
     if (key) {
@@ -402,8 +419,12 @@ void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
 // The picture has hit-tested the press and, on a key, holds until the button goes up.
 void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 {
-    if (m_state.GateOf(DialogState::Source::Pointer) != DialogState::Gate::Pass)
+    const DialogState::Gate pointer = m_state.GateOf(DialogState::Source::Pointer);
+    if (pointer != DialogState::Gate::Pass) {
+        if (!hit.IsNone())
+            KeyToPractice(m_quiz.NoteOfKey(hit), pointer);
         return;
+    }
     // The pointer's hold keeps key releases from the dialog until it ends, so held letters end here.
     ReleaseTypedKeys();
     if (hit.IsNone()) {
@@ -464,8 +485,11 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 
 void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
 {
-    if (m_state.GateOf(DialogState::Source::Midi) != DialogState::Gate::Pass)
+    const DialogState::Gate midi = m_state.GateOf(DialogState::Source::Midi);
+    if (midi != DialogState::Gate::Pass) {
+        KeyToPractice(note, midi);
         return;
+    }
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.
     switch (m_keyHolds.MidiDown(note)) {
@@ -507,4 +531,32 @@ void CVelmoraDlg::OnBnClickedJudge()
     box->setWindowModality(Qt::ApplicationModal);
     connect(box, &QDialog::finished, box, &QObject::deleteLater);
     box->show();
+}
+
+void CVelmoraDlg::KeyToPractice(std::uint8_t note, DialogState::Gate gate)
+{
+    if (m_state.InPractice())
+        m_practice.KeyPressed(note, gate);
+}
+
+void CVelmoraDlg::OnPracticeStarted()
+{
+    // The keys held now would sound through the session: they end, as at Play.
+    ReleaseTypedKeys();
+    ReleaseMidiKeys();
+    m_judgeBeforePractice = m_judge->isEnabled();
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_change), static_cast<QWidget*>(m_judge),
+          static_cast<QWidget*>(m_questionInstrument), static_cast<QWidget*>(m_keyboardInstrument)})
+        control->setEnabled(false);
+}
+
+// The designed game goes on where it stood: its question, its pick and Judge as they were.
+void CVelmoraDlg::OnPracticeEnded()
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_change),
+                             static_cast<QWidget*>(m_questionInstrument), static_cast<QWidget*>(m_keyboardInstrument)})
+        control->setEnabled(true);
+    m_judge->setEnabled(m_judgeBeforePractice);
+    m_keyboard->SetPicture(m_pictures.Of(m_quiz.KeyOfNote(m_quiz.m_nSelectedNote)));
 }

@@ -13,6 +13,7 @@
 #include "KeyHolds.h"
 #include "KeyboardPictures.h"
 #include "NoteInput.h"
+#include "PracticeRun.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
 
@@ -53,6 +54,8 @@ public:
     const KeyboardPictures& Pictures() const { return m_pictures; }
     // What the dialog is doing, which decides what each input does.
     const DialogState& State() const { return m_state; }
+    // The trainer's practice session, which runs its trials through the dialog's state.
+    PracticeRun& Practice() { return m_practice; }
     // This run's answers: the first Judge of each question. The dialog only reports to it.
     AnswerRecorder& Recorder() { return m_recorder; }
     // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
@@ -113,6 +116,11 @@ private:
     // Ends the notes of the MIDI keys held down; their releases then find nothing to end.
     void ReleaseMidiKeys();
     void OnBnClickedJudge();
+    // A practice session takes the window's keys: Play, Change, Judge and the lists rest until it ends.
+    void OnPracticeStarted();
+    void OnPracticeEnded();
+    // A key while the state does not pass it: counted or taken as a practice trial's answer.
+    void KeyToPractice(std::uint8_t note, DialogState::Gate gate);
     // One more hold of `note`, played by `key` of the picture (none for a note beside it).
     void PressKey(KeyHit key, std::uint8_t note, std::uint8_t velocity);
     // Shows `key` as the pick when it is a key of the picture, and starts `note`.
@@ -135,6 +143,8 @@ private:
     QTimer m_questionTimer;
     std::unique_ptr<DeferredInput> m_heldBack;
     bool m_playHadFocus = false;
+    PracticeRun m_practice;
+    bool m_judgeBeforePractice = false;
     // The notes the pointer, the letter keys and a MIDI keyboard hold down.
     KeyHolds m_keyHolds;
 
