@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "QtNoise.h"
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
+#include "TrainerHost.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
 
@@ -246,6 +248,8 @@ bool CVelmoraApp::InitInstance()
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
     ProgressHost progressWindow(progress, &dlg,
                                 [folders](std::string& error) { return LoadProgressModule(folders, error); });
+    // F3: the trainer's window, made on the first F3.
+    TrainerHost trainer(dlg, std::random_device()());
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

@@ -864,6 +864,129 @@ are your answers stored, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>TrainerWindow</name>
+    <message>
+        <source>Velmora のトレーナー</source>
+        <translation>Velmora trainer</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>直近 20 回の正答率</source>
+        <translation>Right in the last 20</translation>
+    </message>
+    <message>
+        <source>答えるまで（中央値）</source>
+        <translation>Median answer time</translation>
+    </message>
+    <message>
+        <source>出題の重み</source>
+        <translation>Share of the draw</translation>
+    </message>
+    <message>
+        <source>テストを受ける</source>
+        <translation>Take a test</translation>
+    </message>
+    <message>
+        <source>レベル %1（出題中の音: %2）</source>
+        <translation>Level %1 (%2 notes in play)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>Mastered %1 of 12</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Next note to come: %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>All 12 notes are in play</translation>
+    </message>
+    <message>
+        <source>この段階の基準を満たした練習: %1 / %2（別の日か 1 時間以上あけて）</source>
+        <translation>Practice sessions meeting this level&apos;s goal: %1 of %2 (on different days or an hour apart)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1（%2 回）</source>
+        <translation>%1 (%2 answers)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解</source>
+        <translation>%1: %2 of %3 right</translation>
+    </message>
+    <message>
+        <source>%1（テスト）</source>
+        <translation>%1 (test)</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答: まだありません</source>
+        <translation>Right per instrument: none yet</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答:
+%1</source>
+        <translation>Right per instrument:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
+        <translation>%1 of %2 right (%3; guessing scores %4)</translation>
+    </message>
+    <message>
+        <source>テスト: まだありません</source>
+        <translation>Tests: none yet</translation>
+    </message>
+    <message>
+        <source>テスト:
+%1</source>
+        <translation>Tests:
+%1</translation>
+    </message>
+    <message>
+        <source>テスト中: 答えを記録しました</source>
+        <translation>Test: answer recorded</translation>
+    </message>
+    <message>
+        <source>答えがありませんでした。正しくは %1</source>
+        <translation>No answer. It was %1</translation>
+    </message>
+    <message>
+        <source>時間切れの後の答え（数えません）: 正しくは %1、押したのは %2</source>
+        <translation>Too late (not counted): it was %1, you pressed %2</translation>
+    </message>
+    <message>
+        <source>正解！ %1</source>
+        <translation>Right! %1</translation>
+    </message>
+    <message>
+        <source>不正解: 正しくは %1、押したのは %2</source>
+        <translation>Wrong: it was %1, you pressed %2</translation>
+    </message>
+    <message>
+        <source>早押し %1 回（答えには数えません）</source>
+        <translation>Pressed early %1 times (not counted as answers)</translation>
+    </message>
+    <message>
+        <source>テストをやめる</source>
+        <translation>Stop the test</translation>
+    </message>
+    <message>
+        <source>練習をやめる</source>
+        <translation>Stop practising</translation>
+    </message>
+    <message>
+        <source>練習を始める</source>
+        <translation>Start practising</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>正解！</source>
