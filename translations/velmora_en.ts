@@ -886,8 +886,8 @@ are your answers stored, in ~/.local/share/velmora/
         <translation>Share of the draw</translation>
     </message>
     <message>
-        <source>テストを受ける</source>
-        <translation>Take a test</translation>
+        <source>テストを受ける(&amp;T)</source>
+        <translation>Take a &amp;test</translation>
     </message>
     <message>
         <source>レベル %1（出題中の音: %2）</source>
@@ -974,16 +974,16 @@ are your answers stored, in ~/.local/share/velmora/
         <translation>Pressed early %1 times (not counted as answers)</translation>
     </message>
     <message>
-        <source>テストをやめる</source>
-        <translation>Stop the test</translation>
+        <source>テストをやめる(&amp;S)</source>
+        <translation>&amp;Stop the test</translation>
     </message>
     <message>
-        <source>練習をやめる</source>
-        <translation>Stop practising</translation>
+        <source>練習をやめる(&amp;S)</source>
+        <translation>&amp;Stop practising</translation>
     </message>
     <message>
-        <source>練習を始める</source>
-        <translation>Start practising</translation>
+        <source>練習を始める(&amp;S)</source>
+        <translation>&amp;Start practising</translation>
     </message>
 </context>
 <context>

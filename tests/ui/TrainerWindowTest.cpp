@@ -88,7 +88,7 @@ private slots:
         PressF3();
         StartStop()->click();
         QCOMPARE(m_dlg->State().Current(), Mode::Masking);
-        QCOMPARE(StartStop()->text(), QStringLiteral("練習をやめる"));
+        QCOMPARE(StartStop()->text(), QStringLiteral("練習をやめる(&S)"));
         if (how == QStringLiteral("stop"))
             StartStop()->click();
         else if (how == QStringLiteral("F3"))
@@ -98,7 +98,7 @@ private slots:
         else
             QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
         QCOMPARE(m_dlg->State().Current(), Mode::Idle);
-        QCOMPARE(StartStop()->text(), QStringLiteral("練習を始める"));
+        QCOMPARE(StartStop()->text(), QStringLiteral("練習を始める(&S)"));
         QVERIFY(m_dlg->isVisible());
     }
 

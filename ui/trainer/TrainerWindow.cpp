@@ -78,7 +78,7 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
 
     m_start = new QPushButton(this);
     m_start->setObjectName(QStringLiteral("startStop"));
-    m_test = new QPushButton(tr("テストを受ける"), this);
+    m_test = new QPushButton(tr("テストを受ける(&T)"), this);
     m_test->setObjectName(QStringLiteral("test"));
     for (QPushButton* button : {m_start, m_test}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -168,7 +168,7 @@ void TrainerWindow::ShowOutcome(const TrialOutcome& outcome)
 void TrainerWindow::ShowRunning(bool running, bool test)
 {
     m_running = running;
-    m_start->setText(running ? (test ? tr("テストをやめる") : tr("練習をやめる")) : tr("練習を始める"));
+    m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
     m_test->setEnabled(!running);
     if (!running)
         m_feedback->clear();
