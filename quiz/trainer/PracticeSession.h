@@ -38,6 +38,9 @@ public:
     void NotSounded() { ++m_notSounded; }
     // A key before the question's onset: never an answer, only counted.
     void PressedEarly() { ++m_pressedEarly; }
+    // The session stops (Esc, F3, a window closed, a test's last trial): true when its end
+    // raised the level.
+    bool End() { return m_progress.EndSession(); }
 
     int Kept() const { return m_kept; }
     int RightInWindow() const { return m_right; }

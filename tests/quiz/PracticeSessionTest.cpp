@@ -58,6 +58,27 @@ TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
     EXPECT_EQ(session.NotSoundedCount(), 1);
     EXPECT_EQ(session.PressedEarlyCount(), 1);
     EXPECT_EQ(progress.Figures(C).recent + progress.Figures(F_SHARP).recent, 4);
+    EXPECT_FALSE(session.End());
+    EXPECT_EQ(session.FirstLevel(), 1);
+}
+
+// Two sessions on two days, every answer right: the second one's end raises the level.
+TEST(PracticeSession, TheEndOfASessionCanRaiseTheLevel)
+{
+    TrainerProgress progress;
+    for (int day = 0; day < 2; ++day) {
+        const Moment start{START.utcMs + day * 86'400'000LL, 540, 0};
+        PracticeSession session(progress, PracticeSession::Kind::Training, start, TimbreChoice::Piano, TimbrePool(),
+                                static_cast<std::uint32_t>(day));
+        for (int i = 0; i < 100; ++i) {
+            const TrialPlan plan = *session.Current();
+            session.Commit(Moment{start.utcMs + i * 5000, 540, 0}, Answering(plan, 0), 800);
+        }
+        EXPECT_EQ(progress.Level(), 1) << "judged at the session's end";
+        EXPECT_EQ(session.End(), day == 1);
+    }
+    EXPECT_EQ(progress.Level(), 2);
+    EXPECT_EQ(progress.InPlayCount(), 3);
 }
 
 TEST(PracticeSession, ATestRunsItsBlockOnceWithoutFeedback)
