@@ -1,9 +1,8 @@
 #include "HistoryStore.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
-#include "AnswersCsv.h"
+#include "HistoryPlaces.h"
 #include "HistoryWorker.h"
 
 template <typename F>
@@ -40,15 +39,15 @@ HistoryStore::~HistoryStore()
 
 QString HistoryStore::DefaultFolder()
 {
-    // Not AppDataLocation: that path includes the organisation's name, under which the game stores
-    // nothing.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("velmora"));
+    // Not Qt's AppDataLocation: that path includes the organisation's name, under which the game
+    // stores nothing; and Qt takes a relative XDG_DATA_HOME, and "/" for a HOME unset.
+    return HistoryPlaces::DataFolder();
 }
 
 QString HistoryStore::FileIn(const QString& folder)
 {
-    return QDir(folder.isEmpty() ? DefaultFolder() : folder).filePath(QStringLiteral("history.sqlite"));
+    const QString in = folder.isEmpty() ? DefaultFolder() : folder;
+    return in.isEmpty() ? QString() : QDir(in).filePath(QStringLiteral("history.sqlite"));
 }
 
 QString HistoryStore::FilePath() const
@@ -118,14 +117,27 @@ std::vector<Answer> HistoryStore::AllAnswers()
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-bool HistoryStore::ExportCsv(const QString& csvFile, QString& error)
+void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)
 {
-    return WriteAnswersCsv(csvFile, AllAnswers(), error);
+    EnsureStarted();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker, job = std::move(job), done = std::move(done)] {
+            HistoryOutcome outcome = job(*w);
+            QMetaObject::invokeMethod(
+                this, [outcome = std::move(outcome), done] { done(outcome); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
-bool HistoryStore::DeleteHistory(QString& error)
+void HistoryStore::ExportCsv(const QString& csvFile, Done done)
 {
-    return OnWorker([&error](HistoryWorker& w) { return w.DeleteHistory(error); });
+    Job([csvFile](HistoryWorker& w) { return w.ExportCsv(csvFile); }, std::move(done));
+}
+
+void HistoryStore::DeleteHistory(Done done)
+{
+    Job([](HistoryWorker& w) { return w.DeleteHistory(); }, std::move(done));
 }
 
 void HistoryStore::Flush()

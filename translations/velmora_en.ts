@@ -725,6 +725,25 @@ are your answers stored, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>ProgressHost</name>
+    <message>
+        <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
+        <translation>Another program is using the history file. Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>記録のファイルが壊れていました (%1 に移しました)。</source>
+        <translation>The history file was damaged (moved to %1).</translation>
+    </message>
+    <message>
+        <source>記録を読めませんでした (%1)。</source>
+        <translation>Could not read the history (%1).</translation>
+    </message>
+    <message>
+        <source>記録のファイルそのものには書き出せません。別のファイルを選んでください。</source>
+        <translation>Cannot export onto the history file itself. Choose another file.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Velmora の成績</source>
@@ -745,10 +764,6 @@ are your answers stored, in ~/.local/share/velmora/
     <message>
         <source>この端末に成績を保存する(&amp;K)</source>
         <translation>&amp;Keep my progress on this computer</translation>
-    </message>
-    <message>
-        <source>答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。</source>
-        <translation>Each answer is stored in ~/.local/share/velmora/. Turning this off deletes nothing.</translation>
     </message>
     <message>
         <source>苦手な音を多めに出題する(&amp;W)</source>
@@ -861,6 +876,34 @@ are your answers stored, in ~/.local/share/velmora/
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>ホームフォルダーがないため、記録はこの回の間だけ残ります。</source>
+        <translation>There is no home folder, so the history is kept for this run only.</translation>
+    </message>
+    <message>
+        <source>答えるたびに %1 に記録します。切っても記録は消えません。</source>
+        <translation>Each answer is stored in %1. Turning this off deletes nothing.</translation>
+    </message>
+    <message>
+        <source>置き換える(&amp;O)</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>%1 はもうあります。置き換えますか？</source>
+        <translation>%1 already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>書き出しています…</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>削除しています…</source>
+        <translation>Deleting…</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,8 @@ void TrainerProgress::AddTest(const TrainerTrial& trial)
 
 void TrainerProgress::AddTraining(const TrainerTrial& trial)
 {
+    if (m_open && m_open->sessionId != trial.sessionId)
+        EndSession();
     auto& recent = m_recent[static_cast<std::size_t>(trial.PitchClass())];
     Recent entry;
     entry.rightInWindow = trial.RightInWindow();
@@ -87,19 +89,25 @@ void TrainerProgress::AddTraining(const TrainerTrial& trial)
     recent.push_back(entry);
     if (recent.size() > MASTERY_RECENT)
         recent.pop_front();
-
-    if (!m_complete && CriterionHolds(trial.sessionId)) {
-        const bool metHere = std::any_of(m_met.begin(), m_met.end(),
-                                         [&trial](const Meeting& m) { return m.sessionId == trial.sessionId; });
-        if (!metHere) {
-            const Meeting meeting{trial.sessionId, trial.utcMs, trial.LocalDay()};
-            const bool separate = SeparateFromAnEarlierMeeting(meeting);
-            m_met.push_back(meeting);
-            if (separate && static_cast<int>(m_met.size()) >= MASTERY_SESSIONS)
-                Advance();
-        }
-    }
+    m_open = Meeting{trial.sessionId, trial.utcMs, trial.LocalDay()};
     m_masteredByDay[trial.LocalDay()] = Mastered();
+}
+
+bool TrainerProgress::EndSession()
+{
+    if (!m_open)
+        return false;
+    const Meeting end = *m_open;
+    m_open.reset();
+    if (m_complete || !CriterionHolds(end.sessionId))
+        return false;
+    const bool separate = SeparateFromAnEarlierMeeting(end);
+    m_met.push_back(end);
+    if (!separate || static_cast<int>(m_met.size()) < MASTERY_SESSIONS)
+        return false;
+    Advance();
+    m_masteredByDay[end.day] = Mastered();
+    return true;
 }
 
 bool TrainerProgress::CriterionHolds(std::int64_t sessionId) const

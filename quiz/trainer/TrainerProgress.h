@@ -75,6 +75,11 @@ public:
 
     void Add(const TrainerTrial& trial);
     void Add(std::span<const TrainerTrial> trials);
+    // The practice session of the last training trial ended: its state at its end is judged
+    // against the criterion, and the level rises (true) when it holds there and did at the end of
+    // an earlier, separate session of this level. A training trial of another session ends the one
+    // before by itself; after replaying the kept trials, and when a session stops, call it.
+    bool EndSession();
 
     int Level() const { return LevelOf(m_inPlay); }
     int InPlayCount() const { return m_inPlay; }
@@ -90,7 +95,7 @@ public:
     int Mastered() const;
     bool Complete() const { return m_complete; }
     std::int32_t WindowMs() const { return AnswerWindowMs(Level()); }
-    // The practice sessions in which this level's criterion has held so far (advancing takes
+    // The practice sessions at whose end this level's criterion held so far (advancing takes
     // MASTERY_SESSIONS separate ones).
     int SessionsMet() const { return static_cast<int>(m_met.size()); }
 
@@ -131,7 +136,8 @@ private:
     int m_inPlay;
     bool m_complete = false;
     std::array<std::deque<Recent>, PITCH_CLASS_COUNT> m_recent;
-    std::vector<Meeting> m_met;  // this level's, one per practice session
+    std::vector<Meeting> m_met;     // this level's sessions that ended at the criterion
+    std::optional<Meeting> m_open;  // the session of the last training trial, until it ends
     std::map<std::int32_t, int> m_masteredByDay;
     std::vector<TestResult> m_tests;
     std::optional<std::int64_t> m_lastTestUtcMs;

@@ -4,10 +4,10 @@
 
 // The trainer's protocol in numbers; docs/trainer.md gives the reason for each.
 
-// Mastery: every pitch class in play has at least MASTERY_RIGHT of its last MASTERY_RECENT trials
-// right within the answer window (90 %), at least MASTERY_FRESH of those from the practice session
-// in which it is judged, and that holds in MASTERY_SESSIONS separate practice sessions: on
-// different local days, or at least MASTERY_SESSION_GAP_MS apart.
+// Mastery: at the end of a practice session every pitch class in play has at least MASTERY_RIGHT
+// of its last MASTERY_RECENT trials right within the answer window (90 %), at least MASTERY_FRESH
+// of those from that session, and that held at the end of MASTERY_SESSIONS separate practice
+// sessions of the level: on different local days, or ending at least MASTERY_SESSION_GAP_MS apart.
 constexpr int MASTERY_RECENT = 20;
 constexpr int MASTERY_RIGHT = 18;
 constexpr int MASTERY_FRESH = 10;

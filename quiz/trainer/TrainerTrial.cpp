@@ -6,3 +6,12 @@ std::int32_t TrainerTrial::LocalDay() const
 {
     return LocalDayOf(utcMs, utcOffsetMinutes);
 }
+
+TrialOutcome TrainerTrial::Outcome() const
+{
+    if (!Answered())
+        return TrialOutcome::Unanswered;
+    if (!WithinWindow())
+        return TrialOutcome::Late;
+    return RightPitchClass() ? TrialOutcome::Right : TrialOutcome::Wrong;
+}

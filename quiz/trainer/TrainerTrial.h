@@ -9,6 +9,14 @@
 // test trial's (no feedback, an untrained timbre).
 enum class TrialMode : std::uint8_t { Game = 0, Trainer = 1, Test = 2 };
 
+// What a trial's first key made of it, for the feedback and the figures.
+enum class TrialOutcome : std::uint8_t {
+    Right,       // the right pitch class within the window
+    Wrong,       // another pitch class within the window
+    Late,        // a key after the window, right or not: never counted as right
+    Unanswered,  // no key at all
+};
+
 // One trial of a practice session as it is kept: the question and the first key pressed within
 // it. A trial whose question did not sound is not kept at all.
 struct TrainerTrial {
@@ -35,6 +43,7 @@ struct TrainerTrial {
     bool WithinWindow() const { return answerMs && *answerMs <= windowMs; }
     bool RightPitchClass() const { return answeredNote && PitchClassOfNote(*answeredNote) == PitchClass(); }
     bool RightInWindow() const { return WithinWindow() && RightPitchClass(); }
+    TrialOutcome Outcome() const;
     // The local calendar day of the trial, days since 1970-01-01.
     std::int32_t LocalDay() const;
 

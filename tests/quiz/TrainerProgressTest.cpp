@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "PitchClassOrder.h"
 #include "TrainerProgress.h"
+#include "TrialPlanner.h"
 
 namespace {
 
@@ -29,10 +31,10 @@ TrainerTrial Trial(int pitchClass, std::int64_t sessionId, std::int64_t utcMs, b
     return t;
 }
 
-// A practice session beginning at `startMs`: `perPitchClass` trials of each pitch class in play,
-// the first `wrong` of each wrong, the others right after `answerMs`.
-std::vector<TrainerTrial> Session(const TrainerProgress& progress, std::int64_t startMs, int perPitchClass, int wrong,
-                                  std::int64_t answerMs = 900)
+// A practice session beginning at `startMs`, 5 s a trial: `perPitchClass` trials of each pitch
+// class in play, the first `wrong` of each wrong, the others right after `answerMs`; then its end.
+bool PlaySession(TrainerProgress& progress, std::int64_t startMs, int perPitchClass, int wrong,
+                 std::int64_t answerMs = 900)
 {
     std::vector<TrainerTrial> trials;
     std::int64_t at = startMs;
@@ -42,7 +44,8 @@ std::vector<TrainerTrial> Session(const TrainerProgress& progress, std::int64_t 
             at += 5000;
         }
     }
-    return trials;
+    progress.Add(trials);
+    return progress.EndSession();
 }
 
 struct SessionSpec {
@@ -65,11 +68,11 @@ void PrintTo(const MasteryCase& c, std::ostream* os)
 
 class MasteryTest : public testing::TestWithParam<MasteryCase> {};
 
-TEST_P(MasteryTest, AdvancesOnlyAtNinetyPercentWithinTheWindowInTwoSeparateSessions)
+TEST_P(MasteryTest, AdvancesOnlyAtNinetyPercentWithinTheWindowAtTheEndOfTwoSeparateSessions)
 {
     TrainerProgress progress;
     for (const SessionSpec& s : GetParam().sessions)
-        progress.Add(Session(progress, s.startMs, s.perPitchClass, s.wrong, s.answerMs));
+        PlaySession(progress, s.startMs, s.perPitchClass, s.wrong, s.answerMs);
     EXPECT_EQ(progress.Level(), GetParam().level);
 }
 
@@ -87,11 +90,59 @@ INSTANTIATE_TEST_SUITE_P(
         MasteryCase{"RightAtTheWindowsEnd", {{MONDAY_MS, 20, 0, 4000}, {MONDAY_MS + DAY_MS, 10, 0, 4000}}, 2},
         MasteryCase{"TooFewAnswersOfTheSecondSession", {{MONDAY_MS, 20, 0}, {MONDAY_MS + DAY_MS, 9, 0}}, 1},
         MasteryCase{"NineteenAnswersEach", {{MONDAY_MS, 19, 0}, {MONDAY_MS + DAY_MS, 9, 0}}, 1},
-        // Level 2's first session is the third: the second's trials came before its new pitch class.
+        // Level 2's first session is the third: the second ended as level 1 was passed.
         MasteryCase{"ANewLevelCountsItsSessionsAfresh",
                     {{MONDAY_MS, 20, 0}, {MONDAY_MS + DAY_MS, 20, 0}, {MONDAY_MS + 2 * DAY_MS, 30, 0}},
                     2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A session is judged by how it ends, so a lucky run in the middle of it does not count: a learner
+// at 80 % reaches 18 of 20 now and then but rarely ends two sessions so.
+TEST(TrainerProgress, ASessionCountsByItsEnd)
+{
+    TrainerProgress progress;
+    for (const std::int64_t start : {MONDAY_MS, MONDAY_MS + DAY_MS}) {
+        std::vector<TrainerTrial> trials;
+        for (int i = 0; i < 30; ++i) {
+            for (const int pc : {C, F_SHARP})
+                trials.push_back(Trial(pc, start, start + 10 * i, i < 20 || i % 2 == 0));  // 20 right, then 50 %
+        }
+        progress.Add(trials);
+        EXPECT_FALSE(progress.EndSession());
+    }
+    EXPECT_EQ(progress.SessionsMet(), 0);
+    EXPECT_EQ(progress.Level(), 1);
+}
+
+// Learners who answer within the window at a fixed accuracy, one practice session of 60 trials a
+// day drawn as the trainer draws them: the share of 300 of them who pass level 1 within 5 days.
+double ShareAdvancingWithinFiveDays(double accuracy)
+{
+    constexpr int LEARNERS = 300;
+    int advanced = 0;
+    for (int learner = 0; learner < LEARNERS; ++learner) {
+        std::mt19937 random(static_cast<std::uint32_t>(learner));
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        TrainerProgress progress;
+        TrialPlanner planner(static_cast<std::uint32_t>(learner));
+        for (int day = 0; day < 5 && progress.Level() == 1; ++day) {
+            const std::int64_t start = MONDAY_MS + day * DAY_MS;
+            for (int i = 0; i < 60; ++i) {
+                const TrialPlan plan = planner.PlanTrial(progress, TimbreChoice::Piano, TimbrePool());
+                progress.Add(Trial(plan.pitchClass, start, start + i * 5000, unit(random) < accuracy));
+            }
+            progress.EndSession();
+        }
+        advanced += progress.Level() > 1 ? 1 : 0;
+    }
+    return static_cast<double>(advanced) / LEARNERS;
+}
+
+TEST(TrainerProgress, ALearnerAtNinetyFivePercentAdvancesOneAtEightyDoesNot)
+{
+    EXPECT_GT(ShareAdvancingWithinFiveDays(0.95), 0.95);
+    EXPECT_LT(ShareAdvancingWithinFiveDays(0.80), 0.06);
+}
 
 TEST(TrainerProgress, OnePitchClassBelowMasteryHoldsTheLevelAndWeighsMore)
 {
@@ -101,6 +152,7 @@ TEST(TrainerProgress, OnePitchClassBelowMasteryHoldsTheLevelAndWeighsMore)
             progress.Add(Trial(C, start, start + i, true));
             progress.Add(Trial(F_SHARP, start, start + i, i % 4 != 0));  // 75 %
         }
+        EXPECT_FALSE(progress.EndSession());
     }
     EXPECT_EQ(progress.Level(), 1);
     EXPECT_EQ(progress.SessionsMet(), 0);
@@ -127,6 +179,7 @@ TEST(TrainerProgress, UnansweredTrialsAndOtherModesDoNotHelp)
                 progress.Add(silent);
             }
         }
+        progress.EndSession();
     }
     EXPECT_EQ(progress.Level(), 1);
     const PitchClassFigures c = progress.Figures(C);
@@ -169,8 +222,8 @@ TEST(TrainerProgress, LevelsAddTheOrderOneByOneUpToAllTwelve)
         ASSERT_EQ(progress.Level(), level);
         ASSERT_FALSE(progress.Complete());
         EXPECT_EQ(progress.Mastered(), level == 1 ? 0 : level);
-        progress.Add(Session(progress, day, 20, 0));
-        progress.Add(Session(progress, day + DAY_MS, 10, 0));
+        EXPECT_FALSE(PlaySession(progress, day, 20, 0));
+        EXPECT_TRUE(PlaySession(progress, day + DAY_MS, 10, 0));
         expectedDays.push_back({static_cast<std::int32_t>(day / DAY_MS), level == 1 ? 0 : level});
         day += 2 * DAY_MS;
         expectedDays.push_back({static_cast<std::int32_t>((day - DAY_MS) / DAY_MS), level + 1});
@@ -189,7 +242,7 @@ TEST(TrainerProgress, LevelsAddTheOrderOneByOneUpToAllTwelve)
 TEST(TrainerProgress, TestsAreResultsOfTheirOwnAgainstChance)
 {
     TrainerProgress progress;
-    progress.Add(Session(progress, MONDAY_MS, 5, 0));
+    PlaySession(progress, MONDAY_MS, 5, 0);
     for (int i = 0; i < 36; ++i) {
         TrainerTrial t = Trial(i % 2 == 0 ? C : F_SHARP, MONDAY_MS + DAY_MS, MONDAY_MS + DAY_MS + i, i < 27);
         t.mode = TrialMode::Test;

@@ -358,12 +358,93 @@ private slots:
         const QString file = m_dir->filePath(QStringLiteral("answers.csv"));
         chooser->selectFile(file);
         QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QTRY_VERIFY(Figure("status").contains(QStringLiteral("answers.csv")));
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("answered_at,question_note,answered_note")));
         QVERIFY(Figure("status").contains(QStringLiteral("answers.csv")));
+    }
+
+    // The chooser's own question whether to replace a file would be modal, and stop the game's
+    // letters and Esc: the window asks it itself.
+    void replacingAFileIsAskedWithoutAModalBox()
+    {
+        OpenWindow();
+        Judge(Beside(0));
+        const QString file = m_dir->filePath(QStringLiteral("backup.csv"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old backup\n");
+        }
+        Find<QPushButton>("exportCsv")->click();
+        auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        QVERIFY(chooser);
+        chooser->selectFile(file);
+        bool modal = false;
+        bool looked = false;
+        QTimer::singleShot(100, this, [&] {
+            looked = true;
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                modal = true;
+                box->close();
+            }
+        });
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QTRY_VERIFY(looked);
+        QVERIFY2(!modal, "no modal box while the game plays");
+        auto* replace = Find<QPushButton>("confirmReplace");
+        QVERIFY(replace->isVisible());
+        QCOMPARE(QFile(file).size(), qint64(15));
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        QVERIFY(!replace->isVisible());
+        QVERIFY(Window()->isVisible());
+        QCOMPARE(QFile(file).size(), qint64(15));
+
+        Find<QPushButton>("exportCsv")->click();
+        chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        chooser->selectFile(file);
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QVERIFY(replace->isVisible());
+        replace->click();
+        QTRY_VERIFY(Figure("status").contains(QStringLiteral("backup.csv")));
+        QVERIFY(QFile(file).open(QIODevice::ReadOnly));
+        QCOMPARE(QFile(file).size() > 15, true);
+    }
+
+    // An export behind a lock runs off the UI thread: the window says it is busy, the game goes on,
+    // and the failure is said in the window.
+    void exportBehindALockShowsItIsBusyAndSaysWhatFailed()
+    {
+        m_keeper->SetKeep(true);
+        Judge(Beside(0));
+        m_keeper->Store()->Flush();
+        OpenWindow();
+        QProcess holder;
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN EXCLUSIVE')\n"
+                                     "print('locked', flush=True)\n"
+                                     "sys.stdin.read()\n"),
+                      HistoryStore::FileIn(HistoryFolder())});
+        QVERIFY(holder.waitForReadyRead(10000));
+        Find<QPushButton>("exportCsv")->click();
+        auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        chooser->selectFile(m_dir->filePath(QStringLiteral("locked.csv")));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QCOMPARE(Figure("status"), QStringLiteral("書き出しています…"));
+        QVERIFY(!Find<QPushButton>("exportCsv")->isEnabled());
+        QCOMPARE(Window()->cursor().shape(), Qt::BusyCursor);
+        QTRY_VERIFY_WITH_TIMEOUT(Figure("status").startsWith(QStringLiteral("書き出せませんでした: ほかのプログラム")),
+                                 20000);
+        QVERIFY(Find<QPushButton>("exportCsv")->isEnabled());
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("locked.csv"))));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
     }
 
     void deletesOnlyWhenConfirmed()
@@ -383,7 +464,7 @@ private slots:
         QVERIFY(QFile::exists(history));
         Find<QPushButton>("deleteHistory")->click();
         confirm->click();
-        QVERIFY(!QFile::exists(history));
+        QTRY_VERIFY(!QFile::exists(history));
         QVERIFY(!confirm->isVisible());
     }
 
@@ -431,7 +512,7 @@ private slots:
         OpenWindow();
         QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
         QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
-        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
         // Later answers reach the history's figures as their questions end.
         Judge(Beside(1));
         Change();
@@ -448,7 +529,7 @@ private slots:
         Judge(Beside(1));
         Change();
         OpenWindow();
-        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QProcess holder;
         holder.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),

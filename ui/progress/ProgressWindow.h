@@ -38,10 +38,17 @@ private:
     void CreateControls();
     void OnKeepToggled(bool keep);
     void OnExport();
+    void OnExportChosen(const QString& file);
+    void Export();
     void OnDelete();
     void OnDeleteConfirmed();
     void ShowSummary(const ProgressSummary& summary);
     void ShowDrillShares();
+    // A long job (the export, the deletion) or the first read of the history under way: the
+    // window says so and its jobs' buttons wait.
+    void ShowBusy();
+    // Hides the open question, if any; false when none was open.
+    bool HideQuestion();
 
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
@@ -65,5 +72,13 @@ private:
     QWidget* m_confirmRow = nullptr;
     QPushButton* m_confirmDelete = nullptr;
     QPushButton* m_cancelDelete = nullptr;
+    // The export's question whether to replace a file that exists, asked in the window itself.
+    QWidget* m_replaceRow = nullptr;
+    QLabel* m_replaceQuestion = nullptr;
+    QPushButton* m_confirmReplace = nullptr;
+    QPushButton* m_cancelReplace = nullptr;
+    QString m_exportFile;
     QLabel* m_status = nullptr;
+    int m_jobs = 0;
+    bool m_reading = false;
 };
