@@ -90,7 +90,12 @@ void PracticeRun::StopNote(bool& sounding, std::uint8_t note)
 // The masking sound plays whole, again every second, until the mask's time is up.
 void PracticeRun::EnterMask()
 {
-    m_plan = m_next();
+    const std::optional<TrialPlan> next = m_next();
+    if (!next) {
+        Stop();
+        return;
+    }
+    m_plan = *next;
     m_pressedEarly = 0;
     m_masksLeft = (m_plan.maskMs + MASK_SOUND_MS - 1) / MASK_SOUND_MS;
     After(m_plan.maskMs, &PracticeRun::OnMaskEnded);
@@ -164,7 +169,7 @@ void PracticeRun::Commit(std::optional<std::uint8_t> note)
     // The feedback is heard alone.
     StopNote(m_questionSounding, m_plan.note);
 
-    TrialOutcome outcome;
+    FinishedTrial outcome;
     TrainerTrial& trial = outcome.trial;
     trial.mode = m_plan.mode;
     trial.sessionId = m_sessionId;
@@ -178,6 +183,7 @@ void PracticeRun::Commit(std::optional<std::uint8_t> note)
         trial.answeredNote = note;
         trial.answerMs = now.steadyMs - m_onset.steadyMs;
     }
+    outcome.onset = m_onset;
     outcome.pressedEarly = m_pressedEarly;
 
     int feedbackMs = NO_FEEDBACK_MS;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Answer.h"
 #include "DialogState.h"
@@ -14,8 +15,9 @@
 class SoundOutput;
 
 // What one trial of a practice session came to.
-struct TrialOutcome {
+struct FinishedTrial {
     TrainerTrial trial;
+    Moment onset;          // the question's onset
     int pressedEarly = 0;  // keys pressed during the mask or the gap: counted, never an answer
 };
 
@@ -39,7 +41,8 @@ public:
     static constexpr int NO_FEEDBACK_MS = 300;
     static constexpr int MASK_SOUND_MS = 1000;
 
-    using NextTrial = std::function<TrialPlan()>;
+    // The next trial's plan; none ends the session (a test block's last trial was run).
+    using NextTrial = std::function<std::optional<TrialPlan>()>;
     using ShowKey = std::function<void(KeyHit)>;
     using MomentClock = std::function<Moment()>;
 
@@ -47,7 +50,8 @@ public:
     ~PracticeRun() override;
 
     void SetSound(SoundOutput* sound) { m_sound = sound; }
-    // Starts a practice session from Idle; each trial's plan comes from `next`, asked at its mask.
+    // Starts a practice session from Idle; each trial's plan comes from `next`, asked at its mask
+    // (so a plan follows the answers before it).
     bool Start(std::int64_t sessionId, NextTrial next);
     // Ends the session at once: what sounds stops, the open trial is dropped.
     void Stop();
@@ -60,7 +64,7 @@ signals:
     void Started();
     void TrialSounded(const TrialPlan& plan);
     // A trial's first key, or its end without one: the trial is final.
-    void TrialEnded(const TrialOutcome& outcome);
+    void TrialEnded(const FinishedTrial& outcome);
     void Ended();
 
 private:

@@ -14,7 +14,7 @@
 #include "ResourceModule.h"
 #include "VelmoraDlg.h"
 
-Q_DECLARE_METATYPE(TrialOutcome)
+Q_DECLARE_METATYPE(FinishedTrial)
 
 namespace {
 
@@ -72,7 +72,7 @@ class PracticeTest : public QObject {
         m_plansAsked = 0;
         QVERIFY(m_dlg->Practice().Start(42, [this, plan] {
             ++m_plansAsked;
-            return plan;
+            return std::optional<TrialPlan>(plan);
         }));
     }
 
@@ -104,7 +104,7 @@ class PracticeTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { qRegisterMetaType<TrialOutcome>(); }
+    void initTestCase() { qRegisterMetaType<FinishedTrial>(); }
     void init()
     {
         m_sound = RecordingSoundOutput();
@@ -153,7 +153,7 @@ private slots:
         Press(source, 4);
         QCOMPARE(Current(), Mode::Feedback);
         QCOMPARE(ended.count(), 1);
-        const auto outcome = ended.first().first().value<TrialOutcome>();
+        const auto outcome = ended.first().first().value<FinishedTrial>();
         QCOMPARE(int(*outcome.trial.answeredNote), 60 + key);
         QCOMPARE(outcome.trial.answerMs, std::optional<std::int64_t>(1250));
         QCOMPARE(outcome.pressedEarly, 2);
@@ -199,7 +199,7 @@ private slots:
         m_steadyMs += 2500;
         Press(Source::Midi, 4);
         QCOMPARE(ended.count(), 1);
-        const auto outcome = ended.first().first().value<TrialOutcome>();
+        const auto outcome = ended.first().first().value<FinishedTrial>();
         QVERIFY(outcome.trial.RightPitchClass());
         QVERIFY(!outcome.trial.WithinWindow());
         QVERIFY(!outcome.trial.RightInWindow());
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(WaitFor(Mode::AnswerWindow));
         Press(Source::Midi, 0);
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(ended.first().first().value<TrialOutcome>().trial.mode, TrialMode::Test);
+        QCOMPARE(ended.first().first().value<FinishedTrial>().trial.mode, TrialMode::Test);
         QCOMPARE(m_sound.feedback, std::vector<int>{SOUND_MASKING});
         QCOMPARE(Keyboard()->Picture().toImage(), Picture(101));
         QVERIFY(WaitFor(Mode::Masking));
@@ -260,6 +260,21 @@ private slots:
         QCOMPARE(Current(), Mode::Idle);
     }
 
+    // No plan left (a test block's last trial was run): the session ends before any mask.
+    void sessionEndsWhenNoTrialIsLeft()
+    {
+        QSignalSpy endedSession(&m_dlg->Practice(), &PracticeRun::Ended);
+        int left = 1;
+        QVERIFY(m_dlg->Practice().Start(
+            3, [&left] { return left-- > 0 ? std::optional<TrialPlan>(ShortPlan()) : std::nullopt; }));
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        Press(Source::Midi, 4);
+        QTRY_COMPARE(endedSession.count(), 1);
+        QCOMPARE(Current(), Mode::Idle);
+        QCOMPARE(m_sound.feedback, (std::vector<int>{SOUND_MASKING, SOUND_RIGHT_ANSWER}));
+        QVERIFY(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)->isEnabled());
+    }
+
     // The window's end in the middle of a trial stops its question before the output closes.
     void destroyingTheDialogMidTrialStopsTheQuestion()
     {
@@ -273,7 +288,7 @@ private slots:
     void noSessionStartsOverPlay()
     {
         QTest::mouseClick(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
-        QVERIFY(!m_dlg->Practice().Start(1, ShortPlan));
+        QVERIFY(!m_dlg->Practice().Start(1, [] { return std::optional<TrialPlan>(ShortPlan()); }));
         QCOMPARE(Current(), Mode::QuestionSounding);
     }
 };

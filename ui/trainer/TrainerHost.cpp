@@ -26,7 +26,7 @@ QPoint PlaceUnder(const QRect& dialog, const QSize& size, const QRect& area)
 TrainerHost::TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed)
     : m_dialog(dialog),
       m_shortcut(new QShortcut(QKeySequence(Qt::Key_F3), &dialog)),
-      m_planner(seed)
+      m_seed(seed)
 {
     connect(m_shortcut, &QShortcut::activated, this, &TrainerHost::Toggle);
     connect(&dialog.Practice(), &PracticeRun::TrialEnded, this, &TrainerHost::OnTrialEnded);
@@ -65,55 +65,63 @@ void TrainerHost::Open()
 
 void TrainerHost::StartPractice()
 {
-    m_testing = false;
-    // The keys answer in the dialog, wherever the button was clicked.
-    m_dialog.activateWindow();
-    if (m_dialog.Practice().Start(QDateTime::currentMSecsSinceEpoch(), [this] { return NextTrainingTrial(); }) &&
-        m_window)
-        m_window->ShowRunning(true, false);
+    Start(PracticeSession::Kind::Training);
 }
 
 void TrainerHost::StartTest()
 {
-    const TestPlan test = m_planner.PlanTest(m_progress, m_pool);
-    m_testTrials.assign(test.trials.begin(), test.trials.end());
-    if (m_testTrials.empty())
+    Start(PracticeSession::Kind::Test);
+}
+
+void TrainerHost::Start(PracticeSession::Kind kind)
+{
+    if (m_session)
         return;
-    m_testTrials.front().maskMs = test.leadMaskMs;
-    m_testing = true;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0},
+                      TimbreChoice::Piano, m_pool, m_seed++);
+    // The keys answer in the dialog, wherever the button was clicked.
     m_dialog.activateWindow();
-    if (m_dialog.Practice().Start(QDateTime::currentMSecsSinceEpoch(), [this] { return NextTestTrial(); }) && m_window)
-        m_window->ShowRunning(true, true);
+    if (!m_dialog.Practice().Start(m_session->Id(), [this] { return NextTrial(); })) {
+        m_session.reset();
+        return;
+    }
+    if (m_window)
+        m_window->ShowRunning(true, kind == PracticeSession::Kind::Test);
 }
 
-TrialPlan TrainerHost::NextTrainingTrial()
+// A test's first trial follows its long masking sound.
+std::optional<TrialPlan> TrainerHost::NextTrial()
 {
-    return m_planner.PlanTrial(m_progress, TimbreChoice::Piano, m_pool);
-}
-
-TrialPlan TrainerHost::NextTestTrial()
-{
-    const TrialPlan plan = m_testTrials.front();
-    m_testTrials.pop_front();
+    std::optional<TrialPlan> plan = m_session->Current();
+    if (plan && m_session->IsTest() && m_session->Kept() == 0)
+        plan->maskMs = std::max(plan->maskMs, m_session->LeadMaskMs());
     return plan;
 }
 
-// The figures move only once a trial is final; the last trial of a test ends it.
-void TrainerHost::OnTrialEnded(const TrialOutcome& outcome)
+// The figures move only once a trial is final.
+void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
 {
-    m_progress.Add(outcome.trial);
+    if (!m_session)
+        return;
+    for (int i = 0; i < outcome.pressedEarly; ++i)
+        m_session->PressedEarly();
+    FinishedTrial kept = outcome;
+    kept.trial = m_session->Commit(outcome.onset, outcome.trial.answeredNote, outcome.trial.answerMs);
     if (m_window) {
         m_window->ShowProgress(m_progress);
-        m_window->ShowOutcome(outcome);
+        m_window->ShowOutcome(kept);
     }
-    if (m_testing && m_testTrials.empty())
-        m_dialog.Practice().Stop();
 }
 
 void TrainerHost::OnEnded()
 {
-    m_testing = false;
-    m_testTrials.clear();
-    if (m_window)
+    if (m_session) {
+        m_session->End();
+        m_session.reset();
+    }
+    if (m_window) {
+        m_window->ShowProgress(m_progress);
         m_window->ShowRunning(false, false);
+    }
 }

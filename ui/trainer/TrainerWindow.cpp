@@ -143,23 +143,30 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
                                      : tr("テスト:\n%1").arg(tests.join(QLatin1Char('\n'))));
 }
 
-void TrainerWindow::ShowOutcome(const TrialOutcome& outcome)
+void TrainerWindow::ShowOutcome(const FinishedTrial& outcome)
 {
     const TrainerTrial& trial = outcome.trial;
     const QString right = PitchClassName(trial.PitchClass());
+    const QString pressed = trial.answeredNote ? PitchClassName(PitchClassOfNote(*trial.answeredNote)) : QString();
     QString text;
-    if (trial.mode == TrialMode::Test)
+    if (trial.mode == TrialMode::Test) {
         text = tr("テスト中: 答えを記録しました");
-    else if (!trial.Answered())
-        text = tr("答えがありませんでした。正しくは %1").arg(right);
-    else if (!trial.WithinWindow())
-        text = tr("時間切れの後の答え（数えません）: 正しくは %1、押したのは %2")
-                   .arg(right, PitchClassName(PitchClassOfNote(*trial.answeredNote)));
-    else if (trial.RightPitchClass())
-        text = tr("正解！ %1").arg(right);
-    else
-        text =
-            tr("不正解: 正しくは %1、押したのは %2").arg(right, PitchClassName(PitchClassOfNote(*trial.answeredNote)));
+    } else {
+        switch (trial.Outcome()) {
+        case TrialOutcome::Right:
+            text = tr("正解！ %1").arg(right);
+            break;
+        case TrialOutcome::Wrong:
+            text = tr("不正解: 正しくは %1、押したのは %2").arg(right, pressed);
+            break;
+        case TrialOutcome::Late:
+            text = tr("時間切れの後の答え（数えません）: 正しくは %1、押したのは %2").arg(right, pressed);
+            break;
+        case TrialOutcome::Unanswered:
+            text = tr("答えがありませんでした。正しくは %1").arg(right);
+            break;
+        }
+    }
     if (outcome.pressedEarly > 0)
         text += QLatin1Char('\n') + tr("早押し %1 回（答えには数えません）").arg(outcome.pressedEarly);
     m_feedback->setText(text);

@@ -23,7 +23,7 @@ public:
     // Shows the figures of `progress`.
     void ShowProgress(const TrainerProgress& progress);
     // Shows what a trial came to, its right note named.
-    void ShowOutcome(const TrialOutcome& outcome);
+    void ShowOutcome(const FinishedTrial& outcome);
     void ShowRunning(bool running, bool test);
 
 signals:
