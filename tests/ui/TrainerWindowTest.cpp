@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "Language.h"
 #include "RecordingSoundOutput.h"
 #include "TrainerHost.h"
 #include "VelmoraDlg.h"
@@ -138,6 +139,30 @@ private slots:
         QVERIFY(WaitFor(Mode::Masking));
         Window()->close();
         QCOMPARE(m_host->Progress().Figures(plan.pitchClass).recent, 1);
+    }
+
+    // The window's texts and the feedback's note names in English, as the game's other texts.
+    void speaksTheTextsLanguage()
+    {
+        const Translation english(Language::English);
+        TrainerWindow window(nullptr);
+        TrainerProgress progress;
+        window.ShowProgress(progress);
+        const auto text = [&window](const char* name) {
+            return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(window.windowTitle(), QStringLiteral("Velmora trainer"));
+        QCOMPARE(text("level"), QStringLiteral("Level 1 (2 notes in play)"));
+        QCOMPARE(text("mastered"), QStringLiteral("Mastered 0 of 12"));
+        QCOMPARE(text("next"), QStringLiteral("Next note to come: A"));
+        FinishedTrial finished;
+        finished.trial.note = 66;
+        finished.trial.answeredNote = 62;
+        finished.trial.answerMs = 900;
+        finished.pressedEarly = 2;
+        window.ShowOutcome(finished);
+        QCOMPARE(text("feedback"),
+                 QStringLiteral("Wrong: it was F#, you pressed D\nPressed early 2 times (not counted as answers)"));
     }
 };
 

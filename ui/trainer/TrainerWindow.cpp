@@ -10,15 +10,10 @@
 #include <cmath>
 
 #include "InstrumentCatalogue.h"
-#include "NoteNames.h"
+#include "PitchClassNames.h"
 #include "TranslatedText.h"
 
 namespace {
-
-QString PitchClassName(int pitchClass)
-{
-    return NoteName(pitchClass);
-}
 
 QString InstrumentName(std::int32_t program)
 {
