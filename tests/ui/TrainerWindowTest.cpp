@@ -62,6 +62,10 @@ private slots:
         QVERIFY(Window());
         QTRY_VERIFY(Window()->isVisible());
         QCOMPARE(Window()->parentWidget(), m_dlg.get());
+        QVERIFY2(!Window()->frameGeometry().intersects(m_dlg->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 over the dialog")
+                                .arg(Window()->frameGeometry().top())
+                                .arg(m_dlg->frameGeometry().bottom())));
         QCOMPARE(QApplication::activeWindow(), m_dlg.get());
         QCOMPARE(Text("level"), QStringLiteral("レベル 1（出題中の音: 2）"));
         QCOMPARE(Text("mastered"), QStringLiteral("12 音中 0 音を習得"));

@@ -11,14 +11,23 @@ namespace {
 
 constexpr int GAP = 8;
 
-// Below the dialog where the screen has room, else above it.
-QPoint PlaceUnder(const QRect& dialog, const QSize& size, const QRect& area)
+// Below the dialog, else above, left or right of it, whichever the screen holds whole (the
+// progress window takes the right first); the last when none does.
+QPoint PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area)
 {
-    const int below = dialog.bottom() + 1 + GAP;
-    const int y =
-        below + size.height() <= area.bottom() + 1 ? below : std::max(area.top(), dialog.top() - GAP - size.height());
     const int x = std::clamp(dialog.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    return {x, y};
+    const int y = std::clamp(dialog.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    const QPoint places[] = {
+        {x, dialog.bottom() + 1 + GAP},
+        {x, dialog.top() - GAP - size.height()},
+        {dialog.left() - GAP - size.width(), y},
+        {dialog.right() + 1 + GAP, y},
+    };
+    for (const QPoint& place : places) {
+        if (area.contains(QRect(place, size)))
+            return place;
+    }
+    return places[3];
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ void TrainerHost::Open()
         connect(m_window, &TrainerWindow::StopRequested, &m_dialog.Practice(), &PracticeRun::Stop);
         connect(m_window, &TrainerWindow::Closed, &m_dialog.Practice(), &PracticeRun::Stop);
         if (const QScreen* screen = m_dialog.screen())
-            m_window->move(PlaceUnder(m_dialog.frameGeometry(), m_window->size(), screen->availableGeometry()));
+            m_window->move(PlaceBeside(m_dialog.frameGeometry(), m_window->size(), screen->availableGeometry()));
     }
     m_window->ShowProgress(m_progress);
     m_window->show();
