@@ -266,14 +266,15 @@ bool CVelmoraDlg::event(QEvent* event)
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
-    // The letter keys play the picture's keys where typing means nothing else: an edit field or an
-    // open list that has the focus takes the letters it types before they reach the dialog.
     // Esc ends a practice session, not the game.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_state.InPractice()) {
         event->accept();
         m_practice.Stop();
         return;
     }
+    // The letter keys play the picture's keys where typing means nothing else: an edit field or an
+    // open list that has the focus takes the letters it types before they reach the dialog. In a
+    // practice session they are its answers, and sound nothing.
     const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
     const DialogState::Gate letters = m_state.GateOf(DialogState::Source::Letters);
     if (key && letters != DialogState::Gate::Pass) {
