@@ -145,6 +145,25 @@ private slots:
         QCOMPARE(m_host->Progress().Figures(plan.pitchClass).recent, 1);
     }
 
+    // A test block: its first trial after the long masking sound, no feedback, and the stop
+    // button ends it as it ends a practice session.
+    void testBlockBeginsWithItsLongMask()
+    {
+        PressF3();
+        Window()->findChild<QPushButton*>(QStringLiteral("test"))->click();
+        QCOMPARE(m_dlg->State().Current(), Mode::Masking);
+        const TrialPlan plan = m_dlg->Practice().Plan();
+        QCOMPARE(plan.mode, TrialMode::Test);
+        QVERIFY(!plan.feedback);
+        QVERIFY2(plan.maskMs >= TEST_MASK_MIN_MS && plan.maskMs <= TEST_MASK_MAX_MS,
+                 qPrintable(QString::number(plan.maskMs)));
+        QCOMPARE(StartStop()->text(), QStringLiteral("テストをやめる(&S)"));
+        QVERIFY(!Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
+        StartStop()->click();
+        QCOMPARE(m_dlg->State().Current(), Mode::Idle);
+        QCOMPARE(StartStop()->text(), QStringLiteral("練習を始める(&S)"));
+    }
+
     // The window's texts and the feedback's note names in English, as the game's other texts.
     void speaksTheTextsLanguage()
     {
