@@ -1079,6 +1079,22 @@ are your answers stored, in ~/.local/share/velmora/
         <source>練習を始める(&amp;S)</source>
         <translation>&amp;Start practising</translation>
     </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: まだありません</source>
+        <translation>Mastered by day: none yet</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: %1</source>
+        <translation>Mastered by day: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

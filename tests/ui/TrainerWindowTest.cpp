@@ -139,6 +139,9 @@ private slots:
         QCOMPARE(Text("timbres"),
                  QStringLiteral("音色ごとの正答:\n生のグランドピアノ: %1 / 1 正解").arg(right ? 1 : 0));
         QCOMPARE(m_host->Progress().Figures(plan.pitchClass).recent, 1);
+        QVERIFY2(Text("masteredByDay").startsWith(QStringLiteral("日ごとの習得: ")) &&
+                     Text("masteredByDay").endsWith(QStringLiteral(": 0 音")),
+                 qPrintable(Text("masteredByDay")));
         // The session goes on to its next trial; closing the window keeps the finished one.
         QVERIFY(WaitFor(Mode::Masking));
         Window()->close();
@@ -178,6 +181,7 @@ private slots:
         QCOMPARE(text("level"), QStringLiteral("Level 1 (2 notes in play)"));
         QCOMPARE(text("mastered"), QStringLiteral("Mastered 0 of 12"));
         QCOMPARE(text("next"), QStringLiteral("Next note to come: A"));
+        QCOMPARE(text("masteredByDay"), QStringLiteral("Mastered by day: none yet"));
         FinishedTrial finished;
         finished.trial.note = 66;
         finished.trial.answeredNote = 62;

@@ -1,6 +1,7 @@
 #include "TrainerWindow.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,9 +67,10 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
 
     m_timbres = Figure(this, "timbres");
     m_tests = Figure(this, "tests");
+    m_days = Figure(this, "masteredByDay");
     m_feedback = Figure(this, "feedback");
     m_feedback->setWordWrap(true);
-    for (QLabel* label : {m_timbres, m_tests, m_feedback})
+    for (QLabel* label : {m_timbres, m_tests, m_days, m_feedback})
         layout->addWidget(label);
 
     m_start = new QPushButton(this);
@@ -134,6 +136,14 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
                          .arg(Percent(t.Accuracy()))
                          .arg(Percent(TestResult::CHANCE)));
     }
+    // The days' line, as text: the pitch classes mastered by the end of each day practised.
+    QStringList days;
+    for (const DayMastered& d : progress.MasteredByDay()) {
+        const QDate date = QDate(1970, 1, 1).addDays(d.day);
+        days.append(tr("%1: %2 音").arg(QLocale().toString(date, QLocale::ShortFormat)).arg(d.mastered));
+    }
+    m_days->setText(days.isEmpty() ? tr("日ごとの習得: まだありません")
+                                   : tr("日ごとの習得: %1").arg(days.join(tr("、"))));
     m_tests->setText(tests.isEmpty() ? tr("テスト: まだありません")
                                      : tr("テスト:\n%1").arg(tests.join(QLatin1Char('\n'))));
 }

@@ -44,6 +44,7 @@ private:
     QTableWidget* m_figures = nullptr;
     QLabel* m_timbres = nullptr;
     QLabel* m_tests = nullptr;
+    QLabel* m_days = nullptr;
     QLabel* m_feedback = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_test = nullptr;
