@@ -2,6 +2,7 @@
 the trainer's window, a practice session plays its trials (a masking sound, a silent gap, the
 question once), and the first key after the question's onset is the answer."""
 
+import random
 import re
 import unittest
 
@@ -93,6 +94,24 @@ class TrainerTest(unittest.TestCase):
         self.assertEqual(sum(n for _, n in figures.values()), trials, figures)
         self.assertGreaterEqual(self.right_answers(figures), 9, figures)
         self.assertEqual(set(figures), {"ド", "ファ#"}, figures)
+
+    def test_guesser_is_scored_by_the_pitch_class_it_pressed(self):
+        """A player who presses one of the picture's thirteen keys at random after each question's
+        onset is right only where the key's pitch class is the question's, in whatever octave each
+        lies (the upper C is a C): about one time in twelve."""
+        trials = 10
+        guesses = random.Random(28)
+        matched = 0
+        self.start_practice()
+        for _ in range(trials):
+            # Heard first: the answer stops the question.
+            heard = self.heard_pitch_class(self.next_question())
+            key = guesses.randrange(13)
+            self.game.keys(LETTERS[key])
+            matched += key % 12 == heard
+        figures = self.wait_for_answers(trials)
+        self.assertEqual(sum(n for _, n in figures.values()), trials, figures)
+        self.assertEqual(self.right_answers(figures), matched, figures)
 
     def test_matcher_cannot_try_keys(self):
         """A player who tries keys upwards from C until one sounds like the question commits the
