@@ -100,7 +100,8 @@ class TrainerTest(unittest.TestCase):
         onset is right only where the key's pitch class is the question's, in whatever octave each
         lies (the upper C is a C): about one time in twelve."""
         trials = 10
-        guesses = random.Random(28)
+        # Its draws hold a C, an upper C and an F♯ among other keys.
+        guesses = random.Random(19)
         matched = 0
         self.start_practice()
         for _ in range(trials):
