@@ -60,6 +60,22 @@ void ProgressKeeper::StoreEndedAnswers()
         Store()->Append(ended[m_stored]);
         ++m_writes;
     }
+    for (; m_trainerStored < m_trainerAnswers.size(); ++m_trainerStored)
+        Store()->Append(m_trainerAnswers[m_trainerStored]);
+}
+
+void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
+{
+    m_trainerAnswers.push_back(answer);
+    if (Keep())
+        StoreEndedAnswers();
+}
+
+std::vector<Answer> ProgressKeeper::TrainerAnswers()
+{
+    if (!Keep())
+        return m_trainerAnswers;
+    return Store()->TrainerAnswers();
 }
 
 void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)
@@ -181,6 +197,7 @@ void ProgressKeeper::DeleteHistory(Done done)
     m_drillSeeded = false;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
+    m_trainerStored = m_trainerAnswers.size();
     m_history.reset();
     m_historyWhole = false;
     ++m_writes;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "AnswerRecorder.h"
 #include "HistoryOutcome.h"
@@ -42,6 +43,13 @@ public:
 
     // This run's figures, from the questions that ended.
     ProgressSummary SessionSummary() const;
+
+    // A trainer's trial or test trial (AnswerOfTrial), stored while the history is kept and held
+    // for this run either way; it counts in none of the game's figures.
+    void AddTrainerAnswer(const Answer& answer);
+    // The stored trainer's trials when kept (this run's included), else this run's, oldest first,
+    // for replaying the trainer's progress. Waits for the file.
+    std::vector<Answer> TrainerAnswers();
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures
@@ -78,6 +86,9 @@ private:
     int m_listener = -1;
     // How many of the recorder's answers (the first ones) are in the history or were deleted with it.
     std::size_t m_stored = 0;
+    // This run's trainer's trials, and how many of the first ones are stored or were deleted.
+    std::vector<Answer> m_trainerAnswers;
+    std::size_t m_trainerStored = 0;
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;

@@ -330,6 +330,27 @@ TEST_F(ProgressKeeperTest, AnOpenQuestionChangesNoFigure)
     EXPECT_EQ(keeper.Store()->AllAnswers()[0].judgeCount, 2);
 }
 
+// The trainer's trials are kept as the game's answers are, by the same setting, apart from them.
+TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigures)
+{
+    ::Answer trial;
+    trial.mode = TrialMode::Trainer;
+    trial.questionNote = 54;
+    trial.answeredNote = 66;
+    trial.level = 1;
+    trial.sessionId = 1'798'000'000'000;
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.AddTrainerAnswer(trial);
+    EXPECT_EQ(keeper.TrainerAnswers(), std::vector<::Answer>{trial}) << "this run's, from memory";
+    EXPECT_EQ(Everything(), QStringList()) << "nothing written while not kept";
+    keeper.SetKeep(true);
+    keeper.AddTrainerAnswer(trial);
+    Answer(60, 60);
+    recorder.EndQuestion();
+    EXPECT_EQ(keeper.TrainerAnswers().size(), 2u) << "both stored, the first once keeping was turned on";
+    EXPECT_EQ(keeper.HistorySummary().answers, 1) << "the game's figures hold the game's answer only";
+}
+
 TEST(HistorySetting, ReadingCreatesNothingAndWritingOnlyOnChange)
 {
     QTemporaryDir dir;
