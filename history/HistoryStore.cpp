@@ -99,9 +99,8 @@ void HistoryStore::RequestSummary()
             ProgressSummary summary = w->Summary();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->SummaryComplete()] {
-                    emit SummaryRead(summary, complete);
-                },
+                [this, summary = std::move(summary), complete = w->SummaryComplete(),
+                 unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);

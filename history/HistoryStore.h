@@ -48,7 +48,7 @@ public:
     ProgressSummary Summary();
     // The same without waiting: SummaryRead brings it, after the writes queued before this call;
     // `complete` false when the file could not be read (locked, say) and it holds only the
-    // answers waiting in memory.
+    // answers waiting in memory; `unkept` how many of this run's answers are in no file yet.
     void RequestSummary();
     // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
     std::vector<Answer> RecentAnswers(int perNote);
@@ -71,7 +71,7 @@ public:
     bool InMemory();
 
 signals:
-    void SummaryRead(const ProgressSummary& summary, bool complete);
+    void SummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
 
 private:
     void EnsureStarted();

@@ -737,6 +737,12 @@ ProgressSummary HistoryWorker::Summary()
         m_readFailed = true;
         return Summarize(m_pending);
     }
+    // The window's reads come again while the file cannot be read: each is a try at the answers
+    // that wait too, so they are written once the file is free, not only with the next answer.
+    if (!m_pending.empty() && !m_inMemory && !m_readOnly) {
+        CheckWhole();
+        WritePending();
+    }
     // Answers waiting in memory change the median, which only the whole list gives.
     if (!m_pending.empty()) {
         const std::vector<Answer> all = AllAnswers();

@@ -31,6 +31,8 @@ public:
     // False when the last Summary could not read the file (locked, say) and gave only the answers
     // waiting in memory.
     bool SummaryComplete() const { return !m_readFailed; }
+    // Answers of this run that are in no file: those waiting, and those of a history in memory.
+    std::size_t Unkept();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
     // The trainer's trials and test trials (every answer not of the game), oldest first.
@@ -90,8 +92,6 @@ private:
     ProgressSummary SqlSummary();
     // `joiner` and the condition that keeps the game's answers only, for the file's version.
     QString GameOnly(const QString& joiner) const;
-    // Answers of this run that are in no file: those waiting, and those of a history in memory.
-    std::size_t Unkept();
 
     QString m_folder;
     QString m_connection;

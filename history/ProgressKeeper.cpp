@@ -4,6 +4,7 @@
 #include "HistoryStore.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -143,7 +144,7 @@ void ProgressKeeper::AskForSummary()
     Store()->RequestSummary();
 }
 
-void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete)
+void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept)
 {
     m_reading = false;
     if (m_askedDeletions != m_deletions) {
@@ -151,14 +152,18 @@ void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete
         AskForSummary();
         return;
     }
+    const bool unkeptChanged = std::exchange(m_unkept, unkept) != unkept;
     if (!complete) {
         QTimer::singleShot(RETRY_READ_MS, this, [this] {
             if (!m_reading)
                 AskForSummary();
         });
         // Figures of the whole file stay rather than this run's answers alone.
-        if (m_history && m_historyWhole)
+        if (m_history && m_historyWhole) {
+            if (unkeptChanged)
+                emit HistoryRead();
             return;
+        }
     }
     m_history = summary;
     m_historyWhole = complete;

@@ -67,6 +67,9 @@ public:
     // so far are not stored again.
     void DeleteHistory(Done done);
     QString HistoryFile() const;
+    // How many of this run's answers the history file has not taken (locked, full, read-only), as
+    // of the last read: lost if it still has not at the game's end.
+    qint64 UnkeptAnswers() const { return Keep() ? m_unkept : 0; }
 
     HistoryStore* Store();  // made on first use
 
@@ -79,7 +82,7 @@ signals:
 private:
     void OnAnswer(const Answer& answer, AnswerEvent event);
     void StoreEndedAnswers();
-    void OnSummaryRead(const ProgressSummary& summary, bool complete);
+    void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
     void AskForSummary();
 
     AnswerRecorder& m_recorder;
@@ -103,6 +106,7 @@ private:
     std::uint64_t m_deletions = 0;
     std::uint64_t m_askedDeletions = 0;
     bool m_reading = false;
+    qint64 m_unkept = 0;
     bool m_drill = false;
     bool m_drillSeeded = false;
     WeakNotes m_weakNotes;

@@ -426,7 +426,8 @@ TEST(HistorySetting, AGarbageFileIsRewrittenWithoutAWord)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("velmora.conf"));
-    WriteAll(file, QByteArray("\x01\x02[[[not = an ini\n\xff\xfe", 22));
+    static const char garbage[] = "\x01\x02[[[not = an ini\n\xff\xfe";
+    WriteAll(file, QByteArray(garbage, sizeof garbage - 1));
     StderrCapture err;
     HistorySetting(file).SetKeep(true);
     EXPECT_EQ(err.Text(), QString());
