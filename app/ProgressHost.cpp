@@ -131,6 +131,11 @@ void ProgressHost::DeleteHistory(Done done)
     m_keeper.DeleteHistory([done = std::move(done)](const HistoryOutcome& outcome) { done(Failure(outcome)); });
 }
 
+qint64 ProgressHost::UnkeptAnswers()
+{
+    return m_keeper.UnkeptAnswers();
+}
+
 QString ProgressHost::HistoryFolder()
 {
     const QString file = m_keeper.HistoryFile();

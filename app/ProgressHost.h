@@ -48,6 +48,7 @@ private:
     void ExportCsv(const QString& file, Done done) override;
     void DeleteHistory(Done done) override;
     QString HistoryFolder() override;
+    qint64 UnkeptAnswers() override;
 
     ProgressKeeper& m_keeper;
     QWidget* m_dialog;

@@ -99,9 +99,8 @@ void HistoryStore::RequestSummary()
             ProgressSummary summary = w->Summary();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->SummaryComplete()] {
-                    emit SummaryRead(summary, complete);
-                },
+                [this, summary = std::move(summary), complete = w->SummaryComplete(),
+                 unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
@@ -115,6 +114,11 @@ std::vector<Answer> HistoryStore::RecentAnswers(int perNote)
 std::vector<Answer> HistoryStore::AllAnswers()
 {
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
+}
+
+std::vector<Answer> HistoryStore::TrainerAnswers()
+{
+    return OnWorker([](HistoryWorker& w) { return w.TrainerAnswers(); });
 }
 
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)

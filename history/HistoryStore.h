@@ -48,12 +48,14 @@ public:
     ProgressSummary Summary();
     // The same without waiting: SummaryRead brings it, after the writes queued before this call;
     // `complete` false when the file could not be read (locked, say) and it holds only the
-    // answers waiting in memory.
+    // answers waiting in memory; `unkept` how many of this run's answers are in no file yet.
     void RequestSummary();
     // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
     std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
+    // The trainer's trials and test trials, oldest first (TrialOfAnswer makes them trials again).
+    std::vector<Answer> TrainerAnswers();
     // The long jobs, on the history's thread after the writes queued before them; `done` comes on
     // this object's thread (dropped if the store goes first).
     using Done = std::function<void(const HistoryOutcome&)>;
@@ -69,7 +71,7 @@ public:
     bool InMemory();
 
 signals:
-    void SummaryRead(const ProgressSummary& summary, bool complete);
+    void SummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
 
 private:
     void EnsureStarted();

@@ -4,6 +4,7 @@
 #include "HistoryStore.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,22 @@ void ProgressKeeper::StoreEndedAnswers()
         Store()->Append(ended[m_stored]);
         ++m_writes;
     }
+    for (; m_trainerStored < m_trainerAnswers.size(); ++m_trainerStored)
+        Store()->Append(m_trainerAnswers[m_trainerStored]);
+}
+
+void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
+{
+    m_trainerAnswers.push_back(answer);
+    if (Keep())
+        StoreEndedAnswers();
+}
+
+std::vector<Answer> ProgressKeeper::TrainerAnswers()
+{
+    if (!Keep())
+        return m_trainerAnswers;
+    return Store()->TrainerAnswers();
 }
 
 void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)
@@ -127,7 +144,7 @@ void ProgressKeeper::AskForSummary()
     Store()->RequestSummary();
 }
 
-void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete)
+void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept)
 {
     m_reading = false;
     if (m_askedDeletions != m_deletions) {
@@ -135,14 +152,18 @@ void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete
         AskForSummary();
         return;
     }
+    const bool unkeptChanged = std::exchange(m_unkept, unkept) != unkept;
     if (!complete) {
         QTimer::singleShot(RETRY_READ_MS, this, [this] {
             if (!m_reading)
                 AskForSummary();
         });
         // Figures of the whole file stay rather than this run's answers alone.
-        if (m_history && m_historyWhole)
+        if (m_history && m_historyWhole) {
+            if (unkeptChanged)
+                emit HistoryRead();
             return;
+        }
     }
     m_history = summary;
     m_historyWhole = complete;
@@ -181,6 +202,7 @@ void ProgressKeeper::DeleteHistory(Done done)
     m_drillSeeded = false;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
+    m_trainerStored = m_trainerAnswers.size();
     m_history.reset();
     m_historyWhole = false;
     ++m_writes;

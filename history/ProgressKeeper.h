@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "AnswerRecorder.h"
 #include "HistoryOutcome.h"
@@ -42,6 +43,13 @@ public:
 
     // This run's figures, from the questions that ended.
     ProgressSummary SessionSummary() const;
+
+    // A trainer's trial or test trial (AnswerOfTrial), stored while the history is kept and held
+    // for this run either way; it counts in none of the game's figures.
+    void AddTrainerAnswer(const Answer& answer);
+    // The stored trainer's trials when kept (this run's included), else this run's, oldest first,
+    // for replaying the trainer's progress. Waits for the file.
+    std::vector<Answer> TrainerAnswers();
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures
@@ -59,6 +67,9 @@ public:
     // so far are not stored again.
     void DeleteHistory(Done done);
     QString HistoryFile() const;
+    // How many of this run's answers the history file has not taken (locked, full, read-only), as
+    // of the last read: lost if it still has not at the game's end.
+    qint64 UnkeptAnswers() const { return Keep() ? m_unkept : 0; }
 
     HistoryStore* Store();  // made on first use
 
@@ -71,13 +82,16 @@ signals:
 private:
     void OnAnswer(const Answer& answer, AnswerEvent event);
     void StoreEndedAnswers();
-    void OnSummaryRead(const ProgressSummary& summary, bool complete);
+    void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
     void AskForSummary();
 
     AnswerRecorder& m_recorder;
     int m_listener = -1;
     // How many of the recorder's answers (the first ones) are in the history or were deleted with it.
     std::size_t m_stored = 0;
+    // This run's trainer's trials, and how many of the first ones are stored or were deleted.
+    std::vector<Answer> m_trainerAnswers;
+    std::size_t m_trainerStored = 0;
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;
@@ -92,6 +106,7 @@ private:
     std::uint64_t m_deletions = 0;
     std::uint64_t m_askedDeletions = 0;
     bool m_reading = false;
+    qint64 m_unkept = 0;
     bool m_drill = false;
     bool m_drillSeeded = false;
     WeakNotes m_weakNotes;

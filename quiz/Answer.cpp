@@ -15,3 +15,21 @@ std::int32_t Answer::LocalDay() const
 {
     return LocalDayOf(utcMs, utcOffsetMinutes);
 }
+
+bool Answer::Correct() const
+{
+    if (mode == TrialMode::Game)
+        return answeredNote == questionNote;
+    return answeredNote != UNANSWERED_NOTE && answeredNote % 12 == questionNote % 12;
+}
+
+int Answer::ErrorSemitones() const
+{
+    const int error = int{answeredNote} - int{questionNote};
+    if (mode == TrialMode::Game)
+        return error;
+    if (answeredNote == UNANSWERED_NOTE)
+        return 0;
+    const int folded = ((error % 12) + 12) % 12;
+    return folded > 6 ? folded - 12 : folded;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -138,8 +139,13 @@ Tally AccuracyOnFirstKey(std::span<const Answer> answers)
     return tally;
 }
 
-ProgressSummary Summarize(std::span<const Answer> answers)
+ProgressSummary Summarize(std::span<const Answer> all)
 {
+    // The game's figures count the game's answers only, not a trainer's trials.
+    std::vector<Answer> game;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(game),
+                 [](const Answer& a) { return a.mode == TrialMode::Game; });
+    const std::span<const Answer> answers(game);
     ProgressSummary summary;
     summary.answers = static_cast<std::int64_t>(answers.size());
     summary.confusion = Confusion(answers);

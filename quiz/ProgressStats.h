@@ -64,6 +64,7 @@ struct ProgressSummary {
     bool operator==(const ProgressSummary&) const = default;
 };
 
+// The game's answers among `answers` (a trainer's trials are left out).
 ProgressSummary Summarize(std::span<const Answer> answers);
 // The same figures read from a summary's confusion matrix.
 std::array<Tally, NOTE_COUNT> AccuracyByNote(const ConfusionMatrix& confusion);

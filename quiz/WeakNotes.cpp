@@ -19,7 +19,7 @@ double NoteWeight(int recentAnswers, int recentWrong)
 void WeakNotes::Add(const Answer& answer)
 {
     const int index = NoteIndex(answer.questionNote);
-    if (index < 0)
+    if (index < 0 || answer.mode != TrialMode::Game)
         return;
     auto& recent = m_recentRight[static_cast<std::size_t>(index)];
     recent.push_back(answer.Correct());

@@ -35,6 +35,9 @@ public:
     // The folder the history is kept in, as the player reads it (~/.local/share/velmora/), or
     // empty where there is none.
     virtual QString HistoryFolder() = 0;
+    // How many of this run's answers the kept history has not taken yet (its file locked, full or
+    // read-only): lost if it still has not when the game ends.
+    virtual qint64 UnkeptAnswers() = 0;
 };
 
 // The progress window as the dialog sees it.

@@ -3,11 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Answer.h"
 #include "PitchClass.h"
-
-// What kind of question a stored answer belongs to: the designed game's, a training trial's, or a
-// test trial's (no feedback, an untrained timbre).
-enum class TrialMode : std::uint8_t { Game = 0, Trainer = 1, Test = 2 };
 
 // What a trial's first key made of it, for the feedback and the figures.
 enum class TrialOutcome : std::uint8_t {
@@ -49,3 +46,8 @@ struct TrainerTrial {
 
     bool operator==(const TrainerTrial&) const = default;
 };
+
+// A trial as the history keeps it: an answer of its mode, the unanswered one with UNANSWERED_NOTE
+// for its note; and back, none for an answer of the game.
+Answer AnswerOfTrial(const TrainerTrial& trial);
+std::optional<TrainerTrial> TrialOfAnswer(const Answer& answer);

@@ -293,13 +293,14 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
     keeper.Store()->Flush();  // the read behind the lock is over
     QCoreApplication::processEvents();
-    EXPECT_EQ(read.count(), 0) << "a read that could not see the file";
     EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2) << "not this run's answer alone";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 1) << "the answer waiting is named";
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    ASSERT_TRUE(read.wait(20000));
-    EXPECT_EQ(keeper.LatestHistorySummary()->answers, 3) << "the new figures once read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.LatestHistorySummary()->answers == 3; }, 20000))
+        << "the new figures once read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0) << "written by a read's try, before any later answer";
 }
 
 TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
@@ -570,6 +571,7 @@ TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
         },
         20000))
         << "this run's answers, while the file cannot be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 2);
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -579,6 +581,7 @@ TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
         },
         20000))
         << "the whole history once it can be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0);
 }
 
 // A file that is not this game's: SQLite's, but another program's tables.
@@ -624,6 +627,47 @@ TEST_F(HistoryFaultTest, AVersionOneFileWithoutItsTableGetsItAgain)
     }
     EXPECT_EQ(VelmoraLines(err.Text()), 0) << qPrintable(err.Text());
     EXPECT_EQ(HistoryStore(Folder()).AllAnswers().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk before the history's folder exists: the answers wait, and the folder is tried again.
+TEST_F(HistoryFaultTest, AFullDiskBeforeTheFolderExistsIsTriedAgain)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    // Room, once freed, for a new history: making its tables and indexes takes more than 64 KiB.
+    Scratch scratch(disk, "size=128k,nr_inodes=8");
+    if (!scratch.Mounted())
+        GTEST_SKIP() << "a small file system needs root (mount)";
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    // The inodes go too, so not even an empty folder fits.
+    for (int i = 0; QDir().mkdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    const QString folder = disk + QStringLiteral("/share/velmora");
+    const std::vector<Answer> answers = SomeAnswers(2);
+    StderrCapture err;
+    HistoryStore store(folder);
+    store.Append(answers[0]);
+    store.Flush();
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("(the disk is full)"))) << qPrintable(text);
+
+    QFile::remove(filler);
+    for (int i = 0; QDir().rmdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    store.Append(answers[1]);
+    store.Flush();
+    EXPECT_EQ(HistoryStore(folder).AllAnswers(), answers) << "written once there is room";
 }
 
 }  // namespace

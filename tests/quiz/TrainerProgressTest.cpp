@@ -265,6 +265,30 @@ TEST(TrainerProgress, TestsAreResultsOfTheirOwnAgainstChance)
               (std::vector<TimbreTally>{{0, TrialMode::Trainer, 10, 10}, {40, TrialMode::Test, 36, 27}}));
 }
 
+// A trial goes into the history as an answer of its mode and comes back the same, answered or not.
+TEST(TrainerTrial, KeptAsAnAnswerAndBack)
+{
+    TrainerTrial late = Trial(F_SHARP, MONDAY_MS, MONDAY_MS + 5, true, 4200, 2);
+    late.note = static_cast<std::uint8_t>(NoteOf(F_SHARP, 3));
+    late.mode = TrialMode::Test;
+    TrainerTrial unanswered = Trial(C, MONDAY_MS, MONDAY_MS + 9, true, 0, 4);
+    unanswered.answeredNote.reset();
+    unanswered.answerMs.reset();
+    for (const TrainerTrial& t : {late, unanswered}) {
+        const Answer a = AnswerOfTrial(t);
+        EXPECT_EQ(a.mode, t.mode);
+        EXPECT_EQ(a.octave, t.Octave());
+        EXPECT_EQ(a.withinWindow, false);
+        EXPECT_EQ(TrialOfAnswer(a), t);
+    }
+    const Answer lateAnswer = AnswerOfTrial(late);
+    EXPECT_TRUE(lateAnswer.Correct()) << "F♯3 answered with the F♯ key above middle C";
+    EXPECT_EQ(lateAnswer.ErrorSemitones(), 0);
+    EXPECT_EQ(AnswerOfTrial(unanswered).answeredNote, UNANSWERED_NOTE);
+    EXPECT_FALSE(AnswerOfTrial(unanswered).Correct());
+    EXPECT_FALSE(TrialOfAnswer(Answer{}).has_value()) << "the game's answer is no trial";
+}
+
 struct ChanceCase {
     const char* name;
     int trials;

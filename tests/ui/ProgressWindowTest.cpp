@@ -302,14 +302,20 @@ private slots:
         QTest::addColumn<QRect>("dialog");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("expected");
+        QTest::addColumn<bool>("beside");
         const QRect wide(0, 0, 1920, 1080);
         const QSize size(820, 600);
-        QTest::newRow("right") << wide << QRect(100, 200, 348, 216) << size << QRect(456, 200, 820, 600);
-        QTest::newRow("right, raised to fit") << wide << QRect(100, 700, 348, 216) << size << QRect(456, 480, 820, 600);
-        QTest::newRow("left") << wide << QRect(1400, 300, 348, 216) << size << QRect(572, 300, 820, 600);
-        QTest::newRow("below") << wide << QRect(786, 0, 348, 216) << QSize(1900, 600) << QRect(20, 224, 1900, 600);
+        QTest::newRow("right") << wide << QRect(100, 200, 348, 216) << size << QRect(456, 200, 820, 600) << true;
+        QTest::newRow("right, raised to fit")
+            << wide << QRect(100, 700, 348, 216) << size << QRect(456, 480, 820, 600) << true;
+        QTest::newRow("left") << wide << QRect(1400, 300, 348, 216) << size << QRect(572, 300, 820, 600) << true;
+        QTest::newRow("below") << wide << QRect(786, 0, 348, 216) << QSize(1900, 600) << QRect(20, 224, 1900, 600)
+                               << true;
         QTest::newRow("no side holds it: the roomiest, cut")
-            << QRect(0, 0, 1024, 768) << QRect(338, 276, 348, 216) << size << QRect(204, 500, 820, 268);
+            << QRect(0, 0, 1024, 768) << QRect(338, 276, 348, 216) << size << QRect(204, 500, 820, 268) << true;
+        QTest::newRow("only strips beside it: over it, at the right edge")
+            << QRect(0, 0, 800, 600) << QRect(226, 192, 348, 216) << QSize(640, 760) << QRect(160, 0, 640, 600)
+            << false;
     }
     void placement()
     {
@@ -317,9 +323,10 @@ private slots:
         QFETCH(QRect, dialog);
         QFETCH(QSize, size);
         QFETCH(QRect, expected);
+        QFETCH(bool, beside);
         const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen);
         QCOMPARE(placed, expected);
-        QVERIFY(!placed.intersects(dialog));
+        QCOMPARE(!placed.intersects(dialog), beside);
         QVERIFY(screen.contains(placed));
     }
 
@@ -545,9 +552,13 @@ private slots:
         QCoreApplication::processEvents();  // the window's refresh after the question
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QCOMPARE(holder.state(), QProcess::Running);
+        // The answer the file did not take is named while it waits.
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>("unkept")->isVisible(), 20000);
+        QVERIFY(Figure("unkept").startsWith(QStringLiteral("まだ保存できていない答え: 1 ")));
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
+        QTRY_VERIFY(!Find<QLabel>("unkept")->isVisible());
     }
 
     void moduleMakesTheWindow()

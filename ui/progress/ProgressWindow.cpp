@@ -30,6 +30,8 @@ namespace {
 constexpr int GAP = 8;
 // Narrow enough to stand beside the dialog on a 1600-pixel screen.
 const QSize PREFERRED_SIZE(640, 760);
+// Less room than this beside the dialog is of no use: the window goes over the dialog instead.
+const QSize SMALLEST_BESIDE(320, 240);
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -134,6 +136,10 @@ void ProgressWindow::CreateControls()
     m_status = new QLabel(content);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    m_unkept = new QLabel(content);
+    m_unkept->setObjectName(QStringLiteral("unkept"));
+    m_unkept->setWordWrap(true);
+    m_unkept->hide();
 
     auto* scopes = new QHBoxLayout;
     scopes->addWidget(m_sessionScope);
@@ -171,6 +177,7 @@ void ProgressWindow::CreateControls()
     layout->addLayout(settings);
     layout->addWidget(m_confirmRow);
     layout->addWidget(m_replaceRow);
+    layout->addWidget(m_unkept);
     layout->addWidget(m_status);
 
     // A small screen beside the dialog may leave less room than the contents want.
@@ -232,8 +239,13 @@ QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const 
         const QRect r = fitted(side);
         return static_cast<qint64>(std::max(0, r.width())) * std::max(0, r.height());
     };
-    return fitted(*std::max_element(sides.begin(), sides.end(),
-                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    const QRect roomiest = fitted(*std::max_element(sides.begin(), sides.end(),
+                                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    if (roomiest.width() >= SMALLEST_BESIDE.width() && roomiest.height() >= SMALLEST_BESIDE.height())
+        return roomiest;
+    // A small screen: over the dialog at the screen's right edge, as much of it as fits.
+    const QSize cut = size.boundedTo(area.size());
+    return QRect(QPoint(area.right() + 1 - cut.width(), area.top()), cut);
 }
 
 void ProgressWindow::Open()
@@ -278,6 +290,11 @@ void ProgressWindow::Refresh()
     const bool history = m_historyScope->isChecked() && m_historyScope->isEnabled();
     const std::optional<ProgressSummary> summary = history ? m_source.HistorySummary() : m_source.SessionSummary();
     m_reading = !summary;
+    const qint64 unkept = m_source.Keep() ? m_source.UnkeptAnswers() : 0;
+    m_unkept->setText(tr("まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。"
+                         "ゲームを終えるまでに保存できなければ失われます)")
+                          .arg(unkept));
+    m_unkept->setVisible(unkept > 0);
     if (summary) {
         ShowSummary(*summary);
     } else {

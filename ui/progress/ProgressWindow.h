@@ -28,7 +28,8 @@ public:
 
     // Where the window goes beside a dialog at `dialog` (its frame) on a screen's free `area`:
     // right of it, else left, else below, else above, whichever first holds `size`; the side
-    // with the most room otherwise, the size cut to it.
+    // with the most room otherwise, the size cut to it; over the dialog at the area's right edge
+    // where even that side is a strip (an 800 x 600 screen).
     static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area);
 
 protected:
@@ -79,6 +80,7 @@ private:
     QPushButton* m_cancelReplace = nullptr;
     QString m_exportFile;
     QLabel* m_status = nullptr;
+    QLabel* m_unkept = nullptr;
     int m_jobs = 0;
     bool m_reading = false;
 };
