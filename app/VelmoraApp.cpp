@@ -29,6 +29,7 @@
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
 #include "TrainerHost.h"
+#include "TrainerTrial.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
 
@@ -262,6 +263,15 @@ bool CVelmoraApp::InitInstance()
                                 [folders](std::string& error) { return LoadProgressModule(folders, error); });
     // F3: the trainer's window, made on the first F3.
     TrainerHost trainer(dlg, std::random_device()());
+    trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
+                       [&progress] {
+                           std::vector<TrainerTrial> trials;
+                           for (const Answer& answer : progress.TrainerAnswers()) {
+                               if (const std::optional<TrainerTrial> trial = TrialOfAnswer(answer))
+                                   trials.push_back(*trial);
+                           }
+                           return trials;
+                       });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

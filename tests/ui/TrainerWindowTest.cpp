@@ -148,6 +148,36 @@ private slots:
         QCOMPARE(m_host->Progress().Figures(plan.pitchClass).recent, 1);
     }
 
+    // The kept trials are replayed at the first F3, and each finished trial goes to be kept.
+    void keptTrialsAreReplayedAndNewOnesKept()
+    {
+        std::vector<TrainerTrial> kept;
+        int loads = 0;
+        m_host->SetKeeping([&kept](const TrainerTrial& trial) { kept.push_back(trial); },
+                           [&loads] {
+                               ++loads;
+                               TrainerTrial before;
+                               before.sessionId = 1;
+                               before.note = 60;
+                               before.answeredNote = 72;
+                               before.answerMs = 800;
+                               return std::vector<TrainerTrial>(3, before);
+                           });
+        PressF3();
+        QCOMPARE(loads, 1);
+        QCOMPARE(Figures()->item(RowOf(QStringLiteral("ド")), 1)->text(), QStringLiteral("100%（3 回）"));
+        StartStop()->click();
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        m_dlg->KeyDown(60, 100);
+        QCOMPARE(kept.size(), 1u);
+        QCOMPARE(kept[0].note, m_dlg->Practice().Plan().note);
+        QCOMPARE(int(*kept[0].answeredNote), 60);
+        StartStop()->click();
+        PressF3();
+        PressF3();
+        QCOMPARE(loads, 1);
+    }
+
     // A test block: its first trial after the long masking sound, no feedback, and the stop
     // button ends it as it ends a practice session.
     void testBlockBeginsWithItsLongMask()

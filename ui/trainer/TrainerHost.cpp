@@ -49,6 +49,12 @@ TrainerHost::~TrainerHost()
     delete m_window;
 }
 
+void TrainerHost::SetKeeping(Keep keep, Load load)
+{
+    m_keep = std::move(keep);
+    m_load = std::move(load);
+}
+
 void TrainerHost::Toggle()
 {
     if (m_window && m_window->isVisible())
@@ -57,8 +63,19 @@ void TrainerHost::Toggle()
         Open();
 }
 
+// The kept trials, once, before the progress is first shown or used.
+void TrainerHost::Replay()
+{
+    if (m_replayed || !m_load)
+        return;
+    m_replayed = true;
+    m_progress.Add(m_load());
+    m_progress.EndSession();
+}
+
 void TrainerHost::Open()
 {
+    Replay();
     if (!m_window) {
         m_window = new TrainerWindow(&m_dialog);
         connect(m_window, &TrainerWindow::StartRequested, this, &TrainerHost::StartPractice);
@@ -86,6 +103,7 @@ void TrainerHost::Start(PracticeSession::Kind kind)
 {
     if (m_session)
         return;
+    Replay();
     const QDateTime now = QDateTime::currentDateTime();
     m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0},
                       TimbreChoice::Piano, m_pool, m_seed++);
@@ -117,6 +135,8 @@ void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
         m_session->PressedEarly();
     FinishedTrial kept = outcome;
     kept.trial = m_session->Commit(outcome.onset, outcome.trial.answeredNote, outcome.trial.answerMs);
+    if (m_keep)
+        m_keep(kept.trial);
     if (m_window) {
         m_window->ShowProgress(m_progress);
         m_window->ShowOutcome(kept);

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "PracticeRun.h"
 #include "PracticeSession.h"
@@ -26,6 +28,12 @@ public:
     TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed);
     ~TrainerHost() override;
 
+    // Where the trials are kept: `keep` takes each finished one, `load` gives those kept before,
+    // oldest first, which the first F3 replays. Without them the progress lasts for this run.
+    using Keep = std::function<void(const TrainerTrial&)>;
+    using Load = std::function<std::vector<TrainerTrial>()>;
+    void SetKeeping(Keep keep, Load load);
+
     void Toggle();
     TrainerWindow* Window() const { return m_window; }
     const TrainerProgress& Progress() const { return m_progress; }
@@ -34,6 +42,7 @@ public:
     void StartTest();
 
 private:
+    void Replay();
     void Open();
     void Start(PracticeSession::Kind kind);
     std::optional<TrialPlan> NextTrial();
@@ -47,4 +56,7 @@ private:
     TimbrePool m_pool;
     std::uint32_t m_seed;
     std::optional<PracticeSession> m_session;
+    Keep m_keep;
+    Load m_load;
+    bool m_replayed = false;
 };
