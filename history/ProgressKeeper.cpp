@@ -184,10 +184,13 @@ void ProgressKeeper::ExportCsv(const QString& csvFile, Done done)
     } else {
         AnswersCsvWriter writer(csvFile);
         if (writer.Open(outcome.detail)) {
+            // This run's: the game's answers, then the trainer's trials.
             const auto ended = m_recorder.EndedAnswers();
             for (const Answer& a : ended)
                 writer.Add(a);
-            outcome.rows = static_cast<qint64>(ended.size());
+            for (const Answer& a : m_trainerAnswers)
+                writer.Add(a);
+            outcome.rows = static_cast<qint64>(ended.size() + m_trainerAnswers.size());
         }
         if (outcome.detail.isEmpty() && !writer.Commit(outcome.detail))
             outcome.rows = 0;

@@ -343,6 +343,9 @@ TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigu
     keeper.AddTrainerAnswer(trial);
     EXPECT_EQ(keeper.TrainerAnswers(), std::vector<::Answer>{trial}) << "this run's, from memory";
     EXPECT_EQ(Everything(), QStringList()) << "nothing written while not kept";
+    const QString csv = dir.filePath(QStringLiteral("run.csv"));
+    EXPECT_EQ(Outcome([&](auto done) { keeper.ExportCsv(csv, done); }).rows, 1) << "the export has it too";
+    ASSERT_TRUE(QFile::remove(csv));
     keeper.SetKeep(true);
     keeper.AddTrainerAnswer(trial);
     Answer(60, 60);
