@@ -268,7 +268,11 @@ bool CVelmoraApp::InitInstance()
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
     // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
     const EndSignals endSignals([&dlg] { EndWindow(dlg); });
-    const LostDisplayEnd lostDisplay([&progress] { progress.Finish(); });
+    // The open question's answer is final there too, and kept with the others.
+    const LostDisplayEnd lostDisplay([&dlg, &progress] {
+        dlg.Recorder().EndQuestion();
+        progress.Finish();
+    });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
