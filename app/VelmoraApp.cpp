@@ -19,6 +19,7 @@
 #include "HistoryPlaces.h"
 #include "Language.h"
 #include "LatencyLog.h"
+#include "LostDisplayEnd.h"
 #include "MidiKeys.h"
 #include "MidiOptions.h"
 #include "NoDisplayGuard.h"
@@ -281,6 +282,11 @@ bool CVelmoraApp::InitInstance()
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
     // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
     const EndSignals endSignals([&dlg] { EndWindow(dlg); });
+    // The open question's answer is final there too, and kept with the others.
+    const LostDisplayEnd lostDisplay([&dlg, &progress] {
+        dlg.Recorder().EndQuestion();
+        progress.Finish();
+    });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;

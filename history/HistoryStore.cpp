@@ -26,12 +26,7 @@ HistoryStore::~HistoryStore()
 {
     if (!m_worker)
         return;
-    // The queued writes end, and the connection closes on the thread that opened it, before the
-    // thread stops.
-    OnWorker([](HistoryWorker& w) {
-        w.Finish();
-        return true;
-    });
+    Finish();
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
@@ -53,6 +48,18 @@ QString HistoryStore::FileIn(const QString& folder)
 QString HistoryStore::FilePath() const
 {
     return FileIn(m_folder);
+}
+
+void HistoryStore::Finish()
+{
+    if (m_finished || !m_worker)
+        return;
+    m_finished = true;
+    // The queued writes end, and the connection closes on the thread that opened it.
+    OnWorker([](HistoryWorker& w) {
+        w.Finish();
+        return true;
+    });
 }
 
 void HistoryStore::EnsureStarted()

@@ -66,6 +66,9 @@ public:
     void DeleteHistory(Done done);
     // Waits until everything queued so far is written.
     void Flush();
+    // The end: the last try at the answers that wait, a line for those not kept, the file closed.
+    // The destructor calls it; an end that runs no destructor (exit()) calls it first.
+    void Finish();
 
     // True once the file could not be used and the history lives in memory for this run.
     bool InMemory();
@@ -84,4 +87,5 @@ private:
     QString m_folder;
     QThread m_thread;
     HistoryWorker* m_worker = nullptr;
+    bool m_finished = false;
 };

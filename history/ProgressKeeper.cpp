@@ -36,6 +36,12 @@ HistoryStore* ProgressKeeper::Store()
     return m_store.get();
 }
 
+void ProgressKeeper::Finish()
+{
+    if (m_store)
+        m_store->Finish();
+}
+
 bool ProgressKeeper::Keep() const
 {
     return m_setting.Keep();

@@ -72,6 +72,8 @@ public:
     qint64 UnkeptAnswers() const { return Keep() ? m_unkept : 0; }
 
     HistoryStore* Store();  // made on first use
+    // The history's end (HistoryStore::Finish), for an end that runs no destructor.
+    void Finish();
 
 signals:
     // A question with an answer ended (Change, or the game's end): the figures changed.

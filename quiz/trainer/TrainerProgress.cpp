@@ -230,3 +230,14 @@ std::vector<std::int32_t> TrainerProgress::TrainedPrograms() const
     }
     return programs;
 }
+
+TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order, int firstInPlay)
+{
+    TrainerProgress progress(order, firstInPlay);
+    for (const Answer& a : kept) {
+        if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
+            progress.Add(*trial);
+    }
+    progress.EndSession();
+    return progress;
+}

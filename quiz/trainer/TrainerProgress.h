@@ -143,3 +143,8 @@ private:
     std::optional<std::int64_t> m_lastTestUtcMs;
     std::map<std::pair<TrialMode, std::int32_t>, TimbreTally> m_timbres;
 };
+
+// The progress replayed from the history's answers, oldest first (the game's are skipped; each
+// trial made again by TrialOfAnswer), its last practice session ended as the game's end ended it.
+TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order = DEFAULT_ORDER,
+                               int firstInPlay = FIRST_LEVEL_PITCH_CLASSES);

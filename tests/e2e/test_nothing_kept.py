@@ -132,6 +132,14 @@ class NothingKeptTest(unittest.TestCase):
         self.assertIn(f"the history file {os.path.join(self.home, HISTORY)} did not take 2 of this run's answers",
                       lines[1])
 
+    def test_a_lost_x_server_still_names_the_answers_lost(self):
+        """Qt ends the game with exit(1) when the X server goes, which runs no destructor."""
+        game, holder = self.judged_behind_a_lock()
+        self.desktop.x.process.kill(signal.SIGKILL)
+        self.assertEqual(game.wait_for_exit(20), 1)
+        self.assertIn(f"velmora: the history file {os.path.join(self.home, HISTORY)} did not take 2 of this run's "
+                      "answers", game.stderr_text())
+
     def test_keeping_on_writes_only_the_history(self):
         self.keep_on()
         before = listing(self.home)

@@ -289,6 +289,31 @@ TEST(TrainerTrial, KeptAsAnAnswerAndBack)
     EXPECT_FALSE(TrialOfAnswer(Answer{}).has_value()) << "the game's answer is no trial";
 }
 
+// The history gives back what the practice made: the level passed, the game's answers ignored.
+TEST(TrainerProgress, ReplayedFromTheHistoryItIsTheSame)
+{
+    TrainerProgress played;
+    std::vector<Answer> kept;
+    for (const std::int64_t start : {MONDAY_MS, MONDAY_MS + DAY_MS}) {
+        for (int i = 0; i < 20; ++i) {
+            for (const int pc : {C, F_SHARP}) {
+                const TrainerTrial t = Trial(pc, start, start + i * 5000, i != 3);
+                played.Add(t);
+                kept.push_back(AnswerOfTrial(t));
+                kept.push_back(Answer{});  // a game's answer between them
+            }
+        }
+        played.EndSession();
+    }
+    ASSERT_EQ(played.Level(), 2);
+    const TrainerProgress replayed = ReplayProgress(kept);
+    EXPECT_EQ(replayed.Level(), 2);
+    EXPECT_EQ(replayed.Weights(), played.Weights());
+    EXPECT_EQ(replayed.MasteredByDay(), played.MasteredByDay());
+    for (const int pc : {C, F_SHARP})
+        EXPECT_EQ(replayed.Figures(pc), played.Figures(pc));
+}
+
 struct ChanceCase {
     const char* name;
     int trials;

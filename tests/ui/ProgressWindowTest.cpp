@@ -152,6 +152,9 @@ private slots:
         QCOMPARE(Window()->parentWidget(), m_dlg.get());
         QVERIFY(!Window()->frameGeometry().intersects(m_dlg->frameGeometry()));
         QVERIFY(!Find<QCheckBox>("keepHistory")->isChecked());
+        // The folder the history would go to, as it is here.
+        QCOMPARE(Find<QCheckBox>("keepHistory")->toolTip(),
+                 QStringLiteral("答えるたびに %1/ に記録します。切っても記録は消えません。").arg(HistoryFolder()));
         QVERIFY(!Find<QCheckBox>("weakNotesDrill")->isChecked());
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
