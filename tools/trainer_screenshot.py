@@ -15,13 +15,16 @@ import sys
 import tempfile
 import time
 
-from harness import audio
+from harness import audio, layout
 from harness.desktop import Desktop
 from harness.question import play_until_heard
 from harness.soundserver import RATE
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from readme_screenshot import PROGRESS_SCREEN, SOURCE_DIR, capture  # noqa: E402
+
+# The General MIDI clarinet's program.
+CLARINET = 71
 
 OUTPUTS = {"ja": "trainer.png", "en": "trainer-en.png"}
 CAPTIONS = {"ja": "Velmora のトレーナー", "en": "Velmora trainer"}
@@ -53,6 +56,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="velmora-screenshot-") as artifacts, \
             Desktop(artifacts, screen=PROGRESS_SCREEN) as desktop:
         game = desktop.start_game(os.path.abspath(args.binary), ["--lang", args.lang])
+        # The clarinet sounds at once (a random question instrument may barely sound); Tab takes
+        # the focus from the list's edit field, where the letters would type.
+        game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
+        game.keys("Tab")
         if play_until_heard(game, desktop.recorder) is None:
             sys.exit("the game never sounded")
         desktop.recorder.quiet_mark()

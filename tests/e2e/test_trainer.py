@@ -6,12 +6,13 @@ import random
 import re
 import unittest
 
-from harness import audio
+from harness import audio, layout
 from harness.desktop import Desktop
 from harness.processes import wait_until
 from harness.question import play_until_heard
 from harness.settings import BINARY
 from harness.soundserver import RATE
+from test_game import CLARINET
 
 SCREEN = "1600x1000x24"
 TRAINER_CAPTION = "Velmora のトレーナー"
@@ -31,7 +32,11 @@ class TrainerTest(unittest.TestCase):
         self.desktop = Desktop.for_test(self, screen=SCREEN)
         self.recorder = self.desktop.recorder
         self.game = self.desktop.start_game(BINARY)
-        # The synthesizer loads after the window shows: the designed game's Play tells when.
+        # The synthesizer loads after the window shows: the designed game's Play tells when, on the
+        # clarinet (a random question instrument may barely sound), and Tab takes the focus from
+        # the list's edit field, where the letters would type.
+        self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
+        self.game.keys("Tab")
         if play_until_heard(self.game, self.recorder) is None:
             self.fail("Play never sounded")
         self.recorder.quiet_mark()
