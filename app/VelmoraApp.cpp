@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "QtNoise.h"
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
+#include "TrainerHost.h"
+#include "TrainerTrial.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
 
@@ -267,6 +270,17 @@ bool CVelmoraApp::InitInstance()
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
     ProgressHost progressWindow(progress, &dlg,
                                 [folders](std::string& error) { return LoadProgressModule(folders, error); });
+    // F3: the trainer's window, made on the first F3.
+    TrainerHost trainer(dlg, std::random_device()());
+    trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
+                       [&progress] {
+                           std::vector<TrainerTrial> trials;
+                           for (const Answer& answer : progress.TrainerAnswers()) {
+                               if (const std::optional<TrainerTrial> trial = TrialOfAnswer(answer))
+                                   trials.push_back(*trial);
+                           }
+                           return trials;
+                       });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();
@@ -276,7 +290,11 @@ bool CVelmoraApp::InitInstance()
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
     // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
     const EndSignals endSignals([&dlg] { EndWindow(dlg); });
-    const LostDisplayEnd lostDisplay([&progress] { progress.Finish(); });
+    // The open question's answer is final there too, and kept with the others.
+    const LostDisplayEnd lostDisplay([&dlg, &progress] {
+        dlg.Recorder().EndQuestion();
+        progress.Finish();
+    });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
@@ -288,6 +306,8 @@ bool CVelmoraApp::InitInstance()
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();
+    // The game's end ends the open question: its answer is kept with the others.
+    dlg.Recorder().EndQuestion();
     return false;
 }
 

@@ -44,6 +44,8 @@ ConfusionMatrix Confusion(std::span<const Answer> answers);
 Tally PitchlessTally(std::span<const Answer> answers);
 // Mean of |answered - asked| in semitones; none without answers.
 std::optional<double> MeanAbsoluteError(std::span<const Answer> answers);
+// The median (the mean of the two middle values for an even count); none for no values.
+std::optional<double> Median(std::vector<std::int64_t> values);
 // Median of the answer times that are known (the mean of the two middle ones for an even count);
 // none when no answer has a time.
 std::optional<double> MedianAnswerMs(std::span<const Answer> answers);
@@ -52,6 +54,9 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers);
 std::vector<DayTally> AccuracyByDay(std::span<const Answer> answers);
 // One entry per question program that has answers, by program number.
 std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers);
+// The answers given on the first key sounded (Answer::OnFirstKey): a player who tries keys
+// against the question until one matches scores well overall but not here.
+Tally AccuracyOnFirstKey(std::span<const Answer> answers);
 
 // Everything the progress window shows, in a form both a list of answers and the history's
 // aggregate queries produce, so 200 000 stored answers need not be loaded one by one.
@@ -62,10 +67,12 @@ struct ProgressSummary {
     std::vector<DayTally> days;          // calendar order
     std::vector<ProgramTally> programs;  // by program number
     std::optional<double> medianAnswerMs;
+    Tally onFirstKey;  // answers whose keys sounded are not known are not counted
 
     bool operator==(const ProgressSummary&) const = default;
 };
 
+// The game's answers among `answers` (a trainer's trials are left out).
 ProgressSummary Summarize(std::span<const Answer> answers);
 // The same figures read from a summary's confusion matrix.
 std::array<Tally, NOTE_COUNT> AccuracyByNote(const ConfusionMatrix& confusion);

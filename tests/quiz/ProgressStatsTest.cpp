@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgressStats.h"
@@ -204,6 +205,21 @@ TEST(ProgressStats, SummaryGathersTheFigures)
     EXPECT_EQ(s.days, AccuracyByDay(answers));
     EXPECT_EQ(s.programs, AccuracyByProgram(answers));
     EXPECT_EQ(s.medianAnswerMs, 200.0);
+    EXPECT_EQ(s.onFirstKey, AccuracyOnFirstKey(answers));
+}
+
+// The scripted matcher of the designed game: right every time, but only after trying keys.
+TEST(ProgressStats, AnswersAfterTryingKeysAreLeftOutOfTheFirstKeyShare)
+{
+    std::vector<Answer> answers;
+    for (const auto& [right, keys] : std::vector<std::pair<bool, std::optional<std::int32_t>>>{
+             {true, 5}, {true, 3}, {true, 1}, {false, 1}, {false, 0}, {true, std::nullopt}}) {
+        Answer a = Asked(60, right ? 60 : 62);
+        a.keysSounded = keys;
+        answers.push_back(a);
+    }
+    EXPECT_EQ(Overall(Confusion(answers)), (Tally{4, 6}));
+    EXPECT_EQ(AccuracyOnFirstKey(answers), (Tally{1, 3})) << "unknown counts (older answers) are left out";
 }
 
 }  // namespace
