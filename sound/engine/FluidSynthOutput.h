@@ -37,7 +37,7 @@ public:
         // Whether to look next for Debian's default-GM.sf2 / .sf3 and FluidSynth's own default.
         bool systemSoundfonts = true;
         // Audio outputs to try in order (MakeAudioOutput); with none, nothing plays.
-        std::vector<std::string> audioOutputs{"pulseaudio", "alsa"};
+        std::vector<std::string> audioOutputs{"pipewire", "pulseaudio", "alsa"};
         // How an output is made from its name.
         AudioOutputs::Factory makeOutput = &MakeAudioOutput;
         // Where the notes' timing is recorded, when the latency log is asked for.

@@ -1,0 +1,59 @@
+#include "PipeWireOutput.h"
+
+#include "LatencyProbe.h"
+#include "NoteRenderer.h"
+#include "Synthesizer.h"
+#include "WorkerWake.h"
+
+PipeWireOutput::PipeWireOutput(const AudioOutputSetup& setup)
+    : m_renderer(setup.renderer),
+      m_probe(setup.probe),
+      m_wake(setup.wake)
+{
+}
+
+AudioOutput::Started PipeWireOutput::Start()
+{
+    PipeWireStream::Config config;
+    config.rate = Synthesizer::SAMPLE_RATE;
+    config.periodFrames = PERIOD_FRAMES;
+    config.connectTimeoutMs = SERVER_TIMEOUT_MS;
+    config.measureLatency = m_probe != nullptr;
+    if (!m_stream.Start(config, &PipeWireOutput::Fill, this, &PipeWireOutput::Lost))
+        return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;
+    if (m_probe)
+        m_probe->OutputStarted("pipewire", Synthesizer::SAMPLE_RATE, PERIOD_FRAMES, PERIOD_FRAMES);
+    return Started::Playing;
+}
+
+void PipeWireOutput::Stop()
+{
+    m_stream.Stop();
+}
+
+std::string PipeWireOutput::Loss() const
+{
+    if (!m_stream.Failed())
+        return {};
+    return m_stream.Loss() + ", the game goes on silently until it is back: start it again if it does not come "
+                             "back by itself (PipeWire)";
+}
+
+std::string PipeWireOutput::Unanswered() const
+{
+    return "the sound server did not answer within " + std::to_string(SERVER_TIMEOUT_MS / 1000) +
+           " s, the game goes on silently until it does: if it was stopped, continue it (kill -CONT), "
+           "else restart it (PipeWire)";
+}
+
+bool PipeWireOutput::Fill(void* self, int frames, float* left, float* right)
+{
+    auto* output = static_cast<PipeWireOutput*>(self);
+    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs());
+}
+
+// On the stream's loop thread: only passes it on, to the worker, which says it and stops the stream.
+void PipeWireOutput::Lost(void* self)
+{
+    static_cast<PipeWireOutput*>(self)->m_wake.Post();
+}
