@@ -3,12 +3,16 @@ default sink, wireplumber, and pipewire-pulse for PulseAudio's clients, all with
 the test's folder and a session bus of their own; the same interface as soundserver.SoundServer."""
 
 import os
+import shutil
 import signal
 import time
+import unittest
 
 from .processes import Process, wait_until
 from .sessionbus import SessionBus
 from .soundserver import CHANNELS, RATE, SINK, PulseClients
+
+PROGRAMS = ("pipewire", "wireplumber", "pipewire-pulse")
 
 # The graph's rate, as PipeWire's own default: the game's 44.1 kHz is resampled into it.
 GRAPH_RATE = 48000
@@ -41,6 +45,10 @@ class PipeWireServer(PulseClients):
 
     def __init__(self, base_env, runtime_dir, log_path, keep_running=True, realtime=False):
         del realtime  # PipeWire's module-rt raises its data thread where it is allowed.
+        missing = [name for name in PROGRAMS if not shutil.which(name)]
+        if missing:
+            raise unittest.SkipTest(f"needs {', '.join(missing)} (packages.txt: pipewire, wireplumber, "
+                                    "pipewire-pulse)")
         os.makedirs(runtime_dir, mode=0o700, exist_ok=True)
         self.socket = os.path.join(runtime_dir, "pipewire-0")
         self.pulse_socket = os.path.join(runtime_dir, "native")

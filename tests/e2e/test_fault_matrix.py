@@ -323,10 +323,15 @@ class ServerRestartTest(unittest.TestCase):
         watching = threading.Event()
 
         def watch():
-            while not watching.is_set():
+            # Reads once more after the main thread has seen the line, which may be before this
+            # thread did (a server that is back quickly): the time is then later, never missing.
+            while True:
+                last = watching.is_set()
                 found = game.stderr_lines()
                 if len(found) >= lines and found[lines - 1].startswith(BACK_LINE):
                     seen.append(time.monotonic())
+                    return
+                if last:
                     return
                 time.sleep(0.01)
         watcher = threading.Thread(target=watch, daemon=True)
