@@ -25,7 +25,8 @@ class Desktop:
     """`sound` is True for a running sound server, False for none (the socket the game is given
     leads nowhere until `start_sound`). Logs, stderr, screenshots and the recording go to
     `artifacts`. `screen` ("WIDTHxHEIGHTxDEPTH") gives the X server another screen than the usual
-    one; `server` the sound server ("pulseaudio", "pipewire") when not VELMORA_SOUND_SERVER's. A subclass changes what the class attributes below say."""
+    one; `server` the sound server ("pulseaudio", "pipewire") when not VELMORA_SOUND_SERVER's. A
+    subclass changes what the class attributes below say."""
 
     # The JACK server start_jack() started, if any.
     jack = None
