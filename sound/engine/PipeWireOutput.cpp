@@ -1,5 +1,8 @@
 #include "PipeWireOutput.h"
 
+#include <chrono>
+#include <thread>
+
 #include "LatencyProbe.h"
 #include "NoteRenderer.h"
 #include "Synthesizer.h"
@@ -22,8 +25,19 @@ AudioOutput::Started PipeWireOutput::Start()
     if (!m_stream.Start(config, &PipeWireOutput::Fill, this, &PipeWireOutput::Lost))
         return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;
     if (m_probe)
-        m_probe->OutputStarted("pipewire", Synthesizer::SAMPLE_RATE, PERIOD_FRAMES, PERIOD_FRAMES);
+        m_probe->OutputStarted("pipewire", Synthesizer::SAMPLE_RATE, GrantedPeriod(), PERIOD_FRAMES);
     return Started::Playing;
+}
+
+// For the latency log: the graph's quantum shows only in the stream's first cycles, which follow its
+// start within a few milliseconds where it is linked to a sink; the period asked for where not.
+int PipeWireOutput::GrantedPeriod() const
+{
+    using namespace std::chrono_literals;
+    const auto until = std::chrono::steady_clock::now() + 500ms;
+    while (m_stream.Period() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
+    return m_stream.Period() > 0 ? m_stream.Period() : PERIOD_FRAMES;
 }
 
 void PipeWireOutput::Stop()

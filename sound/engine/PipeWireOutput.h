@@ -35,6 +35,7 @@ public:
 private:
     static bool Fill(void* self, int frames, float* left, float* right);
     static void Lost(void* self);
+    int GrantedPeriod() const;
 
     NoteRenderer& m_renderer;
     LatencyProbe* m_probe;

@@ -161,7 +161,7 @@ bool PipeWireStream::Connect()
     // Without a daemon listening this fails at once (no socket, connection refused).
     m_core = pw_context_connect(m_pwContext, nullptr, 0);
     if (!m_core) {
-        m_error = ErrorText(errno);
+        m_error = "no daemon: " + ErrorText(errno);
     } else {
         static const pw_core_events coreEvents = [] {
             pw_core_events events{};
