@@ -43,6 +43,8 @@ class Desktop:
     fresh_artifacts = True
     # The sound server's real-time priority, as a desktop's has (harness.soundserver.SoundServer).
     realtime_sound = False
+    # More for the sound server's class (a PipeWire server's `sink`).
+    sound_options = {}
 
     def __init__(self, artifacts, sound=True, screen=None, server=None):
         self.artifacts = artifacts
@@ -98,7 +100,7 @@ class Desktop:
         self.sound_starts += 1
         kind = PipeWireServer if self.server == "pipewire" else SoundServer
         self.sound = kind(self.base_env, os.path.join(self.runtime, "pulse"), self._log(log),
-                          keep_running=self.recording, realtime=self.realtime_sound)
+                          keep_running=self.recording, realtime=self.realtime_sound, **self.sound_options)
         if self.recording:
             if self.recorder:
                 self.recorder.restart(self.env)

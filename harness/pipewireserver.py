@@ -25,15 +25,18 @@ NULL_SINK_CONF = """context.objects = [
            node.description = "{sink}"
            media.class = "Audio/Sink"
            object.linger = true
-           audio.position = [ FL FR ]
+           audio.rate = {rate}
+           audio.position = [ {positions} ]
            monitor.channel-volumes = true
        }}
     }}
 ]
-context.properties = {{
+"""
+GRAPH_CONF = """context.properties = {{
     default.clock.rate = {rate}
 }}
 """
+POSITIONS = {1: "MONO", 2: "FL FR"}
 
 
 class PipeWireServer(PulseClients):
@@ -41,9 +44,10 @@ class PipeWireServer(PulseClients):
     (pipewire-0) and PulseAudio's (native) lie there, as the clients' environment says. With
     `keep_running`, a silent stream keeps the sink running (see SoundServer). `process` is the
     PipeWire daemon itself, whose stop (SIGSTOP) stops every stream; kill() ends the three, as a
-    crash of the daemon does (pipewire-pulse and wireplumber cannot live without it)."""
+    crash of the daemon does (pipewire-pulse and wireplumber cannot live without it). `sink` is the
+    null sink's rate and channels (the graph runs at its rate), or None for a daemon with no sink."""
 
-    def __init__(self, base_env, runtime_dir, log_path, keep_running=True, realtime=False):
+    def __init__(self, base_env, runtime_dir, log_path, keep_running=True, realtime=False, sink=(GRAPH_RATE, 2)):
         del realtime  # PipeWire's module-rt raises its data thread where it is allowed.
         missing = [name for name in PROGRAMS if not shutil.which(name)]
         if missing:
@@ -54,9 +58,12 @@ class PipeWireServer(PulseClients):
         self.pulse_socket = os.path.join(runtime_dir, "native")
         config = os.path.join(runtime_dir, "config")
         os.makedirs(os.path.join(config, "pipewire", "pipewire.conf.d"), exist_ok=True)
+        rate, channels = sink or (GRAPH_RATE, 2)
         with open(os.path.join(config, "pipewire", "pipewire.conf.d", "velmora-null-sink.conf"), "w",
                   encoding="ascii") as f:
-            f.write(NULL_SINK_CONF.format(sink=SINK, rate=GRAPH_RATE))
+            f.write(GRAPH_CONF.format(rate=rate))
+            if sink:
+                f.write(NULL_SINK_CONF.format(sink=SINK, rate=rate, positions=POSITIONS[channels]))
         server_env = {k: v for k, v in base_env.items()
                       if k not in ("DISPLAY", "PULSE_SERVER", "DBUS_SESSION_BUS_ADDRESS")}
         server_env.update(XDG_RUNTIME_DIR=runtime_dir, PIPEWIRE_RUNTIME_DIR=runtime_dir,
@@ -76,10 +83,11 @@ class PipeWireServer(PulseClients):
             self._start(["wireplumber"], server_env, f"{base_log}-wireplumber.log")
             self._start(["pipewire-pulse"], server_env, f"{base_log}-pulse.log")
             wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
-            wait_until(lambda: SINK in self.pactl("get-default-sink") or self._set_default_sink(),
-                       timeout=30, what="the null sink as the default")
+            if sink:
+                wait_until(lambda: SINK in self.pactl("get-default-sink") or self._set_default_sink(),
+                           timeout=30, what="the null sink as the default")
             self.answered_at = time.monotonic()
-            if keep_running:
+            if keep_running and sink:
                 self.keeper = self.start_keeper(RATE, CHANNELS)
         except BaseException:
             self.stop()

@@ -63,13 +63,16 @@ class PulseClients:
             raise
         return keeper
 
-    def playback_streams(self):
-        """Client names of the streams that play into the sink now, the silent stream left out."""
+    def playback_streams(self, native=False):
+        """Client names of the streams that play into the sink now, the silent stream left out;
+        with `native`, only those that PipeWire's PulseAudio service does not carry (a PipeWire
+        client's own)."""
         names = []
         for block in self.pactl("list", "sink-inputs").split("\n\n"):
+            pulse_client = 'client.api = "pipewire-pulse"' in block
             for line in block.splitlines():
                 line = line.strip()
-                if line.startswith("application.name = "):
+                if line.startswith("application.name = ") and not (native and pulse_client):
                     names.append(line.split("=", 1)[1].strip().strip('"'))
         return [n for n in names if n != "e2e-keeper"]
 

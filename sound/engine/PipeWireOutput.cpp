@@ -29,13 +29,15 @@ AudioOutput::Started PipeWireOutput::Start()
     return Started::Playing;
 }
 
-// For the latency log: the graph's quantum shows only in the stream's first cycles, which follow its
-// start within a few milliseconds where it is linked to a sink; the period asked for where not.
+// For the latency log: the graph's quantum shows only in what the stream is asked for once it runs
+// (its first cycles ask for more, to fill the resampler), within a few milliseconds where it is
+// linked to a sink; the period asked for where not.
 int PipeWireOutput::GrantedPeriod() const
 {
     using namespace std::chrono_literals;
+    constexpr int SETTLED_CYCLES = 8;
     const auto until = std::chrono::steady_clock::now() + 500ms;
-    while (m_stream.Period() == 0 && std::chrono::steady_clock::now() < until)
+    while (m_stream.Cycles() < SETTLED_CYCLES && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(2ms);
     return m_stream.Period() > 0 ? m_stream.Period() : PERIOD_FRAMES;
 }

@@ -122,6 +122,7 @@ bool PipeWireStream::Start(const Config& config, RenderFunction render, void* co
     m_failed = false;
     m_lostWhat = nullptr;
     m_period = 0;
+    m_cycles = 0;
     m_latencyUs = -1;
     m_wake.Reset();
     if (m_cancelled) {
@@ -345,6 +346,7 @@ void PipeWireStream::Process()
     const std::uint64_t asked = buffer->requested != 0 ? buffer->requested : std::uint64_t{CHUNK_FRAMES};
     const int frames = static_cast<int>(std::min(asked, room));
     m_period.store(frames, std::memory_order_relaxed);
+    m_cycles.fetch_add(1, std::memory_order_relaxed);
     if (m_config.measureLatency)
         MeasureLatency();
     m_wake.Seen();

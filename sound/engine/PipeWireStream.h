@@ -63,6 +63,8 @@ public:
     bool Asleep() const { return m_wake.Asleep(); }
     // The frames the graph asked for in its last cycle (its quantum at the stream's rate), or 0.
     int Period() const { return m_period.load(std::memory_order_relaxed); }
+    // The graph's cycles the stream has filled since it started.
+    int Cycles() const { return m_cycles.load(std::memory_order_relaxed); }
     // Cycles in which the stream had no buffer to fill.
     int Underruns() const { return m_underruns.load(std::memory_order_relaxed); }
     // The output latency last measured (the graph's delay to the device, plus what the stream and
@@ -115,6 +117,7 @@ private:
     std::atomic<const char*> m_lostWhat{nullptr};
     std::atomic<int> m_lostError{0};
     std::atomic<int> m_period{0};
+    std::atomic<int> m_cycles{0};
     std::atomic<int> m_underruns{0};
     std::atomic<std::int64_t> m_latencyUs{-1};
 

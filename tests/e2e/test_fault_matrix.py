@@ -431,6 +431,35 @@ class ServerRestartTest(unittest.TestCase):
             self.finish(game, 2)
 
 
+class PipeWireSinkTest(unittest.TestCase):
+    """A PipeWire daemon whose sink is not the usual one: at 96 kHz, mono, or none at all (the
+    session manager then makes a dummy one). The game plays through its PipeWire stream, converted
+    to the sink's rate and channels, and says nothing; Esc ends it."""
+
+    def test_odd_sinks(self):
+        for sink in ((96000, 2), (48000, 1), None):
+            with self.subTest(sink=sink):
+                self.check_sink(sink)
+
+    def check_sink(self, sink):
+        name = f"pipewire-sink-{'none' if sink is None else f'{sink[0]}-{sink[1]}ch'}"
+
+        class OddSinkDesktop(Desktop):
+            sound_options = {"sink": sink}
+            recording = sink is not None
+        with OddSinkDesktop(os.path.join(ARTIFACTS, "fault_matrix", name), server="pipewire") as desktop:
+            game = desktop.start_game(BINARY)
+            if sink:
+                assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            else:
+                game.hold(layout.key_point(PROBE_KEY), 0.3)
+            wait_until(lambda: desktop.sound.playback_streams(native=True) == ["Velmora"], timeout=20,
+                       what="the game's own PipeWire stream")
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
+
+
 class UnusableHomeTest(unittest.TestCase):
     def test_home_below_a_file(self):
         """HOME below a regular file, where nothing can be read or made, not even by root: the game
