@@ -90,8 +90,8 @@ def report_question(table, lengths, failed):
         table.note(f"{failed} Play presses gave no measurable note")
 
 
-def report_idle(table, result, seconds):
-    table.section(f"5. Idle CPU over {seconds:.0f} s, share of one core")
+def report_idle(table, result, seconds, server="PulseAudio", number="5"):
+    table.section(f"{number}. Idle CPU on {server} over {seconds:.0f} s, share of one core")
     table.add("Velmora: idle after start", result.after_start, "%", Goal("<= 1 %", at_most=1.0), digits=2)
     table.add("Velmora: idle after a note died away", result.after_note, "%", Goal("<= 1 %", at_most=1.0), digits=2)
     table.add("sound server with no game running", result.server_alone, "%", digits=2)
@@ -144,9 +144,15 @@ def measure(session, args, build, logs, table, raw):
             os.makedirs(pipewire_logs, exist_ok=True)
             with Session(pipewire_logs, server="pipewire") as pipewire:
                 pw_log, pw_floor_log = measure_key_sound(pipewire, probe, game, key_floor, args, pipewire_logs)
+                if "5" in sections:
+                    pw_idle = idle.measure(pipewire, probe, game, args.runs, args.idle_seconds, pipewire_logs,
+                                           args.settle, progress)
             keysound.report(table, pw_log, "PipeWire", "3c")
             keysound.report_floor(table, pw_floor_log, pw_log, "PipeWire", "3d")
             keysound.report_against_pulse(table, pw_log, log, floor_log)
+            if "5" in sections:
+                report_idle(table, pw_idle, args.idle_seconds, "PipeWire", "5b")
+                raw.update(idle_pipewire=pw_idle.__dict__)
     if "4" in sections:
         progress("rendering the reference notes")
         references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,

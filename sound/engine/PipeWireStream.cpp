@@ -348,7 +348,7 @@ void PipeWireStream::Process()
     m_period.store(frames, std::memory_order_relaxed);
     m_cycles.fetch_add(1, std::memory_order_relaxed);
     if (m_config.measureLatency)
-        MeasureLatency();
+        MeasureLatency(frames);
     m_wake.Seen();
     bool awake = true;
     for (int done = 0; done < frames;) {
@@ -368,13 +368,14 @@ void PipeWireStream::Process()
         pw_loop_signal_event(pw_thread_loop_get_loop(m_loop), m_sleepSource);
 }
 
-// The graph's delay to the device, plus what waits in the stream and in its resampler.
-void PipeWireStream::MeasureLatency()
+// As PulseAudio's figure, the time until the next sample written is heard: the graph's delay to the
+// device, what waits in the stream and in its resampler, and the `frames` about to be written.
+void PipeWireStream::MeasureLatency(int frames)
 {
     pw_time time{};
     if (pw_stream_get_time_n(m_stream, &time, sizeof time) < 0 || time.rate.denom == 0)
         return;
     const std::int64_t graphUs = time.delay * 1000000 * time.rate.num / time.rate.denom;
-    const auto heldFrames = static_cast<std::int64_t>(time.queued / FRAME_BYTES + time.buffered);
+    const auto heldFrames = static_cast<std::int64_t>(time.queued / FRAME_BYTES + time.buffered) + frames;
     m_latencyUs.store(graphUs + heldFrames * 1000000 / m_config.rate, std::memory_order_relaxed);
 }

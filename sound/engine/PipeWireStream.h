@@ -68,7 +68,7 @@ public:
     // Cycles in which the stream had no buffer to fill.
     int Underruns() const { return m_underruns.load(std::memory_order_relaxed); }
     // The output latency last measured (the graph's delay to the device, plus what the stream and
-    // its resampler hold), in microseconds, or -1.
+    // its resampler hold and the block being written), in microseconds, or -1.
     std::int64_t ReportedLatencyUs() const { return m_latencyUs.load(std::memory_order_relaxed); }
 
 private:
@@ -82,7 +82,7 @@ private:
     bool StreamSettled() const { return m_ready || m_streamError; }
     void Lost(const char* what, int error);
     void Process();
-    void MeasureLatency();
+    void MeasureLatency(int frames);
 
     Config m_config;
     RenderFunction m_render = nullptr;
