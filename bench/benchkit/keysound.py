@@ -87,11 +87,12 @@ def measure_floor(session, key_floor, soundfont, game_log, notes, logs):
 
 
 def at_sink_ms(notes):
-    """Press to the first non-silent sample reaching the sink: its block leaving the audio callback,
-    plus the output latency the game's stream reported then (the floor's FluidSynth driver reports
-    none)."""
-    return [n.span_ms("press", "first") + n.reported_us / 1000.0 for n in notes
-            if n.first is not None and n.reported_us is not None and n.reported_us >= 0]
+    """Press to the note's first rendered samples reaching the sink: their block leaving the audio
+    callback, plus the output latency the game's stream reported then (the floor's FluidSynth driver
+    reports none). Unlike the first non-silent sample, whose time follows the instrument's attack and
+    the tail before it, this is the time of the path alone."""
+    return [n.span_ms("press", "start") + n.reported_us / 1000.0 for n in notes
+            if n.start is not None and n.reported_us is not None and n.reported_us >= 0]
 
 
 def report(table, log, server="PulseAudio", number="3"):
@@ -111,7 +112,7 @@ def report(table, log, server="PulseAudio", number="3"):
     table.add("  the same, its 99th percentile", first_rendered, "ms", Goal("p99 <= 6 ms", at_most=6.0), digits=2,
               figure="p99")
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
-    table.add("press -> first non-silent sample at the sink", at_sink_ms(notes), "ms", digits=2)
+    table.add("press -> first rendered samples at the sink", at_sink_ms(notes), "ms", digits=2)
     table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms",
