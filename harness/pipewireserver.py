@@ -81,7 +81,8 @@ class PipeWireServer(PulseClients):
             self.process = self._start(["pipewire"], server_env, log_path)
             wait_until(lambda: os.path.exists(self.socket), timeout=30, interval=0.02, what="PipeWire's socket")
             self._start(["wireplumber"], server_env, f"{base_log}-wireplumber.log")
-            self._start(["pipewire-pulse"], server_env, f"{base_log}-pulse.log")
+            self._server_env, self._pulse_log = server_env, f"{base_log}-pulse.log"
+            self.pulse_service = self._start(["pipewire-pulse"], server_env, self._pulse_log)
             wait_until(self.answers, timeout=30, interval=0.05, what="the sound server")
             if sink:
                 wait_until(lambda: SINK in self.pactl("get-default-sink") or self._set_default_sink(),
@@ -93,8 +94,20 @@ class PipeWireServer(PulseClients):
             self.stop()
             raise
 
+    def restart_pulse_service(self):
+        """Ends pipewire-pulse alone, as `systemctl --user restart pipewire-pulse` does, and starts
+        it again; the silent stream, one of its clients, too."""
+        self.pulse_service.stop()
+        self.processes.remove(self.pulse_service)
+        if self.keeper:
+            self.keeper.stop()
+        self.pulse_service = self._start(["pipewire-pulse"], self._server_env, self._pulse_log)
+        wait_until(self.answers, timeout=30, interval=0.05, what="pipewire-pulse")
+        if self.keeper:
+            self.keeper = self.start_keeper(RATE, CHANNELS)
+
     def _start(self, argv, env, log_path):
-        with open(log_path, "wb") as log:
+        with open(log_path, "ab") as log:
             process = Process(argv, env=env, stdout=log, stderr=log)
         self.processes.append(process)
         return process

@@ -431,12 +431,28 @@ class ServerRestartTest(unittest.TestCase):
             self.finish(game, 2)
 
 
-class PipeWireSinkTest(unittest.TestCase):
-    """A PipeWire daemon whose sink is not the usual one: at 96 kHz, mono, or none at all (the
-    session manager then makes a dummy one). The game plays through its PipeWire stream, converted
-    to the sink's rate and channels, and says nothing; Esc ends it."""
+class PipeWireTest(unittest.TestCase):
+    """What only a PipeWire desktop has: the game's own stream on the daemon, beside its PulseAudio
+    service."""
+
+    def test_pulse_service_restarted(self):
+        """pipewire-pulse restarted alone: the game's own stream is not one of its clients, goes on
+        sounding and has nothing to say."""
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "pipewire-pulse-restarted"),
+                     server="pipewire") as desktop:
+            game = desktop.start_game(BINARY)
+            assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            desktop.sound.restart_pulse_service()
+            desktop.recorder.restart(desktop.env)
+            assert_key_heard(desktop, game, 4)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
 
     def test_odd_sinks(self):
+        """A PipeWire daemon whose sink is not the usual one: at 96 kHz, mono, or none at all (the
+        session manager then makes a dummy one). The game plays through its PipeWire stream,
+        converted to the sink's rate and channels, and says nothing; Esc ends it."""
         for sink in ((96000, 2), (48000, 1), None):
             with self.subTest(sink=sink):
                 self.check_sink(sink)
