@@ -39,7 +39,7 @@ public:
         // The second soundfont, which some notes of the default one are taken from (NoteSources).
         std::string secondSoundfont = Synthesizer::SECOND_SOUNDFONT;
         // Audio outputs to try in order (MakeAudioOutput); with none, nothing plays.
-        std::vector<std::string> audioOutputs{"pulseaudio", "alsa"};
+        std::vector<std::string> audioOutputs{"pipewire", "pulseaudio", "alsa"};
         // How an output is made from its name.
         AudioOutputs::Factory makeOutput = &MakeAudioOutput;
         // Where the notes' timing is recorded, when the latency log is asked for.
