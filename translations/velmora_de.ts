@@ -92,6 +92,22 @@ werden deine Antworten gespeichert, in %1
         <source>(ホームフォルダーがないため、この回の間だけ)</source>
         <translation>(nirgends: Es gibt keinen Home-Ordner, also nur für diese Runde)</translation>
     </message>
+    <message>
+        <source>音について
+
+標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります
+(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。
+その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。
+リストには選んだ楽器の名前がそのまま出ます。
+--soundfont で選んだ音源は、そのまま鳴ります。</source>
+        <translation>Zum Klang
+
+Der Standard-Soundfont (FluidR3_GM) spielt manche Töne in einer anderen Tonhöhe, als sie heißen, oder gar nicht
+(die Zugriegelorgel zwei Oktaven zu tief, den Kontrabass ab C4 stumm).
+Nur diese Töne spielt dasselbe Instrument des kleinen Soundfonts TimGM6mb oder ein nahes Instrument derselben Familie.
+Die Listen zeigen weiter das Instrument, das du gewählt hast.
+Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
+    </message>
 </context>
 <context>
     <name>CVelmoraDlg</name>
@@ -729,6 +745,57 @@ werden deine Antworten gespeichert, in %1
     </message>
 </context>
 <context>
+    <name>PitchClassNames</name>
+    <message>
+        <source>ド</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>ド#</source>
+        <translation>Cis</translation>
+    </message>
+    <message>
+        <source>レ</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>レ#</source>
+        <translation>Dis</translation>
+    </message>
+    <message>
+        <source>ミ</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>ファ</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>ファ#</source>
+        <translation>Fis</translation>
+    </message>
+    <message>
+        <source>ソ</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>ソ#</source>
+        <translation>Gis</translation>
+    </message>
+    <message>
+        <source>ラ</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>ラ#</source>
+        <translation>Ais</translation>
+    </message>
+    <message>
+        <source>シ</source>
+        <translation>H</translation>
+    </message>
+</context>
+<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
@@ -889,6 +956,34 @@ werden deine Antworten gespeichert, in %1
         <source>削除しています…</source>
         <translation>Wird gelöscht…</translation>
     </message>
+    <message>
+        <source>1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。</source>
+        <translation>Die Trefferquote der Antworten mit der ersten gespielten Taste. Taste um Taste zu probieren, bis eine passt, hebt sie nicht.</translation>
+    </message>
+    <message>
+        <source>答えた数: %1 (ほかに音の高さのない楽器で %2)</source>
+        <translation>Antworten: %1 (und %2 auf Instrumenten ohne bestimmte Tonhöhe)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: %1% (%2 問)</source>
+        <translation>Ohne Probieren: %1 % (%2 Antworten)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: —</source>
+        <translation>Ohne Probieren: —</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>「変更」で出る割合: %1</source>
+        <translation>Chance jedes Tons beim nächsten Neu: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -931,6 +1026,145 @@ werden deine Antworten gespeichert, in %1
     <message>
         <source>システムのエラー (%1)</source>
         <translation>Systemfehler (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerWindow</name>
+    <message>
+        <source>Velmora のトレーナー</source>
+        <translation>Velmora: Trainer</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>直近 20 回の正答率</source>
+        <translation>Richtig in den letzten 20</translation>
+    </message>
+    <message>
+        <source>答えるまで（中央値）</source>
+        <translation>Antwortzeit (Median)</translation>
+    </message>
+    <message>
+        <source>出題の重み</source>
+        <translation>Anteil an der Auswahl</translation>
+    </message>
+    <message>
+        <source>テストを受ける(&amp;T)</source>
+        <translation>&amp;Test machen</translation>
+    </message>
+    <message>
+        <source>レベル %1（出題中の音: %2）</source>
+        <translation>Stufe %1 (%2 Töne im Spiel)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>%1 von 12 beherrscht</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Nächster neuer Ton: %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>Alle 12 Töne sind im Spiel</translation>
+    </message>
+    <message>
+        <source>この段階の基準を満たした練習: %1 / %2（別の日か 1 時間以上あけて）</source>
+        <translation>Übungsrunden, die das Ziel dieser Stufe erreichen: %1 von %2 (an verschiedenen Tagen oder eine Stunde auseinander)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1（%2 回）</source>
+        <translation>%1 (%2 Antworten)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解</source>
+        <translation>%1: %2 von %3 richtig</translation>
+    </message>
+    <message>
+        <source>%1（テスト）</source>
+        <translation>%1 (Test)</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答: まだありません</source>
+        <translation>Richtig je Instrument: noch keine</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答:
+%1</source>
+        <translation>Richtig je Instrument:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
+        <translation>%1 von %2 richtig (%3; Raten ergibt %4)</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: まだありません</source>
+        <translation>Beherrscht je Tag: noch keine</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: %1</source>
+        <translation>Beherrscht je Tag: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>テスト: まだありません</source>
+        <translation>Tests: noch keine</translation>
+    </message>
+    <message>
+        <source>テスト:
+%1</source>
+        <translation>Tests:
+%1</translation>
+    </message>
+    <message>
+        <source>テスト中: 答えを記録しました</source>
+        <translation>Test: Antwort notiert</translation>
+    </message>
+    <message>
+        <source>正解！ %1</source>
+        <translation>Richtig! %1</translation>
+    </message>
+    <message>
+        <source>不正解: 正しくは %1、押したのは %2</source>
+        <translation>Falsch: Es war %1, du hast %2 gedrückt</translation>
+    </message>
+    <message>
+        <source>時間切れの後の答え（数えません）: 正しくは %1、押したのは %2</source>
+        <translation>Zu spät (zählt nicht): Es war %1, du hast %2 gedrückt</translation>
+    </message>
+    <message>
+        <source>答えがありませんでした。正しくは %1</source>
+        <translation>Keine Antwort. Es war %1</translation>
+    </message>
+    <message>
+        <source>早押し %1 回（答えには数えません）</source>
+        <translation>%1-mal zu früh gedrückt (zählt nicht als Antwort)</translation>
+    </message>
+    <message>
+        <source>テストをやめる(&amp;S)</source>
+        <translation>Test &amp;beenden</translation>
+    </message>
+    <message>
+        <source>練習をやめる(&amp;S)</source>
+        <translation>Üben &amp;beenden</translation>
+    </message>
+    <message>
+        <source>練習を始める(&amp;S)</source>
+        <translation>Üben &amp;beginnen</translation>
     </message>
 </context>
 <context>

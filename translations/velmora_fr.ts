@@ -92,6 +92,22 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
         <source>(ホームフォルダーがないため、この回の間だけ)</source>
         <translation>(nulle part : il n&apos;y a pas de dossier personnel, donc pour cette partie seulement)</translation>
     </message>
+    <message>
+        <source>音について
+
+標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります
+(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。
+その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。
+リストには選んだ楽器の名前がそのまま出ます。
+--soundfont で選んだ音源は、そのまま鳴ります。</source>
+        <translation>À propos du son
+
+Le soundfont par défaut (FluidR3_GM) joue certaines notes à une autre hauteur que leur nom, ou pas du tout
+(l&apos;orgue à tirettes deux octaves trop bas, la contrebasse muette à partir de Do4).
+Ces notes seules sont jouées par le même instrument du petit soundfont TimGM6mb, ou par un instrument proche de la même famille.
+Les listes montrent toujours l&apos;instrument que vous avez choisi.
+Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
+    </message>
 </context>
 <context>
     <name>CVelmoraDlg</name>
@@ -729,6 +745,57 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     </message>
 </context>
 <context>
+    <name>PitchClassNames</name>
+    <message>
+        <source>ド</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>ド#</source>
+        <translation>Do♯</translation>
+    </message>
+    <message>
+        <source>レ</source>
+        <translation>Ré</translation>
+    </message>
+    <message>
+        <source>レ#</source>
+        <translation>Ré♯</translation>
+    </message>
+    <message>
+        <source>ミ</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>ファ</source>
+        <translation>Fa</translation>
+    </message>
+    <message>
+        <source>ファ#</source>
+        <translation>Fa♯</translation>
+    </message>
+    <message>
+        <source>ソ</source>
+        <translation>Sol</translation>
+    </message>
+    <message>
+        <source>ソ#</source>
+        <translation>Sol♯</translation>
+    </message>
+    <message>
+        <source>ラ</source>
+        <translation>La</translation>
+    </message>
+    <message>
+        <source>ラ#</source>
+        <translation>La♯</translation>
+    </message>
+    <message>
+        <source>シ</source>
+        <translation>Si</translation>
+    </message>
+</context>
+<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
@@ -889,6 +956,34 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
         <source>削除しています…</source>
         <translation>Effacement…</translation>
     </message>
+    <message>
+        <source>1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。</source>
+        <translation>La réussite des réponses données sur la première touche jouée. Essayer touche après touche jusqu&apos;à la bonne ne l&apos;augmente pas.</translation>
+    </message>
+    <message>
+        <source>答えた数: %1 (ほかに音の高さのない楽器で %2)</source>
+        <translation>Réponses : %1 (et %2 sur des instruments sans hauteur définie)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: %1% (%2 問)</source>
+        <translation>Sans essayer : %1 % (%2 réponses)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: —</source>
+        <translation>Sans essayer : —</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>「変更」で出る割合: %1</source>
+        <translation>Chance de chaque note au prochain Changer : %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -931,6 +1026,145 @@ que si vous y cochez « Garder mes progrès sur cet ordinateur »
     <message>
         <source>システムのエラー (%1)</source>
         <translation>erreur système (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerWindow</name>
+    <message>
+        <source>Velmora のトレーナー</source>
+        <translation>Velmora : entraîneur</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>直近 20 回の正答率</source>
+        <translation>Justes sur les 20 dernières</translation>
+    </message>
+    <message>
+        <source>答えるまで（中央値）</source>
+        <translation>Temps de réponse (médiane)</translation>
+    </message>
+    <message>
+        <source>出題の重み</source>
+        <translation>Part du tirage</translation>
+    </message>
+    <message>
+        <source>テストを受ける(&amp;T)</source>
+        <translation>Passer un &amp;test</translation>
+    </message>
+    <message>
+        <source>レベル %1（出題中の音: %2）</source>
+        <translation>Niveau %1 (%2 notes en jeu)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>%1 sur 12 maîtrisées</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Prochaine note : %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>Les 12 notes sont en jeu</translation>
+    </message>
+    <message>
+        <source>この段階の基準を満たした練習: %1 / %2（別の日か 1 時間以上あけて）</source>
+        <translation>Séances atteignant l&apos;objectif de ce niveau : %1 sur %2 (à des jours différents ou à une heure d&apos;écart)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1（%2 回）</source>
+        <translation>%1 (%2 réponses)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解</source>
+        <translation>%1 : %2 sur %3 justes</translation>
+    </message>
+    <message>
+        <source>%1（テスト）</source>
+        <translation>%1 (test)</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答: まだありません</source>
+        <translation>Justes par instrument : aucune encore</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答:
+%1</source>
+        <translation>Justes par instrument :
+%1</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
+        <translation>%1 sur %2 justes (%3 ; au hasard : %4)</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: まだありません</source>
+        <translation>Maîtrisées par jour : aucune encore</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: %1</source>
+        <translation>Maîtrisées par jour : %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>テスト: まだありません</source>
+        <translation>Tests : aucun encore</translation>
+    </message>
+    <message>
+        <source>テスト:
+%1</source>
+        <translation>Tests :
+%1</translation>
+    </message>
+    <message>
+        <source>テスト中: 答えを記録しました</source>
+        <translation>Test : réponse notée</translation>
+    </message>
+    <message>
+        <source>正解！ %1</source>
+        <translation>Juste ! %1</translation>
+    </message>
+    <message>
+        <source>不正解: 正しくは %1、押したのは %2</source>
+        <translation>Faux : c&apos;était %1, vous avez appuyé sur %2</translation>
+    </message>
+    <message>
+        <source>時間切れの後の答え（数えません）: 正しくは %1、押したのは %2</source>
+        <translation>Trop tard (non compté) : c&apos;était %1, vous avez appuyé sur %2</translation>
+    </message>
+    <message>
+        <source>答えがありませんでした。正しくは %1</source>
+        <translation>Pas de réponse. C&apos;était %1</translation>
+    </message>
+    <message>
+        <source>早押し %1 回（答えには数えません）</source>
+        <translation>%1 appuis trop tôt (non comptés comme réponses)</translation>
+    </message>
+    <message>
+        <source>テストをやめる(&amp;S)</source>
+        <translation>&amp;Arrêter le test</translation>
+    </message>
+    <message>
+        <source>練習をやめる(&amp;S)</source>
+        <translation>&amp;Arrêter l&apos;entraînement</translation>
+    </message>
+    <message>
+        <source>練習を始める(&amp;S)</source>
+        <translation>&amp;Commencer l&apos;entraînement</translation>
     </message>
 </context>
 <context>
