@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "Language.h"
+#include "QtNoise.h"
 #include "RecordingSoundOutput.h"
 #include "VelmoraDlg.h"
 
@@ -22,6 +23,7 @@ void Print(const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    DropQtNoise();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const LanguageOption language(parser);
