@@ -1,8 +1,8 @@
 #include "FluidLog.h"
 
 #include <atomic>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 #include <fluidsynth.h>
 
