@@ -400,7 +400,7 @@ private slots:
         Down(KEY_A);
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         QTRY_VERIFY(!m_dlg->isActiveWindow());
         QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
     }
