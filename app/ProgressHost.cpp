@@ -1,10 +1,39 @@
 #include "ProgressHost.h"
 
+#include <QFileInfo>
 #include <QShortcut>
 #include <QWidget>
 #include <cstdio>
 
+#include "HistoryPlaces.h"
 #include "ProgressKeeper.h"
+
+namespace {
+
+// What failed, in the game's language; empty when nothing did.
+QString Failure(const HistoryOutcome& outcome)
+{
+    using F = HistoryOutcome::Failure;
+    switch (outcome.failure) {
+    case F::None:
+        return {};
+    case F::Locked:
+        return ProgressHost::tr("ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、"
+                                "もう一度お試しください。");
+    case F::Damaged:
+        return ProgressHost::tr("記録のファイルが壊れていました (%1 に移しました)。").arg(outcome.detail);
+    case F::Unreadable:
+        return ProgressHost::tr("記録を読めませんでした (%1)。").arg(outcome.detail);
+    case F::IsTheHistory:
+        return ProgressHost::tr("記録のファイルそのものには書き出せません。別のファイルを選んでください。");
+    case F::CannotWrite:
+    case F::CannotDelete:
+        return outcome.detail;
+    }
+    return outcome.detail;
+}
+
+}  // namespace
 
 ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoader loader)
     : m_keeper(keeper),
@@ -61,7 +90,7 @@ ProgressSummary ProgressHost::SessionSummary()
     return m_keeper.SessionSummary();
 }
 
-ProgressSummary ProgressHost::HistorySummary()
+std::optional<ProgressSummary> ProgressHost::HistorySummary()
 {
     // The window follows each Judge: it never waits for the file, HistoryRead brings the new figures.
     return m_keeper.LatestHistorySummary();
@@ -87,12 +116,26 @@ void ProgressHost::SetDrill(bool drill)
     m_keeper.SetDrill(drill);
 }
 
-bool ProgressHost::ExportCsv(const QString& file, QString& error)
+void ProgressHost::ExportCsv(const QString& file, Done done)
 {
-    return m_keeper.ExportCsv(file, error);
+    m_keeper.ExportCsv(file, [done = std::move(done)](const HistoryOutcome& outcome) { done(Failure(outcome)); });
 }
 
-bool ProgressHost::DeleteHistory(QString& error)
+void ProgressHost::DeleteHistory(Done done)
 {
-    return m_keeper.DeleteHistory(error);
+    m_keeper.DeleteHistory([done = std::move(done)](const HistoryOutcome& outcome) { done(Failure(outcome)); });
+}
+
+qint64 ProgressHost::UnkeptAnswers()
+{
+    return m_keeper.UnkeptAnswers();
+}
+
+QString ProgressHost::HistoryFolder()
+{
+    const QString file = m_keeper.HistoryFile();
+    if (file.isEmpty())
+        return {};
+    const QString folder = QFileInfo(file).path();
+    return HistoryPlaces::Shown(folder) + QLatin1Char('/');
 }

@@ -39,13 +39,15 @@ signals:
 private:
     void RefreshView();
     ProgressSummary SessionSummary() override;
-    ProgressSummary HistorySummary() override;
+    std::optional<ProgressSummary> HistorySummary() override;
     bool Keep() override;
     void SetKeep(bool keep) override;
     bool Drill() override;
     void SetDrill(bool drill) override;
-    bool ExportCsv(const QString& file, QString& error) override;
-    bool DeleteHistory(QString& error) override;
+    void ExportCsv(const QString& file, Done done) override;
+    void DeleteHistory(Done done) override;
+    QString HistoryFolder() override;
+    qint64 UnkeptAnswers() override;
 
     ProgressKeeper& m_keeper;
     QWidget* m_dialog;

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "DeferredSoundOutput.h"
+#include "EndSignals.h"
 #include "FirstFrameWatcher.h"
+#include "HistoryPlaces.h"
 #include "Language.h"
 #include "LatencyLog.h"
+#include "LostDisplayEnd.h"
 #include "MidiKeys.h"
 #include "MidiOptions.h"
 #include "NoDisplayGuard.h"
@@ -51,9 +54,19 @@ const char* const HELP_TEXT =
                                      "判定や遊び方の表示が開いている間も同じです。\n\n"
                                      "F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。\n"
                                      "そこで「この端末に成績を保存する」を選んだときだけ、\n"
-                                     "答えを ~/.local/share/velmora/ に保存します\n"
-                                     "(設定は ~/.config/velmora/)。\n"
+                                     "答えを %1 に保存します\n"
+                                     "(設定は %2)。\n"
                                      "「記録を削除」で保存した記録を消せます。");
+
+// In the help text in place of a folder, where there is no usable HOME.
+const char* const NO_FOLDER = QT_TRANSLATE_NOOP("CVelmoraApp", "(ホームフォルダーがないため、この回の間だけ)");
+
+// `folder` as the help text names it.
+QString HelpFolder(const QString& folder)
+{
+    return folder.isEmpty() ? QCoreApplication::translate(HELP_CONTEXT, NO_FOLDER)
+                            : HistoryPlaces::Shown(folder) + QLatin1Char('/');
+}
 
 // Adds `option` to `parser`.
 QCommandLineOption Added(QCommandLineParser& parser, const QCommandLineOption& option)
@@ -253,6 +266,9 @@ bool CVelmoraApp::InitInstance()
     });
     // A window destroyed by another client ends the game as its close box would, at once.
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
+    // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
+    const EndSignals endSignals([&dlg] { EndWindow(dlg); });
+    const LostDisplayEnd lostDisplay([&progress] { progress.Finish(); });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
@@ -270,7 +286,9 @@ bool CVelmoraApp::InitInstance()
 void CVelmoraApp::OnHelp(QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
-                    QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT), QMessageBox::Ok, owner);
+                    QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT)
+                        .arg(HelpFolder(HistoryPlaces::DataFolder()), HelpFolder(HistoryPlaces::ConfigFolder())),
+                    QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

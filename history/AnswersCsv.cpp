@@ -1,9 +1,9 @@
 #include "AnswersCsv.h"
 
 #include <QDateTime>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QFileInfo>
 #include <QTimeZone>
+#include <sys/stat.h>
 
 QString AnswersCsvHeader()
 {
@@ -31,21 +31,40 @@ QString AnswerCsvRow(const Answer& a)
         .arg(a.answerMs ? QString::number(*a.answerMs) : QString());
 }
 
-bool WriteAnswersCsv(const QString& file, std::span<const Answer> answers, QString& error)
+AnswersCsvWriter::AnswersCsvWriter(const QString& file) : m_out(file) {}
+
+bool AnswersCsvWriter::Open(QString& error)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    if (!m_out.open(QIODevice::WriteOnly)) {
+        error = m_out.errorString();
         return false;
     }
-    QTextStream text(&out);
-    text << AnswersCsvHeader() << '\n';
-    for (const Answer& a : answers)
-        text << AnswerCsvRow(a) << '\n';
-    text.flush();
-    if (!out.commit()) {
-        error = out.errorString();
+    m_text.setDevice(&m_out);
+    m_text << AnswersCsvHeader() << '\n';
+    return true;
+}
+
+void AnswersCsvWriter::Add(const Answer& answer)
+{
+    m_text << AnswerCsvRow(answer) << '\n';
+}
+
+bool AnswersCsvWriter::Commit(QString& error)
+{
+    m_text.flush();
+    if (m_text.status() != QTextStream::Ok || !m_out.commit()) {
+        error = m_out.errorString();
         return false;
     }
     return true;
+}
+
+bool SameFile(const QString& target, const QString& file)
+{
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        return true;
+    struct stat a {};
+    struct stat b {};
+    return stat(QFile::encodeName(target).constData(), &a) == 0 && stat(QFile::encodeName(file).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

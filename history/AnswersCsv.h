@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSaveFile>
 #include <QString>
+#include <QTextStream>
 #include <span>
 
 #include "Answer.h"
@@ -13,6 +15,22 @@ QString AnswersCsvHeader();
 QString AnswerCsvRow(const Answer& answer);
 // ISO 8601 of a recorded moment at its own offset.
 QString IsoTime(std::int64_t utcMs, std::int32_t utcOffsetMinutes);
-// Writes the header and one row per answer to `file`, replacing it whole or not at all. False and
-// `error` on failure.
-bool WriteAnswersCsv(const QString& file, std::span<const Answer> answers, QString& error);
+
+// Writes the CSV into a temporary file beside `file`, renamed over it by Commit only: a writer
+// dropped before that (a read that failed half-way) leaves `file` as it was.
+class AnswersCsvWriter {
+public:
+    explicit AnswersCsvWriter(const QString& file);
+    // Opens the temporary file and writes the header; false and `error` on failure.
+    bool Open(QString& error);
+    void Add(const Answer& answer);
+    // False and `error` when a row could not be written or the rename failed.
+    bool Commit(QString& error);
+
+private:
+    QSaveFile m_out;
+    QTextStream m_text;
+};
+
+// Whether `target` names the file `file` (the same path, or the same file by another name).
+bool SameFile(const QString& target, const QString& file);

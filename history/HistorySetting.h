@@ -3,11 +3,14 @@
 #include <QString>
 
 // The one setting the game stores: whether the history is kept. It lives in
-// $XDG_CONFIG_HOME/velmora/velmora.conf (~/.config/velmora/); reading it creates nothing, and it is
-// only written when the player changes it.
+// HistoryPlaces::ConfigFolder()/velmora.conf (~/.config/velmora/); reading it creates nothing, and
+// it is only written when the player changes it. `keep` is on for true, 1, yes and on (any case)
+// only; false, 0, no, off and an empty value are off; anything else is off too, with one stderr
+// line naming the value.
 class HistorySetting {
 public:
-    // `file` empty: the default place above.
+    // `file` empty: the default place above (none without a usable HOME: off, and a change holds
+    // for this run only).
     explicit HistorySetting(QString file = {});
 
     static QString DefaultFile();

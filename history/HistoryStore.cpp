@@ -1,9 +1,8 @@
 #include "HistoryStore.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
-#include "AnswersCsv.h"
+#include "HistoryPlaces.h"
 #include "HistoryWorker.h"
 
 template <typename F>
@@ -27,12 +26,7 @@ HistoryStore::~HistoryStore()
 {
     if (!m_worker)
         return;
-    // The queued writes end, and the connection closes on the thread that opened it, before the
-    // thread stops.
-    OnWorker([](HistoryWorker& w) {
-        w.Finish();
-        return true;
-    });
+    Finish();
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
@@ -40,20 +34,32 @@ HistoryStore::~HistoryStore()
 
 QString HistoryStore::DefaultFolder()
 {
-    // Not AppDataLocation: that path includes the organisation's name, under which the game stores
-    // nothing.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("velmora"));
+    // Not Qt's AppDataLocation: that path includes the organisation's name, under which the game
+    // stores nothing; and Qt takes a relative XDG_DATA_HOME, and "/" for a HOME unset.
+    return HistoryPlaces::DataFolder();
 }
 
 QString HistoryStore::FileIn(const QString& folder)
 {
-    return QDir(folder.isEmpty() ? DefaultFolder() : folder).filePath(QStringLiteral("history.sqlite"));
+    const QString in = folder.isEmpty() ? DefaultFolder() : folder;
+    return in.isEmpty() ? QString() : QDir(in).filePath(QStringLiteral("history.sqlite"));
 }
 
 QString HistoryStore::FilePath() const
 {
     return FileIn(m_folder);
+}
+
+void HistoryStore::Finish()
+{
+    if (m_finished || !m_worker)
+        return;
+    m_finished = true;
+    // The queued writes end, and the connection closes on the thread that opened it.
+    OnWorker([](HistoryWorker& w) {
+        w.Finish();
+        return true;
+    });
 }
 
 void HistoryStore::EnsureStarted()
@@ -100,9 +106,8 @@ void HistoryStore::RequestSummary()
             ProgressSummary summary = w->Summary();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->SummaryComplete()] {
-                    emit SummaryRead(summary, complete);
-                },
+                [this, summary = std::move(summary), complete = w->SummaryComplete(),
+                 unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
@@ -118,14 +123,27 @@ std::vector<Answer> HistoryStore::AllAnswers()
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-bool HistoryStore::ExportCsv(const QString& csvFile, QString& error)
+void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)
 {
-    return WriteAnswersCsv(csvFile, AllAnswers(), error);
+    EnsureStarted();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker, job = std::move(job), done = std::move(done)] {
+            HistoryOutcome outcome = job(*w);
+            QMetaObject::invokeMethod(
+                this, [outcome = std::move(outcome), done] { done(outcome); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
-bool HistoryStore::DeleteHistory(QString& error)
+void HistoryStore::ExportCsv(const QString& csvFile, Done done)
 {
-    return OnWorker([&error](HistoryWorker& w) { return w.DeleteHistory(error); });
+    Job([csvFile](HistoryWorker& w) { return w.ExportCsv(csvFile); }, std::move(done));
+}
+
+void HistoryStore::DeleteHistory(Done done)
+{
+    Job([](HistoryWorker& w) { return w.DeleteHistory(); }, std::move(done));
 }
 
 void HistoryStore::Flush()

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <functional>
 #include <vector>
 
 #include "Answer.h"
+#include "HistoryOutcome.h"
 #include "ProgressStats.h"
 
 class HistoryWorker;
@@ -24,12 +26,13 @@ class HistoryStore : public QObject {
     Q_OBJECT
 
 public:
-    // `folder` empty: $XDG_DATA_HOME/velmora (~/.local/share/velmora). The file is history.sqlite in it.
+    // `folder` empty: HistoryPlaces::DataFolder(). The file is history.sqlite in it. Where there is no
+    // folder at all (no usable HOME) the history lives in memory for the run.
     explicit HistoryStore(QString folder = {}, QObject* parent = nullptr);
     ~HistoryStore() override;  // waits for the queued writes
 
     static QString DefaultFolder();
-    // The file in `folder` (empty: the default folder).
+    // The file in `folder` (empty: the default folder); empty where there is no folder.
     static QString FileIn(const QString& folder);
     QString FilePath() const;
 
@@ -45,32 +48,42 @@ public:
     ProgressSummary Summary();
     // The same without waiting: SummaryRead brings it, after the writes queued before this call;
     // `complete` false when the file could not be read (locked, say) and it holds only the
-    // answers waiting in memory.
+    // answers waiting in memory; `unkept` how many of this run's answers are in no file yet.
     void RequestSummary();
     // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
     std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
-    // Writes every stored answer to `csvFile` (see WriteAnswersCsv). False and `error` on failure.
-    bool ExportCsv(const QString& csvFile, QString& error);
-    // Deletes every stored answer and the file itself. False and `error` on failure.
-    bool DeleteHistory(QString& error);
+    // The long jobs, on the history's thread after the writes queued before them; `done` comes on
+    // this object's thread (dropped if the store goes first).
+    using Done = std::function<void(const HistoryOutcome&)>;
+    // Writes every stored answer and those waiting to `csvFile` (AnswersCsvWriter): whole, or not
+    // at all and the outcome says why.
+    void ExportCsv(const QString& csvFile, Done done);
+    // Deletes every stored answer and the file itself.
+    void DeleteHistory(Done done);
     // Waits until everything queued so far is written.
     void Flush();
+    // The end: the last try at the answers that wait, a line for those not kept, the file closed.
+    // The destructor calls it; an end that runs no destructor (exit()) calls it first.
+    void Finish();
 
     // True once the file could not be used and the history lives in memory for this run.
     bool InMemory();
 
 signals:
-    void SummaryRead(const ProgressSummary& summary, bool complete);
+    void SummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
 
 private:
     void EnsureStarted();
     // Runs `f` on the worker's thread after everything queued before it, and waits for its result.
     template <typename F>
     auto OnWorker(F f);
+    // Runs `job` on the worker's thread after everything queued before it; `done` gets its outcome here.
+    void Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done);
 
     QString m_folder;
     QThread m_thread;
     HistoryWorker* m_worker = nullptr;
+    bool m_finished = false;
 };

@@ -9,7 +9,13 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
 #include <utility>
+
+#include "AnswersCsv.h"
+#include "HistoryPlaces.h"
 
 namespace {
 constexpr const char* FILE_NAME = "history.sqlite";
@@ -23,6 +29,40 @@ constexpr int SQLITE_READONLY = 8;
 constexpr int SQLITE_CORRUPT = 11;
 constexpr int SQLITE_FULL = 13;
 constexpr int SQLITE_NOTADB = 26;
+// The extended code SQLite gives a write to a file deleted or renamed since it was opened.
+constexpr int SQLITE_READONLY_DBMOVED = SQLITE_READONLY | (4 << 8);
+
+// The schema's numbered steps: step n brings a file of version n - 1 to version n. A new version
+// adds its step here and raises SCHEMA_VERSION.
+const QStringList& MigrationStep(int version)
+{
+    static const std::vector<QStringList> steps = {
+        // 1: the answers, with covering indexes: each of the progress window's counts reads one
+        // index, not the table; the drill's recent answers of a note are its rows by id.
+        {
+            QStringLiteral("CREATE TABLE IF NOT EXISTS answers ("
+                           "id INTEGER PRIMARY KEY, "
+                           "answered_utc_ms INTEGER NOT NULL, "
+                           "utc_offset_min INTEGER NOT NULL, "
+                           "local_day INTEGER NOT NULL, "
+                           "question_note INTEGER NOT NULL, "
+                           "answered_note INTEGER NOT NULL, "
+                           "question_program INTEGER NOT NULL, "
+                           "keyboard_program INTEGER NOT NULL, "
+                           "judge_count INTEGER NOT NULL, "
+                           "answer_ms INTEGER)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_question ON answers (question_note)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_program ON answers "
+                           "(question_program, question_note, answered_note)"),
+            QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
+        },
+    };
+    return steps.at(static_cast<std::size_t>(version - 1));
+}
 
 const QString ANSWER_COLUMNS = QStringLiteral(
     "question_note, answered_note, question_program, keyboard_program, judge_count, answer_ms, answered_utc_ms, "
@@ -43,8 +83,10 @@ Answer ReadAnswer(const QSqlQuery& q)
     return a;
 }
 
-void Print(const QString& line)
+void Print(QString line)
 {
+    // SQLite's own words may hold line ends; each report is one line.
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "velmora: %s\n", qPrintable(line));
 }
 }  // namespace
@@ -69,17 +111,37 @@ void HistoryWorker::Close()
     m_open = false;
 }
 
+QString HistoryWorker::File() const
+{
+    return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+}
+
+std::size_t HistoryWorker::Unkept()
+{
+    std::size_t unkept = m_pending.size();
+    if (m_inMemory && m_open) {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (q.exec(QStringLiteral("SELECT count(*) FROM answers")) && q.next())
+            unkept += static_cast<std::size_t>(q.value(0).toLongLong());
+    }
+    return unkept;
+}
+
 void HistoryWorker::Finish()
 {
-    // A read-only file's line said already that this run's answers stay in memory.
-    if (!m_pending.empty() && m_open && !m_inMemory && !m_readOnly) {
+    // The last try: EnsureOpen opens again a file that was locked or replaced.
+    if (!m_pending.empty() && !m_inMemory && !m_readOnly && EnsureOpen() && !m_inMemory)
         WritePending();
-        if (!m_pending.empty()) {
-            Print(QStringLiteral("the history file %1 did not take %2 of this run's answers before the game ended, "
-                                 "they are lost: see the line above for why")
-                      .arg(QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME)))
-                      .arg(m_pending.size()));
-        }
+    const std::size_t unkept = Unkept();
+    if (unkept > 0 && (m_inMemory || m_folder.isEmpty())) {
+        Print(QStringLiteral("%1 of this run's answers were kept in memory only and are lost with the game's end: "
+                             "see the line above for why")
+                  .arg(unkept));
+    } else if (unkept > 0) {
+        Print(QStringLiteral("the history file %1 did not take %2 of this run's answers before the game ended, they "
+                             "are lost: see the line above for why")
+                  .arg(File())
+                  .arg(unkept));
     }
     Close();
 }
@@ -103,34 +165,13 @@ bool HistoryWorker::OpenConnection(const QString& database, bool readOnly)
     return true;
 }
 
-bool HistoryWorker::CreateSchema()
+bool HistoryWorker::Migrate(int from)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    const QStringList statements = {
-        QStringLiteral("BEGIN IMMEDIATE"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS answers ("
-                       "id INTEGER PRIMARY KEY, "
-                       "answered_utc_ms INTEGER NOT NULL, "
-                       "utc_offset_min INTEGER NOT NULL, "
-                       "local_day INTEGER NOT NULL, "
-                       "question_note INTEGER NOT NULL, "
-                       "answered_note INTEGER NOT NULL, "
-                       "question_program INTEGER NOT NULL, "
-                       "keyboard_program INTEGER NOT NULL, "
-                       "judge_count INTEGER NOT NULL, "
-                       "answer_ms INTEGER)"),
-        // Covering indexes: each of the progress window's counts reads one index, not the table.
-        // The drill's recent answers of a note: its rows by id.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_question ON answers (question_note)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_notes ON answers (question_note, answered_note)"),
-        QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS answers_by_day ON answers (local_day, question_note, answered_note)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_program ON answers "
-                       "(question_program, question_note, answered_note)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
-        QStringLiteral("PRAGMA user_version = %1").arg(SCHEMA_VERSION),
-        QStringLiteral("COMMIT"),
-    };
+    QStringList statements = {QStringLiteral("BEGIN IMMEDIATE")};
+    for (int version = from + 1; version <= SCHEMA_VERSION; ++version)
+        statements << MigrationStep(version);
+    statements << QStringLiteral("PRAGMA user_version = %1").arg(SCHEMA_VERSION) << QStringLiteral("COMMIT");
     for (const QString& s : statements) {
         if (!q.exec(s)) {
             const QSqlError error = q.lastError();
@@ -142,10 +183,37 @@ bool HistoryWorker::CreateSchema()
     return true;
 }
 
+std::optional<HistoryWorker::Identity> HistoryWorker::IdentityNow() const
+{
+    struct stat info {};
+    if (m_folder.isEmpty() || stat(QFile::encodeName(File()).constData(), &info) != 0)
+        return std::nullopt;
+    return Identity{info.st_dev, info.st_ino};
+}
+
+bool HistoryWorker::Replaced()
+{
+    if (!m_open || m_inMemory || !m_damage.isEmpty())
+        return false;
+    if (!m_reopen && (!m_identity || IdentityNow() == m_identity))
+        return false;
+    // The answers this run wrote went with the old file (another game deleted the history, say);
+    // those waiting go into the file there now.
+    Close();
+    m_reopen = false;
+    m_identity.reset();
+    m_tried = false;
+    m_readOnly = false;
+    m_written.clear();
+    if (m_last && !m_last->pending)
+        m_last.reset();
+    return true;
+}
+
 bool HistoryWorker::OpenMemory()
 {
     m_inMemory = true;
-    return OpenConnection(QStringLiteral(":memory:"), false) && CreateSchema();
+    return OpenConnection(QStringLiteral(":memory:"), false) && Migrate(0);
 }
 
 bool HistoryWorker::EnsureOpen()
@@ -157,6 +225,7 @@ bool HistoryWorker::EnsureOpen()
             return OpenMemory();
         }
     }
+    Replaced();
     if (m_open)
         return true;
     if (m_tried)
@@ -178,18 +247,34 @@ bool HistoryWorker::EnsureOpen()
 
 HistoryWorker::Opening HistoryWorker::OpenFile()
 {
-    if (!QDir().mkpath(m_folder)) {
-        Print(QStringLiteral("cannot create the history folder %1, progress is kept in memory for this run: "
-                             "make its parent folder writable")
-                  .arg(m_folder));
+    if (m_folder.isEmpty()) {
+        Print(QStringLiteral("%1, so there is no place for the history file, progress is kept in memory for this "
+                             "run: set HOME to your home folder")
+                  .arg(HistoryPlaces::NoHomeReason()));
         return Opening::Failed;
     }
-    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(m_folder).toStdString(), made);
+    if (made == std::errc::no_space_on_device) {
+        Line(Fault::Full, QStringLiteral("cannot create the history folder %1 (the disk is full), answers wait in "
+                                         "memory and are written once there is room: free some disk space")
+                              .arg(m_folder));
+        return Opening::Busy;
+    }
+    if (made || !QFileInfo(m_folder).isDir()) {
+        Print(QStringLiteral("cannot create the history folder %1 (%2), progress is kept in memory for this run: "
+                             "make its parent folder writable")
+                  .arg(m_folder, made ? QString::fromStdString(made.message()) : QStringLiteral("not a folder")));
+        return Opening::Failed;
+    }
+    const QString file = File();
     const QFileInfo info(file);
     const bool readOnly = info.exists() && !info.isWritable();
     if (!OpenConnection(file, readOnly))
         return Opening::Failed;
     int stored = 0;
+    qint64 tables = 0;
+    bool answersTable = false;
     for (;;) {
         QSqlError error;
         {
@@ -201,8 +286,14 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
             if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
                 stored = q.value(0).toInt();
                 q.finish();
-                if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                if (q.exec(QStringLiteral("SELECT count(*), coalesce(sum(name = 'answers'), 0) FROM sqlite_master "
+                                          "WHERE type = 'table'")) &&
+                    q.next()) {
+                    tables = q.value(0).toLongLong();
+                    answersTable = q.value(1).toInt() > 0;
+                } else {
                     error = q.lastError();
+                }
             } else {
                 error = q.lastError();
             }
@@ -226,15 +317,25 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
                   .arg(SCHEMA_VERSION));
         return Opening::Failed;
     }
+    if (stored == 0 && tables > 0 && !answersTable) {
+        Print(QStringLiteral("the file %1 is another program's database, not a history of this game, it is left as "
+                             "it is and progress is kept in memory for this run: move it away")
+                  .arg(file));
+        return Opening::Failed;
+    }
+    // A file of this game's version whose tables went (emptied by hand, say) gets them again.
+    if (!answersTable)
+        stored = 0;
     m_readOnly = readOnly;
     if (readOnly) {
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")
                                   .arg(file));
     }
-    if (stored < SCHEMA_VERSION && !readOnly && !CreateSchema())
+    if (stored < SCHEMA_VERSION && !readOnly && !Migrate(stored))
         return Opening::Failed;
     m_inMemory = false;
+    m_identity = IdentityNow();
     // Damage further in (a page that is no b-tree) shows nowhere else: the counts would count what
     // they find and say nothing. The check reads the whole file (about 50 ms for 200 000 answers),
     // so it runs once, after the call that opened the file (the progress window's first summary
@@ -271,7 +372,7 @@ void HistoryWorker::CheckWhole()
 
 bool HistoryWorker::MoveAside(const QString& cause)
 {
-    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    const QString file = File();
     Close();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QStringLiteral("%1.damaged-%2").arg(file, stamp);
@@ -286,16 +387,23 @@ bool HistoryWorker::MoveAside(const QString& cause)
     Print(QStringLiteral("the history file %1 is damaged (%2), it was moved aside to %3 and a new history "
                          "begins: delete the old file once it is of no use")
               .arg(file, cause, aside));
+    ++m_movedAside;
+    m_lastAside = aside;
     // This run's answers written to the damaged file go into the new one.
     m_pending.insert(m_pending.begin(), m_written.begin(), m_written.end());
     m_written.clear();
     if (m_last)
         m_last = LastAnswer{std::nullopt, true};
-    return OpenConnection(file, false) && CreateSchema();
+    if (!OpenConnection(file, false) || !Migrate(0))
+        return false;
+    m_identity = IdentityNow();
+    return true;
 }
 
 HistoryWorker::Fault HistoryWorker::Classify(const QSqlError& error)
 {
+    if (error.nativeErrorCode().toInt() == SQLITE_READONLY_DBMOVED)
+        return Fault::Moved;
     switch (error.nativeErrorCode().toInt() & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
@@ -322,7 +430,7 @@ void HistoryWorker::Line(Fault cause, const QString& text)
 
 bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
 {
-    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    const QString file = File();
     switch (Classify(error)) {
     case Fault::Damaged:
         if (m_inMemory)
@@ -330,6 +438,11 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
         // Moved aside by the next call, once no statement holds the connection.
         m_damage = error.databaseText();
         return true;
+    case Fault::Moved:
+        // Not read-only: another program deleted or replaced the file; the next call opens the
+        // one there now.
+        m_reopen = true;
+        return false;
     case Fault::ReadOnly:
         Line(Fault::ReadOnly, QStringLiteral("the history file %1 is read-only, this run's answers are kept in "
                                              "memory only: make the file writable")
@@ -428,24 +541,25 @@ void HistoryWorker::WritePending()
 
 void HistoryWorker::Append(const Answer& answer)
 {
-    if (!EnsureOpen()) {
-        m_pending.push_back(answer);
-        m_last = LastAnswer{std::nullopt, true};
-        return;
-    }
-    CheckWhole();
-    WritePending();
-    std::optional<qint64> id;
-    if (m_pending.empty() && Insert(answer, id)) {
-        m_last = LastAnswer{id, false};
-        return;
-    }
     m_pending.push_back(answer);
     m_last = LastAnswer{std::nullopt, true};
+    // A second round where the first found the file moved under the connection: the file there
+    // now takes them.
+    for (int round = 0; round < 2 && !m_pending.empty(); ++round) {
+        if (!EnsureOpen())
+            return;
+        CheckWhole();
+        WritePending();
+        if (!m_reopen)
+            return;
+    }
 }
 
 void HistoryWorker::UpdateLastJudgeCount(std::int32_t judgeCount)
 {
+    // A file replaced since holds no row of this run's to raise.
+    if (m_last && !m_last->pending)
+        Replaced();
     if (!m_last)
         return;
     CheckWhole();
@@ -476,6 +590,11 @@ std::vector<Answer> HistoryWorker::StoredAnswers(const QString& sql)
     }
     while (q.next())
         answers.push_back(ReadAnswer(q));
+    // A step that failed half-way (a damaged page) ends the rows as the last one would.
+    if (q.lastError().isValid()) {
+        m_readFailed = true;
+        Report(q.lastError(), QStringLiteral("read the history"));
+    }
     return answers;
 }
 
@@ -560,6 +679,12 @@ ProgressSummary HistoryWorker::Summary()
         m_readFailed = true;
         return Summarize(m_pending);
     }
+    // The window's reads come again while the file cannot be read: each is a try at the answers
+    // that wait too, so they are written once the file is free, not only with the next answer.
+    if (!m_pending.empty() && !m_inMemory && !m_readOnly) {
+        CheckWhole();
+        WritePending();
+    }
     // Answers waiting in memory change the median, which only the whole list gives.
     if (!m_pending.empty()) {
         const std::vector<Answer> all = AllAnswers();
@@ -574,26 +699,95 @@ bool HistoryWorker::InMemory()
     return m_inMemory || !m_open;
 }
 
-bool HistoryWorker::DeleteHistory(QString& error)
+HistoryOutcome HistoryWorker::ExportCsv(const QString& csvFile)
 {
+    using Failure = HistoryOutcome::Failure;
+    HistoryOutcome outcome;
+    const QString file = File();
+    if (!file.isEmpty() && (SameFile(csvFile, file) || SameFile(csvFile, file + QStringLiteral("-journal")))) {
+        outcome.failure = Failure::IsTheHistory;
+        return outcome;
+    }
+    const int movedBefore = m_movedAside;
+    // Damage anywhere in the file shows before a row is written, not as rows missing.
+    const bool open = EnsureOpen();
+    if (open)
+        CheckWhole();
+    const auto movedAside = [&] {
+        outcome.failure = Failure::Damaged;
+        outcome.detail = m_lastAside;
+        return outcome;
+    };
+    if (m_movedAside != movedBefore)
+        return movedAside();
+    if (!open) {
+        outcome.failure = Failure::Locked;
+        return outcome;
+    }
+    AnswersCsvWriter writer(csvFile);
+    if (!writer.Open(outcome.detail)) {
+        outcome.failure = Failure::CannotWrite;
+        return outcome;
+    }
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(ANSWER_COLUMNS))) {
+            while (q.next()) {
+                writer.Add(ReadAnswer(q));
+                ++outcome.rows;
+            }
+        }
+        error = q.lastError();
+    }
+    if (error.isValid()) {
+        outcome.rows = 0;
+        Report(error, QStringLiteral("read the history"));
+        if (!m_damage.isEmpty()) {
+            EnsureOpen();  // moves it aside
+            return movedAside();
+        }
+        outcome.failure = Classify(error) == Fault::Locked ? Failure::Locked : Failure::Unreadable;
+        outcome.detail = error.text();
+        return outcome;
+    }
+    for (const Answer& a : m_pending) {
+        writer.Add(a);
+        ++outcome.rows;
+    }
+    if (!writer.Commit(outcome.detail)) {
+        outcome.rows = 0;
+        outcome.failure = Failure::CannotWrite;
+    }
+    return outcome;
+}
+
+HistoryOutcome HistoryWorker::DeleteHistory()
+{
+    HistoryOutcome outcome;
     m_pending.clear();
     m_written.clear();
     m_last.reset();
     if (m_inMemory) {
         QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("DELETE FROM answers"));
-        return true;
+        return outcome;
     }
     Close();
     m_tried = false;
-    const QString file = QDir(m_folder).filePath(QString::fromLatin1(FILE_NAME));
+    m_identity.reset();
+    if (m_folder.isEmpty())
+        return outcome;
+    const QString file = File();
     for (const QString& name : {file, file + QStringLiteral("-journal")}) {
         QFile f(name);
         if (f.exists() && !f.remove()) {
-            error = f.errorString();
-            return false;
+            outcome.failure = HistoryOutcome::Failure::CannotDelete;
+            outcome.detail = f.errorString();
+            return outcome;
         }
     }
     // The folder goes too when nothing else is in it.
     QDir().rmdir(m_folder);
-    return true;
+    return outcome;
 }

@@ -5,9 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 #include <vector>
 
 #include "Answer.h"
+#include "HistoryOutcome.h"
 #include "ProgressStats.h"
 
 class QSqlError;
@@ -29,19 +31,30 @@ public:
     // False when the last Summary could not read the file (locked, say) and gave only the answers
     // waiting in memory.
     bool SummaryComplete() const { return !m_readFailed; }
+    // Answers of this run that are in no file: those waiting, and those of a history in memory.
+    std::size_t Unkept();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
-    bool DeleteHistory(QString& error);
+    // Every stored answer and those waiting, oldest first, into `csvFile` (AnswersCsvWriter).
+    HistoryOutcome ExportCsv(const QString& csvFile);
+    HistoryOutcome DeleteHistory();
     bool InMemory();
     void Close();
-    // At the game's end: a last try at the answers that wait, a line for those that still do not
-    // fit, and the connection closed.
+    // At the game's end: a last try at the answers that wait (a file locked or replaced is opened
+    // again for it), a line for every answer of the run that is in no file, and the connection
+    // closed.
     void Finish();
 
     static constexpr int SCHEMA_VERSION = 1;
 
 private:
-    enum class Fault { None, Damaged, ReadOnly, Full, Locked, Other };
+    enum class Fault { None, Damaged, ReadOnly, Full, Locked, Moved, Other };
+    // The file the connection has open, to notice another program deleting or replacing it.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
 
     // Opens the file on first use; false only when not even memory could be opened.
     bool EnsureOpen();
@@ -49,7 +62,15 @@ private:
     Opening OpenFile();
     bool OpenMemory();
     bool OpenConnection(const QString& database, bool readOnly);
-    bool CreateSchema();
+    // Brings the schema from version `from` (0: no tables) to SCHEMA_VERSION, one numbered step at
+    // a time, in one transaction.
+    bool Migrate(int from);
+    QString File() const;
+    // The file's identity on disk now; nullopt when it is not there.
+    std::optional<Identity> IdentityNow() const;
+    // True when the file open is no longer the one at its path (deleted or replaced by another
+    // program): the connection is closed so that the next use opens the file there now.
+    bool Replaced();
     // Gives the damaged file a dated name beside it and starts a new one.
     bool MoveAside(const QString& cause);
     // A check of the whole file, once after it is opened and before anything is written to it; a
@@ -87,4 +108,8 @@ private:
     QSet<int> m_reported;
     QString m_damage;           // why the file is to be moved aside, when it is
     bool m_readFailed = false;  // a read of the file failed since Summary began
+    std::optional<Identity> m_identity;
+    bool m_reopen = false;  // SQLite said the file was moved or deleted under the connection
+    int m_movedAside = 0;   // damaged files moved aside this run
+    QString m_lastAside;    // where the last one went
 };

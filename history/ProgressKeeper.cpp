@@ -4,6 +4,7 @@
 #include "HistoryStore.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,12 @@ HistoryStore* ProgressKeeper::Store()
         connect(m_store.get(), &HistoryStore::SummaryRead, this, &ProgressKeeper::OnSummaryRead);
     }
     return m_store.get();
+}
+
+void ProgressKeeper::Finish()
+{
+    if (m_store)
+        m_store->Finish();
 }
 
 bool ProgressKeeper::Keep() const
@@ -104,65 +111,90 @@ ProgressSummary ProgressKeeper::HistorySummary()
 {
     if (!Keep())
         return SessionSummary();
-    m_history = Store()->Summary();
-    m_historyWrites = m_writes;
-    return *m_history;
+    return Store()->Summary();
 }
 
-ProgressSummary ProgressKeeper::LatestHistorySummary()
+std::optional<ProgressSummary> ProgressKeeper::LatestHistorySummary()
 {
     if (!Keep())
         return SessionSummary();
-    if (!m_history)
-        return HistorySummary();
-    if (!m_reading)
+    if (!m_reading && (!m_history || m_historyWrites != m_writes))
         AskForSummary();
-    return *m_history;
+    return m_history;
 }
 
 void ProgressKeeper::AskForSummary()
 {
-    if (!Keep() || !m_history || m_historyWrites == m_writes)
+    if (!Keep())
         return;
     m_reading = true;
     m_asked = m_writes;
+    m_askedDeletions = m_deletions;
     Store()->RequestSummary();
 }
 
-void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete)
+void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept)
 {
     m_reading = false;
+    if (m_askedDeletions != m_deletions) {
+        // Of a history deleted since: read again.
+        AskForSummary();
+        return;
+    }
+    const bool unkeptChanged = std::exchange(m_unkept, unkept) != unkept;
     if (!complete) {
-        // Not this run's answers alone in place of the whole history: the figures held stay.
         QTimer::singleShot(RETRY_READ_MS, this, [this] {
             if (!m_reading)
                 AskForSummary();
         });
-        return;
+        // Figures of the whole file stay rather than this run's answers alone.
+        if (m_history && m_historyWhole) {
+            if (unkeptChanged)
+                emit HistoryRead();
+            return;
+        }
     }
-    // Older than the figures held (a waiting read came since) or from before a deletion: dropped.
-    if (!m_history || m_asked <= m_historyWrites)
-        return;
     m_history = summary;
+    m_historyWhole = complete;
     m_historyWrites = m_asked;
     emit HistoryRead();
 }
 
-bool ProgressKeeper::ExportCsv(const QString& csvFile, QString& error)
+void ProgressKeeper::ExportCsv(const QString& csvFile, Done done)
 {
-    if (!Keep())
-        return WriteAnswersCsv(csvFile, m_recorder.Answers(), error);
-    return Store()->ExportCsv(csvFile, error);
+    if (Keep()) {
+        Store()->ExportCsv(csvFile, std::move(done));
+        return;
+    }
+    HistoryOutcome outcome;
+    const QString history = HistoryFile();
+    if (!history.isEmpty() && SameFile(csvFile, history)) {
+        outcome.failure = HistoryOutcome::Failure::IsTheHistory;
+    } else {
+        AnswersCsvWriter writer(csvFile);
+        if (writer.Open(outcome.detail)) {
+            for (const Answer& a : m_recorder.Answers())
+                writer.Add(a);
+            outcome.rows = static_cast<qint64>(m_recorder.Answers().size());
+        }
+        if (outcome.detail.isEmpty() && !writer.Commit(outcome.detail))
+            outcome.rows = 0;
+        if (!outcome.detail.isEmpty())
+            outcome.failure = HistoryOutcome::Failure::CannotWrite;
+    }
+    done(outcome);
 }
 
-bool ProgressKeeper::DeleteHistory(QString& error)
+void ProgressKeeper::DeleteHistory(Done done)
 {
     m_drillSeeded = false;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
     m_history.reset();
+    m_historyWhole = false;
     ++m_writes;
-    return Store()->DeleteHistory(error);
+    ++m_deletions;
+    Store()->DeleteHistory(std::move(done));
 }
 
 QString ProgressKeeper::HistoryFile() const

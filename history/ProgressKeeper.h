@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "AnswerRecorder.h"
+#include "HistoryOutcome.h"
 #include "HistorySetting.h"
 #include "ProgressStats.h"
 #include "WeakNotes.h"
@@ -43,19 +45,26 @@ public:
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures
     // last read, a fresh read asked for when answers were stored since; HistoryRead follows when
-    // it comes. A file that cannot be read (locked) leaves the figures held, and is tried again
-    // each second until it can. Only the first call, with nothing read yet, waits.
-    ProgressSummary LatestHistorySummary();
+    // it comes. Nothing (nullopt) while the first read is under way. A file that cannot be read
+    // (locked) leaves figures read whole as they are, else gives the answers waiting in memory,
+    // and is tried again each second until it can be read.
+    std::optional<ProgressSummary> LatestHistorySummary();
 
-    // The stored answers when kept (this run's included), else this run's; false and `error` when
-    // the file cannot be written.
-    bool ExportCsv(const QString& csvFile, QString& error);
+    using Done = std::function<void(const HistoryOutcome&)>;
+    // The stored answers when kept (this run's included), else this run's, into `csvFile`; `done`
+    // follows, on the history's thread's answer when kept.
+    void ExportCsv(const QString& csvFile, Done done);
     // Deletes the stored history (file and folder), also while keeping is off; this run's answers
-    // so far are not stored again. False and `error` when the file cannot be removed.
-    bool DeleteHistory(QString& error);
+    // so far are not stored again.
+    void DeleteHistory(Done done);
     QString HistoryFile() const;
+    // How many of this run's answers the history file has not taken (locked, full, read-only), as
+    // of the last read: lost if it still has not at the game's end.
+    qint64 UnkeptAnswers() const { return Keep() ? m_unkept : 0; }
 
     HistoryStore* Store();  // made on first use
+    // The history's end (HistoryStore::Finish), for an end that runs no destructor.
+    void Finish();
 
 signals:
     // After each Judge with a verdict (first answer or a later Judge of it).
@@ -65,7 +74,7 @@ signals:
 
 private:
     void OnAnswer(const Answer& answer, bool first);
-    void OnSummaryRead(const ProgressSummary& summary, bool complete);
+    void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
     void AskForSummary();
 
     AnswerRecorder& m_recorder;
@@ -78,10 +87,15 @@ private:
     // The kept history's figures last read, and how many writes they include: m_writes counts every
     // change queued to the store. One read at a time is asked for, including m_asked writes.
     std::optional<ProgressSummary> m_history;
+    bool m_historyWhole = false;  // m_history was read from the file, not from memory alone
     std::uint64_t m_writes = 0;
     std::uint64_t m_historyWrites = 0;
     std::uint64_t m_asked = 0;
+    // Raised by each deletion: a read asked for before one is of a history that is gone.
+    std::uint64_t m_deletions = 0;
+    std::uint64_t m_askedDeletions = 0;
     bool m_reading = false;
+    qint64 m_unkept = 0;
     bool m_drill = false;
     bool m_drillSeeded = false;
     WeakNotes m_weakNotes;

@@ -1,7 +1,6 @@
 #include "PulseCookie.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,24 +28,11 @@ bool Readable(const std::string& path)
     return access(path.c_str(), R_OK) == 0;
 }
 
-// Whether libpulse could make `file`: it makes every missing folder above it.
-bool Makeable(const std::filesystem::path& file)
-{
-    std::error_code error;
-    for (std::filesystem::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-        const std::filesystem::file_status status = std::filesystem::status(folder, error);
-        if (std::filesystem::exists(status))
-            return std::filesystem::is_directory(status) && access(folder.c_str(), W_OK | X_OK) == 0;
-        if (folder == folder.parent_path())
-            break;
-    }
-    return false;
-}
-
 }  // namespace
 
 // libpulse's order: the configuration folder's cookie, ~/.pulse-cookie (saying so when there is no
-// absolute home), then the configuration folder's cookie again, made if missing.
+// absolute home), then the configuration folder's cookie again, which it makes if missing: that
+// last is out of reach here, as the game writes nothing the player did not ask for.
 bool PulseCookieWithinReach(const char* home, const char* configHome)
 {
     const std::string homeFolder = home ? home : PasswordHome();
@@ -60,7 +46,7 @@ bool PulseCookieWithinReach(const char* home, const char* configHome)
         return true;
     if (!homeUsable)
         return false;
-    return Readable(homeFolder + "/.pulse-cookie") || (!cookie.empty() && Makeable(cookie));
+    return Readable(homeFolder + "/.pulse-cookie");
 }
 
 void PreparePulseCookie()

@@ -58,8 +58,8 @@ MIDI キーボードを弾いても音は鳴らず、答えにもなりません
 
 F2 で成績の窓が開きます (音ごとの正解率、取り違えの表、日ごとの変化)。
 そこで「この端末に成績を保存する」を選んだときだけ、
-答えを ~/.local/share/velmora/ に保存します
-(設定は ~/.config/velmora/)。
+答えを %1 に保存します
+(設定は %2)。
 「記録を削除」で保存した記録を消せます。</source>
         <translation>How to play
 
@@ -84,9 +84,13 @@ The same holds while the verdict or this help is open.
 
 F2 opens the progress window (accuracy per note, the notes you confuse, day by day).
 Only when you tick &quot;Keep my progress on this computer&quot; there
-are your answers stored, in ~/.local/share/velmora/
-(the setting in ~/.config/velmora/).
+are your answers stored, in %1
+(the setting in %2).
 &quot;Delete history&quot; there deletes what was stored.</translation>
+    </message>
+    <message>
+        <source>(ホームフォルダーがないため、この回の間だけ)</source>
+        <translation>(nowhere: there is no home folder, so for this run only)</translation>
     </message>
 </context>
 <context>
@@ -725,6 +729,25 @@ are your answers stored, in ~/.local/share/velmora/
     </message>
 </context>
 <context>
+    <name>ProgressHost</name>
+    <message>
+        <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
+        <translation>Another program is using the history file. Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>記録のファイルが壊れていました (%1 に移しました)。</source>
+        <translation>The history file was damaged (it was moved to %1).</translation>
+    </message>
+    <message>
+        <source>記録を読めませんでした (%1)。</source>
+        <translation>The history could not be read (%1).</translation>
+    </message>
+    <message>
+        <source>記録のファイルそのものには書き出せません。別のファイルを選んでください。</source>
+        <translation>The history file itself cannot be the target. Choose another file.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Velmora の成績</source>
@@ -745,10 +768,6 @@ are your answers stored, in ~/.local/share/velmora/
     <message>
         <source>この端末に成績を保存する(&amp;K)</source>
         <translation>&amp;Keep my progress on this computer</translation>
-    </message>
-    <message>
-        <source>答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。</source>
-        <translation>Each answer is stored in ~/.local/share/velmora/. Turning this off deletes nothing.</translation>
     </message>
     <message>
         <source>苦手な音を多めに出題する(&amp;W)</source>
@@ -837,6 +856,38 @@ are your answers stored, in ~/.local/share/velmora/
     <message>
         <source>削除できませんでした: %1</source>
         <translation>Could not delete: %1</translation>
+    </message>
+    <message>
+        <source>ホームフォルダーがないため、記録はこの回の間だけ残ります。</source>
+        <translation>There is no home folder, so answers are kept for this run only.</translation>
+    </message>
+    <message>
+        <source>答えるたびに %1 に記録します。切っても記録は消えません。</source>
+        <translation>Each answer is stored in %1. Turning this off deletes nothing.</translation>
+    </message>
+    <message>
+        <source>置き換える(&amp;O)</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>%1 はもうあります。置き換えますか？</source>
+        <translation>%1 already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>書き出しています…</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>削除しています…</source>
+        <translation>Deleting…</translation>
+    </message>
+    <message>
+        <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
+        <translation>Answers not stored yet: %1 (stored as soon as the file can be used; lost if that has not happened by the end of the game)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "ProgressStats.h"
 
@@ -14,15 +16,25 @@ public:
     virtual ~ProgressSource() = default;
 
     virtual ProgressSummary SessionSummary() = 0;
-    // Every kept answer, this run's included; only asked for while Keep() holds.
-    virtual ProgressSummary HistorySummary() = 0;
+    // Every kept answer, this run's included; only asked for while Keep() holds. Nothing while
+    // the history is still being read: the window's Refresh follows once it is.
+    virtual std::optional<ProgressSummary> HistorySummary() = 0;
     virtual bool Keep() = 0;
     virtual void SetKeep(bool keep) = 0;
     virtual bool Drill() = 0;
     virtual void SetDrill(bool drill) = 0;
+    // The long jobs run off the UI thread; `done` comes later on it with what failed, in the game's
+    // language, or an empty text when the job succeeded.
+    using Done = std::function<void(const QString& failure)>;
     // One row per answer: the kept history when it is kept, else this run's answers.
-    virtual bool ExportCsv(const QString& file, QString& error) = 0;
-    virtual bool DeleteHistory(QString& error) = 0;
+    virtual void ExportCsv(const QString& file, Done done) = 0;
+    virtual void DeleteHistory(Done done) = 0;
+    // The folder the history is kept in, as the player reads it (~/.local/share/velmora/), or
+    // empty where there is none.
+    virtual QString HistoryFolder() = 0;
+    // How many of this run's answers the kept history has not taken yet (its file locked, full or
+    // read-only): lost if it still has not when the game ends.
+    virtual qint64 UnkeptAnswers() = 0;
 };
 
 // The progress window as the dialog sees it.
@@ -42,5 +54,5 @@ public:
 // (so the dialog's modal run does not block its input). A version goes up whenever an interface
 // above changes.
 using ProgressViewFactory = ProgressView* (*)(ProgressSource& source, QWidget* dialog);
-inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v1";
+inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v2";
 inline constexpr const char* PROGRESS_MODULE_FILE = "velmora-progress.so";

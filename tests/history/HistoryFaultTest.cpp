@@ -203,8 +203,9 @@ TEST_F(HistoryFaultTest, ReadOnlyFileIsReadAndTheRunWaitsInMemory)
         EXPECT_EQ(store.AllAnswers().size(), 7u);
     }
     const QString text = err.Text();
-    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_EQ(VelmoraLines(text), 2) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("read-only"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("did not take 2 of this run's answers"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(File())) << qPrintable(text);
     scratch.MakeWritable();
     EXPECT_EQ(ReadAll(File()), before);
@@ -273,8 +274,11 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     HistorySetting(setting).SetKeep(true);
     AnswerRecorder recorder;
     ProgressKeeper keeper(recorder, Folder(), setting);
-    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "the first figures are read at once";
     QSignalSpy read(&keeper, &ProgressKeeper::HistoryRead);
+    EXPECT_FALSE(keeper.LatestHistorySummary()) << "the first read is under way";
+    ASSERT_TRUE(read.wait(20000));
+    EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2);
+    read.clear();
 
     QProcess holder;
     ASSERT_TRUE(HoldLocked(holder, File()));
@@ -284,17 +288,18 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     quiz.m_nSelectedNote = 62;
     recorder.QuestionStarted();
     recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
-    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "the figures held, not a read behind the lock";
+    EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2) << "the figures held, not a read behind the lock";
     EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
     keeper.Store()->Flush();  // the read behind the lock is over
     QCoreApplication::processEvents();
-    EXPECT_EQ(read.count(), 0) << "a read that could not see the file";
-    EXPECT_EQ(keeper.LatestHistorySummary().answers, 2) << "not this run's answer alone";
+    EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2) << "not this run's answer alone";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 1) << "the answer waiting is named";
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    ASSERT_TRUE(read.wait(20000));
-    EXPECT_EQ(keeper.LatestHistorySummary().answers, 3) << "the new figures once read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.LatestHistorySummary()->answers == 3; }, 20000))
+        << "the new figures once read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0) << "written by a read's try, before any later answer";
 }
 
 TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
@@ -363,8 +368,9 @@ TEST_P(FolderFaultTest, OneLineAndTheHistoryStaysInMemory)
         EXPECT_TRUE(store.InMemory());
     }
     const QString text = err.Text();
-    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_EQ(VelmoraLines(text), 2) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("cannot create the history folder ") + folder)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("2 of this run's answers were kept in memory only"))) << qPrintable(text);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
@@ -383,5 +389,282 @@ INSTANTIATE_TEST_SUITE_P(Homes, FolderFaultTest,
                                                  return scratch->MakeReadOnly();
                                              }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The export of a kept history, as the window asks for it.
+class ExportFaultTest : public HistoryFaultTest {
+protected:
+    ExportFaultTest() { HistorySetting(Setting()).SetKeep(true); }
+    QString Setting() const { return dir.filePath(QStringLiteral("velmora.conf")); }
+    QString Backup() const { return dir.filePath(QStringLiteral("backup.csv")); }
+    HistoryOutcome Export(ProgressKeeper& keeper, const QString& target)
+    {
+        return Outcome([&](auto done) { keeper.ExportCsv(target, done); });
+    }
+    AnswerRecorder recorder;
+};
+
+struct LockCase {
+    const char* name;
+    bool openFirst;  // the game read the history before the other program locked it
+};
+
+void PrintTo(const LockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LockedExportTest : public ExportFaultTest, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockedExportTest, FailsAndLeavesTheTargetAsItWas)
+{
+    Store(Folder(), SomeAnswers(50));
+    WriteAll(Backup(), "the old backup\n");
+    ProgressKeeper keeper(recorder, Folder(), Setting());
+    if (GetParam().openFirst) {
+        EXPECT_EQ(keeper.HistorySummary().answers, 50);
+    }
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    const HistoryOutcome outcome = Export(keeper, Backup());
+    EXPECT_EQ(outcome.failure, HistoryOutcome::Failure::Locked) << qPrintable(outcome.detail);
+    EXPECT_EQ(ReadAll(Backup()), "the old backup\n");
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("backup.csv*")}), QStringList{"backup.csv"})
+        << "no temporary file is left";
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    const HistoryOutcome again = Export(keeper, Backup());
+    EXPECT_TRUE(again.Ok()) << qPrintable(again.detail);
+    EXPECT_EQ(again.rows, 50);
+    EXPECT_EQ(QString::fromUtf8(ReadAll(Backup())).count(QLatin1Char('\n')), 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedExportTest,
+                         testing::Values(LockCase{"LockedBeforeTheFirstRead", false},
+                                         LockCase{"LockedAfterTheFirstRead", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportFaultTest, ADamagedHistoryIsNoExportOfNothing)
+{
+    ScrambledPages(File());
+    WriteAll(Backup(), "the old backup\n");
+    ProgressKeeper keeper(recorder, Folder(), Setting());
+    StderrCapture err;
+    const HistoryOutcome outcome = Export(keeper, Backup());
+    EXPECT_EQ(outcome.failure, HistoryOutcome::Failure::Damaged);
+    EXPECT_TRUE(outcome.detail.startsWith(File() + QStringLiteral(".damaged-"))) << qPrintable(outcome.detail);
+    EXPECT_EQ(ReadAll(Backup()), "the old backup\n");
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << "one line, whatever SQLite's words hold: " << qPrintable(text);
+}
+
+TEST_F(ExportFaultTest, TheHistoryFileItselfIsNoTarget)
+{
+    Store(Folder(), SomeAnswers(3));
+    const QByteArray before = ReadAll(File());
+    ProgressKeeper keeper(recorder, Folder(), Setting());
+    EXPECT_EQ(Export(keeper, File()).failure, HistoryOutcome::Failure::IsTheHistory);
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    ASSERT_EQ(symlink(qPrintable(File()), qPrintable(link)), 0);
+    EXPECT_EQ(Export(keeper, link).failure, HistoryOutcome::Failure::IsTheHistory)
+        << "nor the same file by another name";
+    keeper.SetKeep(false);
+    EXPECT_EQ(Export(keeper, File()).failure, HistoryOutcome::Failure::IsTheHistory) << "also while not kept";
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+// Another game with the same HOME deletes the history while this one plays on.
+TEST_F(HistoryFaultTest, AHistoryDeletedByAnotherGameIsOpenedAnew)
+{
+    const std::vector<Answer> answers = SomeAnswers(5);
+    StderrCapture err;
+    {
+        HistoryStore b(Folder());
+        b.Append(answers[0]);
+        b.Flush();
+        {
+            HistoryStore a(Folder());
+            EXPECT_TRUE(Outcome([&a](auto done) { a.DeleteHistory(done); }).Ok());
+        }
+        ASSERT_FALSE(QFileInfo::exists(File()));
+        for (std::size_t i = 1; i < answers.size(); ++i)
+            b.Append(answers[i]);
+        b.UpdateLastJudgeCount(3);
+        EXPECT_EQ(b.Summary().answers, 4) << "the deleted answer is gone, the later ones count";
+    }
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 0) << qPrintable(text);
+    std::vector<Answer> expected(answers.begin() + 1, answers.end());
+    expected.back().judgeCount = 3;
+    EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), expected) << "the later answers are in the new file";
+}
+
+TEST_F(HistoryFaultTest, AnswersOfAFileLockedFromTheStartGetTheirLastTry)
+{
+    const std::vector<Answer> answers = SomeAnswers(3);
+    Store(Folder(), {answers[0]});
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(answers[1]);
+        store.Append(answers[2]);
+        EXPECT_EQ(store.Summary().answers, 2) << "the answers waiting count";
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+    }
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("locked by another program"))) << qPrintable(text);
+    EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), answers) << "written at the end, when the lock was gone";
+}
+
+TEST_F(HistoryFaultTest, AnswersOfAFileLockedToTheEndAreNamedInALine)
+{
+    Store(Folder(), SomeAnswers(1));
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(SomeAnswers(3)[1]);
+        store.Append(SomeAnswers(3)[2]);
+    }
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 2) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("did not take 2 of this run's answers"))) << qPrintable(text);
+}
+
+TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
+{
+    Store(Folder(), SomeAnswers(2));
+    const QString setting = dir.filePath(QStringLiteral("velmora.conf"));
+    HistorySetting(setting).SetKeep(true);
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    AnswerRecorder recorder;
+    ProgressKeeper keeper(recorder, Folder(), setting);
+    QSignalSpy read(&keeper, &ProgressKeeper::HistoryRead);
+    EXPECT_FALSE(keeper.LatestHistorySummary());
+    QuizState quiz;
+    quiz.m_nQuestionNote = 60;
+    quiz.m_nSelectedNote = 62;
+    for (int i = 0; i < 2; ++i) {
+        recorder.QuestionStarted();
+        recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto figures = keeper.LatestHistorySummary();
+            return figures && figures->answers == 2;
+        },
+        20000))
+        << "this run's answers, while the file cannot be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 2);
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto figures = keeper.LatestHistorySummary();
+            return figures && figures->answers == 4;
+        },
+        20000))
+        << "the whole history once it can be read";
+    EXPECT_EQ(keeper.UnkeptAnswers(), 0);
+}
+
+// A file that is not this game's: SQLite's, but another program's tables.
+TEST_F(HistoryFaultTest, AnotherProgramsDatabaseIsLeftAlone)
+{
+    QDir().mkpath(Folder());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("other.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE contacts (name)"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    ASSERT_EQ(symlink(qPrintable(dir.filePath(QStringLiteral("other.sqlite"))), qPrintable(File())), 0);
+    const QByteArray before = ReadAll(File());
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(SomeAnswers(1)[0]);
+        EXPECT_TRUE(store.InMemory());
+    }
+    const QString text = err.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("another program's database"))) << qPrintable(text);
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+TEST_F(HistoryFaultTest, AVersionOneFileWithoutItsTableGetsItAgain)
+{
+    QDir().mkpath(Folder());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(File());
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    StderrCapture err;
+    {
+        HistoryStore store(Folder());
+        store.Append(SomeAnswers(2)[0]);
+        store.Append(SomeAnswers(2)[1]);
+        EXPECT_EQ(store.Summary().answers, 2);
+    }
+    EXPECT_EQ(VelmoraLines(err.Text()), 0) << qPrintable(err.Text());
+    EXPECT_EQ(HistoryStore(Folder()).AllAnswers().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk before the history's folder exists: the answers wait, and the folder is tried again.
+TEST_F(HistoryFaultTest, AFullDiskBeforeTheFolderExistsIsTriedAgain)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    Scratch scratch(disk, "size=64k,nr_inodes=8");
+    if (!scratch.Mounted())
+        GTEST_SKIP() << "a small file system needs root (mount)";
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    // The inodes go too, so not even an empty folder fits.
+    for (int i = 0; QDir().mkdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    const QString folder = disk + QStringLiteral("/share/velmora");
+    const std::vector<Answer> answers = SomeAnswers(2);
+    StderrCapture err;
+    HistoryStore store(folder);
+    store.Append(answers[0]);
+    store.Flush();
+    const QString text = err.Text();
+    EXPECT_EQ(VelmoraLines(text), 1) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("(the disk is full)"))) << qPrintable(text);
+
+    QFile::remove(filler);
+    for (int i = 0; QDir().rmdir(disk + QStringLiteral("/inode%1").arg(i)); ++i) {
+    }
+    store.Append(answers[1]);
+    store.Flush();
+    EXPECT_EQ(HistoryStore(folder).AllAnswers(), answers) << "written once there is room";
+}
 
 }  // namespace

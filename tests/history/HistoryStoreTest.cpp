@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "AnswerRecorder.h"
 #include "AnswersCsv.h"
@@ -100,8 +101,7 @@ TEST_F(HistoryStoreTest, DeleteRemovesTheFileAndItsFolder)
     store.Append(SomeAnswers(1)[0]);
     store.Flush();
     ASSERT_TRUE(QFileInfo::exists(store.FilePath()));
-    QString error;
-    EXPECT_TRUE(store.DeleteHistory(error)) << qPrintable(error);
+    EXPECT_TRUE(Outcome([&store](auto done) { store.DeleteHistory(done); }).Ok());
     EXPECT_FALSE(QFileInfo::exists(Folder()));
     EXPECT_EQ(store.Summary().answers, 0);
     store.Append(SomeAnswers(1)[0]);
@@ -189,8 +189,7 @@ TEST_F(ProgressKeeperTest, KeepingOffWritesNothing)
         keeper.SetDrill(true);
         EXPECT_TRUE(keeper.NextDrawWeights().has_value());
         EXPECT_EQ(keeper.HistorySummary().answers, 2) << "this run's answers, from memory";
-        QString error;
-        EXPECT_TRUE(keeper.DeleteHistory(error));
+        EXPECT_TRUE(Outcome([&keeper](auto done) { keeper.DeleteHistory(done); }).Ok());
     }
     EXPECT_EQ(Everything(), QStringList());
 }
@@ -222,8 +221,9 @@ TEST_F(ProgressKeeperTest, KeepingOnStoresThisRunsAnswersAndLaterOnes)
     EXPECT_EQ(keeper.SessionSummary().answers, 0);
     EXPECT_EQ(keeper.HistorySummary().answers, 2);
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
-    QString error;
-    ASSERT_TRUE(keeper.ExportCsv(csv, error)) << qPrintable(error);
+    const HistoryOutcome exported = Outcome([&](auto done) { keeper.ExportCsv(csv, done); });
+    ASSERT_TRUE(exported.Ok()) << qPrintable(exported.detail);
+    EXPECT_EQ(exported.rows, 2);
     const QStringList lines = QString::fromUtf8(ReadAll(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], AnswersCsvHeader());
@@ -245,8 +245,7 @@ TEST_F(ProgressKeeperTest, TurningKeepingOnAgainStoresEachAnswerOnce)
     const std::vector<::Answer> stored = keeper.Store()->AllAnswers();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].judgeCount, 2) << "stored as it stands when keeping was turned on";
-    QString error;
-    ASSERT_TRUE(keeper.DeleteHistory(error));
+    ASSERT_TRUE(Outcome([&keeper](auto done) { keeper.DeleteHistory(done); }).Ok());
     keeper.SetKeep(false);
     keeper.SetKeep(true);
     EXPECT_EQ(keeper.HistorySummary().answers, 0) << "deleted answers do not come back";
@@ -304,6 +303,118 @@ TEST(HistorySetting, AWriteThatFailsIsOneLineAndHoldsForTheRun)
     EXPECT_TRUE(text.contains(file)) << qPrintable(text);
     EXPECT_TRUE(setting.Keep());
     EXPECT_FALSE(HistorySetting(file).Keep());
+}
+
+}  // namespace
+
+namespace {
+
+struct KeepCase {
+    const char* value;
+    bool keep;
+    bool told;  // neither on nor off: a line says so
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << '"' << c.value << '"';
+}
+
+class KeepValueTest : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeepValueTest, IsOnOnlyForTheValuesThatSayOn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("velmora.conf"));
+    WriteAll(file, QByteArray("[history]\nkeep=") + GetParam().value + "\n");
+    StderrCapture err;
+    EXPECT_EQ(HistorySetting(file).Keep(), GetParam().keep);
+    const QString text = err.Text();
+    EXPECT_EQ(text.count(QStringLiteral("velmora: ")), GetParam().told ? 1 : 0) << qPrintable(text);
+    if (GetParam().told) {
+        EXPECT_TRUE(text.contains(file)) << qPrintable(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KeepValueTest,
+                         testing::Values(KeepCase{"true", true, false}, KeepCase{"1", true, false},
+                                         KeepCase{"Yes", true, false}, KeepCase{"on", true, false},
+                                         KeepCase{"false", false, false}, KeepCase{"0", false, false},
+                                         KeepCase{"no", false, false}, KeepCase{"OFF", false, false},
+                                         KeepCase{"", false, false}, KeepCase{"nein", false, true},
+                                         KeepCase{"maybe", false, true}));
+
+TEST(HistorySetting, AGarbageFileIsRewrittenWithoutAWord)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("velmora.conf"));
+    static const char garbage[] = "\x01\x02[[[not = an ini\n\xff\xfe";
+    WriteAll(file, QByteArray(garbage, sizeof garbage - 1));
+    StderrCapture err;
+    HistorySetting(file).SetKeep(true);
+    EXPECT_EQ(err.Text(), QString());
+    EXPECT_TRUE(HistorySetting(file).Keep());
+}
+
+// The environment of the places, set for one test and put back after it.
+class PlacesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, set, value] : saved) {
+            if (set)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    QTemporaryDir dir;
+    std::vector<std::tuple<const char*, bool, QByteArray>> saved;
+};
+
+TEST_F(PlacesTest, FollowTheXdgRulesAndNeverMakeAHome)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", "relative/data");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(HistoryStore::DefaultFolder(), home + QStringLiteral("/.local/share/velmora")) << "relative is ignored";
+    EXPECT_EQ(HistorySetting::DefaultFile(), home + QStringLiteral("/.config/velmora/velmora.conf"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    EXPECT_EQ(HistoryStore::DefaultFolder(), dir.filePath(QStringLiteral("data/velmora")));
+
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    for (const QByteArray& unusable : {QByteArray(), QByteArray("relative"), QFile::encodeName(home + "/missing")}) {
+        if (unusable.isEmpty())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", unusable);
+        EXPECT_EQ(HistoryStore::DefaultFolder(), QString()) << unusable.constData();
+        EXPECT_EQ(HistorySetting::DefaultFile(), QString()) << unusable.constData();
+        StderrCapture err;
+        {
+            HistoryStore store;
+            store.Append(SomeAnswers(1)[0]);
+            EXPECT_TRUE(store.InMemory());
+            EXPECT_EQ(store.Summary().answers, 1);
+            HistorySetting setting;
+            setting.SetKeep(true);
+            EXPECT_TRUE(setting.Keep()) << "for this run";
+        }
+        const QString text = err.Text();
+        EXPECT_EQ(text.count(QStringLiteral("velmora: ")), 3) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("set HOME to your home folder"))) << qPrintable(text);
+    }
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/missing")));
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Answer.h"
+#include "HistoryOutcome.h"
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -96,4 +99,15 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+// Starts a job that reports its outcome through the callback it is given, and waits for it.
+template <typename Start>
+HistoryOutcome Outcome(Start start)
+{
+    std::optional<HistoryOutcome> got;
+    start([&got](const HistoryOutcome& outcome) { got = outcome; });
+    if (!QTest::qWaitFor([&got] { return got.has_value(); }, 60000))
+        return HistoryOutcome{HistoryOutcome::Failure::Unreadable, QStringLiteral("no outcome in 60 s"), 0};
+    return *got;
 }

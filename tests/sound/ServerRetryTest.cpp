@@ -43,7 +43,8 @@ TEST(ServerRetry, TriesSoonThenLessOftenNeverMoreThanTwoSecondsApart)
     EXPECT_EQ(retry.Left(now), 250ms);
 }
 
-// A home of the test's own; `within` is whether libpulse finds or makes its cookie there.
+// A home of the test's own; `within` is whether libpulse finds a cookie there (one it would have to
+// make is not: the game lets it write nothing).
 struct CookieCase {
     const char* name;
     // Relative to the test's folder; "<file>" names a regular file there, null leaves the variable unset.
@@ -78,7 +79,7 @@ protected:
     std::filesystem::path m_root;
 };
 
-TEST_P(PulseCookie, IsWithinReachOnlyWhereLibpulseFindsOrMakesOne)
+TEST_P(PulseCookie, IsWithinReachOnlyWhereLibpulseFindsOne)
 {
     const CookieCase c = GetParam();
     for (const char* cookie : c.cookies) {
@@ -95,8 +96,8 @@ TEST_P(PulseCookie, IsWithinReachOnlyWhereLibpulseFindsOrMakesOne)
 INSTANTIATE_TEST_SUITE_P(
     Homes, PulseCookie,
     testing::Values(CookieCase{"CookieThere", "home", nullptr, {"home/.config/pulse/cookie"}, true},
-                    CookieCase{"CookieMadeThere", "home", nullptr, {}, true},
-                    CookieCase{"MissingHomeMadeBelowAFolder", "home/gone/deeper", nullptr, {}, true},
+                    CookieCase{"NoCookieToRead", "home", nullptr, {}, false},
+                    CookieCase{"MissingHomeBelowAFolder", "home/gone/deeper", nullptr, {}, false},
                     CookieCase{"OldCookieOnly", "home", "file/config", {"home/.pulse-cookie"}, true},
                     CookieCase{"HomeBelowAFile", "file/home", nullptr, {}, false},
                     CookieCase{"HomeAFile", "file", nullptr, {}, false},

@@ -149,6 +149,9 @@ private slots:
         QCOMPARE(Window()->parentWidget(), m_dlg.get());
         QVERIFY(!Window()->frameGeometry().intersects(m_dlg->frameGeometry()));
         QVERIFY(!Find<QCheckBox>("keepHistory")->isChecked());
+        // The folder the history would go to, as it is here.
+        QCOMPARE(Find<QCheckBox>("keepHistory")->toolTip(),
+                 QStringLiteral("答えるたびに %1/ に記録します。切っても記録は消えません。").arg(HistoryFolder()));
         QVERIFY(!Find<QCheckBox>("weakNotesDrill")->isChecked());
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
@@ -270,14 +273,20 @@ private slots:
         QTest::addColumn<QRect>("dialog");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("expected");
+        QTest::addColumn<bool>("beside");
         const QRect wide(0, 0, 1920, 1080);
         const QSize size(820, 600);
-        QTest::newRow("right") << wide << QRect(100, 200, 348, 216) << size << QRect(456, 200, 820, 600);
-        QTest::newRow("right, raised to fit") << wide << QRect(100, 700, 348, 216) << size << QRect(456, 480, 820, 600);
-        QTest::newRow("left") << wide << QRect(1400, 300, 348, 216) << size << QRect(572, 300, 820, 600);
-        QTest::newRow("below") << wide << QRect(786, 0, 348, 216) << QSize(1900, 600) << QRect(20, 224, 1900, 600);
+        QTest::newRow("right") << wide << QRect(100, 200, 348, 216) << size << QRect(456, 200, 820, 600) << true;
+        QTest::newRow("right, raised to fit")
+            << wide << QRect(100, 700, 348, 216) << size << QRect(456, 480, 820, 600) << true;
+        QTest::newRow("left") << wide << QRect(1400, 300, 348, 216) << size << QRect(572, 300, 820, 600) << true;
+        QTest::newRow("below") << wide << QRect(786, 0, 348, 216) << QSize(1900, 600) << QRect(20, 224, 1900, 600)
+                               << true;
         QTest::newRow("no side holds it: the roomiest, cut")
-            << QRect(0, 0, 1024, 768) << QRect(338, 276, 348, 216) << size << QRect(204, 500, 820, 268);
+            << QRect(0, 0, 1024, 768) << QRect(338, 276, 348, 216) << size << QRect(204, 500, 820, 268) << true;
+        QTest::newRow("only strips beside it: over it, at the right edge")
+            << QRect(0, 0, 800, 600) << QRect(226, 192, 348, 216) << QSize(640, 760) << QRect(160, 0, 640, 600)
+            << false;
     }
     void placement()
     {
@@ -285,9 +294,10 @@ private slots:
         QFETCH(QRect, dialog);
         QFETCH(QSize, size);
         QFETCH(QRect, expected);
+        QFETCH(bool, beside);
         const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen);
         QCOMPARE(placed, expected);
-        QVERIFY(!placed.intersects(dialog));
+        QCOMPARE(!placed.intersects(dialog), beside);
         QVERIFY(screen.contains(placed));
     }
 
@@ -325,12 +335,93 @@ private slots:
         const QString file = m_dir->filePath(QStringLiteral("answers.csv"));
         chooser->selectFile(file);
         QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QTRY_VERIFY(Figure("status").contains(QStringLiteral("answers.csv")));
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("answered_at,question_note,answered_note")));
         QVERIFY(Figure("status").contains(QStringLiteral("answers.csv")));
+    }
+
+    // The chooser's own question whether to replace a file would be modal, and stop the game's
+    // letters and Esc: the window asks it itself.
+    void replacingAFileIsAskedWithoutAModalBox()
+    {
+        OpenWindow();
+        Judge(Beside(0));
+        const QString file = m_dir->filePath(QStringLiteral("backup.csv"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old backup\n");
+        }
+        Find<QPushButton>("exportCsv")->click();
+        auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        QVERIFY(chooser);
+        chooser->selectFile(file);
+        bool modal = false;
+        bool looked = false;
+        QTimer::singleShot(100, this, [&] {
+            looked = true;
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                modal = true;
+                box->close();
+            }
+        });
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QTRY_VERIFY(looked);
+        QVERIFY2(!modal, "no modal box while the game plays");
+        auto* replace = Find<QPushButton>("confirmReplace");
+        QVERIFY(replace->isVisible());
+        QCOMPARE(QFile(file).size(), qint64(15));
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        QVERIFY(!replace->isVisible());
+        QVERIFY(Window()->isVisible());
+        QCOMPARE(QFile(file).size(), qint64(15));
+
+        Find<QPushButton>("exportCsv")->click();
+        chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        chooser->selectFile(file);
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QVERIFY(replace->isVisible());
+        replace->click();
+        QTRY_VERIFY(Figure("status").contains(QStringLiteral("backup.csv")));
+        QVERIFY(QFile(file).open(QIODevice::ReadOnly));
+        QCOMPARE(QFile(file).size() > 15, true);
+    }
+
+    // An export behind a lock runs off the UI thread: the window says it is busy, the game goes on,
+    // and the failure is said in the window.
+    void exportBehindALockShowsItIsBusyAndSaysWhatFailed()
+    {
+        m_keeper->SetKeep(true);
+        Judge(Beside(0));
+        m_keeper->Store()->Flush();
+        OpenWindow();
+        QProcess holder;
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN EXCLUSIVE')\n"
+                                     "print('locked', flush=True)\n"
+                                     "sys.stdin.read()\n"),
+                      HistoryStore::FileIn(HistoryFolder())});
+        QVERIFY(holder.waitForReadyRead(10000));
+        Find<QPushButton>("exportCsv")->click();
+        auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
+        chooser->selectFile(m_dir->filePath(QStringLiteral("locked.csv")));
+        QVERIFY(QMetaObject::invokeMethod(chooser, "accept"));
+        QCOMPARE(Figure("status"), QStringLiteral("書き出しています…"));
+        QVERIFY(!Find<QPushButton>("exportCsv")->isEnabled());
+        QCOMPARE(Window()->cursor().shape(), Qt::BusyCursor);
+        QTRY_VERIFY_WITH_TIMEOUT(Figure("status").startsWith(QStringLiteral("書き出せませんでした: ほかのプログラム")),
+                                 20000);
+        QVERIFY(Find<QPushButton>("exportCsv")->isEnabled());
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("locked.csv"))));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
     }
 
     void deletesOnlyWhenConfirmed()
@@ -349,7 +440,7 @@ private slots:
         QVERIFY(QFile::exists(history));
         Find<QPushButton>("deleteHistory")->click();
         confirm->click();
-        QVERIFY(!QFile::exists(history));
+        QTRY_VERIFY(!QFile::exists(history));
         QVERIFY(!confirm->isVisible());
     }
 
@@ -395,7 +486,7 @@ private slots:
         OpenWindow();
         QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
         QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
-        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
         // Later answers reach the history's figures as they are made.
         Change();
         Judge(Beside(1));
@@ -411,7 +502,7 @@ private slots:
         Change();
         Judge(Beside(1));
         OpenWindow();
-        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QProcess holder;
         holder.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),
@@ -427,9 +518,13 @@ private slots:
         QCoreApplication::processEvents();  // the window's refresh after the Judge
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QCOMPARE(holder.state(), QProcess::Running);
+        // The answer the file did not take is named while it waits.
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>("unkept")->isVisible(), 20000);
+        QVERIFY(Figure("unkept").startsWith(QStringLiteral("まだ保存できていない答え: 1 ")));
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
+        QTRY_VERIFY(!Find<QLabel>("unkept")->isVisible());
     }
 
     void moduleMakesTheWindow()

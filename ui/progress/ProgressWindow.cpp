@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +27,8 @@ namespace {
 constexpr int GAP = 8;
 // Narrow enough to stand beside the dialog on a 1600-pixel screen.
 const QSize PREFERRED_SIZE(640, 760);
+// Less room than this beside the dialog is of no use: the window goes over the dialog instead.
+const QSize SMALLEST_BESIDE(320, 240);
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -80,7 +84,9 @@ void ProgressWindow::CreateControls()
 
     m_keep = new QCheckBox(tr("この端末に成績を保存する(&K)"), content);
     m_keep->setObjectName(QStringLiteral("keepHistory"));
-    m_keep->setToolTip(tr("答えるたびに ~/.local/share/velmora/ に記録します。切っても記録は消えません。"));
+    const QString folder = m_source.HistoryFolder();
+    m_keep->setToolTip(folder.isEmpty() ? tr("ホームフォルダーがないため、記録はこの回の間だけ残ります。")
+                                        : tr("答えるたびに %1 に記録します。切っても記録は消えません。").arg(folder));
     m_drill = new QCheckBox(tr("苦手な音を多めに出題する(&W)"), content);
     m_drill->setObjectName(QStringLiteral("weakNotesDrill"));
     m_drill->setToolTip(tr("最近まちがえた音や、まだ出ていない音が「変更」で出やすくなります。"));
@@ -102,11 +108,29 @@ void ProgressWindow::CreateControls()
     confirm->addWidget(m_confirmDelete);
     confirm->addWidget(m_cancelDelete);
     m_confirmRow->hide();
-    for (QPushButton* button : {m_export, m_delete, m_confirmDelete, m_cancelDelete})
+    // Not the chooser's own question, which would be modal and stop the game's keys and Esc.
+    m_replaceRow = new QWidget(content);
+    m_replaceQuestion = new QLabel(m_replaceRow);
+    m_replaceQuestion->setWordWrap(true);
+    m_confirmReplace = new QPushButton(tr("置き換える(&O)"), m_replaceRow);
+    m_confirmReplace->setObjectName(QStringLiteral("confirmReplace"));
+    m_cancelReplace = new QPushButton(tr("やめる(&N)"), m_replaceRow);
+    m_cancelReplace->setObjectName(QStringLiteral("cancelReplace"));
+    auto* replace = new QHBoxLayout(m_replaceRow);
+    replace->setContentsMargins(0, 0, 0, 0);
+    replace->addWidget(m_replaceQuestion, 1);
+    replace->addWidget(m_confirmReplace);
+    replace->addWidget(m_cancelReplace);
+    m_replaceRow->hide();
+    for (QPushButton* button : {m_export, m_delete, m_confirmDelete, m_cancelDelete, m_confirmReplace, m_cancelReplace})
         button->setAutoDefault(false);
     m_status = new QLabel(content);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    m_unkept = new QLabel(content);
+    m_unkept->setObjectName(QStringLiteral("unkept"));
+    m_unkept->setWordWrap(true);
+    m_unkept->hide();
 
     auto* scopes = new QHBoxLayout;
     scopes->addWidget(m_sessionScope);
@@ -141,6 +165,8 @@ void ProgressWindow::CreateControls()
     layout->addLayout(charts, 1);
     layout->addLayout(settings);
     layout->addWidget(m_confirmRow);
+    layout->addWidget(m_replaceRow);
+    layout->addWidget(m_unkept);
     layout->addWidget(m_status);
 
     // A small screen beside the dialog may leave less room than the contents want.
@@ -159,6 +185,8 @@ void ProgressWindow::CreateControls()
     connect(m_delete, &QPushButton::clicked, this, &ProgressWindow::OnDelete);
     connect(m_confirmDelete, &QPushButton::clicked, this, &ProgressWindow::OnDeleteConfirmed);
     connect(m_cancelDelete, &QPushButton::clicked, m_confirmRow, &QWidget::hide);
+    connect(m_confirmReplace, &QPushButton::clicked, this, &ProgressWindow::Export);
+    connect(m_cancelReplace, &QPushButton::clicked, m_replaceRow, &QWidget::hide);
 }
 
 QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area)
@@ -197,8 +225,13 @@ QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const 
         const QRect r = fitted(side);
         return static_cast<qint64>(std::max(0, r.width())) * std::max(0, r.height());
     };
-    return fitted(*std::max_element(sides.begin(), sides.end(),
-                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    const QRect roomiest = fitted(*std::max_element(sides.begin(), sides.end(),
+                                                    [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
+    if (roomiest.width() >= SMALLEST_BESIDE.width() && roomiest.height() >= SMALLEST_BESIDE.height())
+        return roomiest;
+    // A small screen: over the dialog at the screen's right edge, as much of it as fits.
+    const QSize cut = size.boundedTo(area.size());
+    return QRect(QPoint(area.right() + 1 - cut.width(), area.top()), cut);
 }
 
 void ProgressWindow::Open()
@@ -215,7 +248,7 @@ void ProgressWindow::Open()
     m_historyScope->setEnabled(keep);
     // A question left open when the window closed is not asked again unbidden.
     if (!isVisible())
-        m_confirmRow->hide();
+        HideQuestion();
     if (!m_placed) {
         // A kept history is what a learner opens the window for; the choice holds from then on.
         const QSignalBlocker blockHistory(m_historyScope);
@@ -241,7 +274,39 @@ void ProgressWindow::Refresh()
     if (!isVisible() && m_placed)
         return;
     const bool history = m_historyScope->isChecked() && m_historyScope->isEnabled();
-    ShowSummary(history ? m_source.HistorySummary() : m_source.SessionSummary());
+    const std::optional<ProgressSummary> summary = history ? m_source.HistorySummary() : m_source.SessionSummary();
+    m_reading = !summary;
+    const qint64 unkept = m_source.Keep() ? m_source.UnkeptAnswers() : 0;
+    m_unkept->setText(tr("まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。"
+                         "ゲームを終えるまでに保存できなければ失われます)")
+                          .arg(unkept));
+    m_unkept->setVisible(unkept > 0);
+    if (summary) {
+        ShowSummary(*summary);
+    } else {
+        for (QLabel* figure : {m_answers, m_accuracy, m_meanError, m_medianTime})
+            figure->setText(tr("読み込み中…"));
+    }
+    ShowBusy();
+}
+
+void ProgressWindow::ShowBusy()
+{
+    const bool busy = m_jobs > 0 || m_reading;
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    m_export->setEnabled(m_jobs == 0);
+    m_delete->setEnabled(m_jobs == 0);
+}
+
+bool ProgressWindow::HideQuestion()
+{
+    const bool open = m_confirmRow->isVisibleTo(this) || m_replaceRow->isVisibleTo(this);
+    m_confirmRow->hide();
+    m_replaceRow->hide();
+    return open;
 }
 
 void ProgressWindow::ShowSummary(const ProgressSummary& summary)
@@ -273,24 +338,53 @@ void ProgressWindow::OnKeepToggled(bool keep)
 
 void ProgressWindow::OnExport()
 {
+    HideQuestion();
     auto* chooser = new QFileDialog(this, tr("CSV に書き出す"), QDir::home().filePath(QStringLiteral("velmora.csv")),
                                     tr("CSV (*.csv)"));
     chooser->setObjectName(QStringLiteral("exportChooser"));
     chooser->setAcceptMode(QFileDialog::AcceptSave);
     chooser->setDefaultSuffix(QStringLiteral("csv"));
+    chooser->setOption(QFileDialog::DontConfirmOverwrite);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     // Not modal: the game goes on while a file is chosen.
-    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        QString error;
-        m_status->setText(m_source.ExportCsv(file, error) ? tr("書き出しました: %1").arg(QDir::toNativeSeparators(file))
-                                                          : tr("書き出せませんでした: %1").arg(error));
-    });
+    connect(chooser, &QFileDialog::fileSelected, this, &ProgressWindow::OnExportChosen);
     chooser->show();
+}
+
+void ProgressWindow::OnExportChosen(const QString& file)
+{
+    m_exportFile = file;
+    if (!QFileInfo::exists(file)) {
+        Export();
+        return;
+    }
+    m_status->clear();
+    m_replaceQuestion->setText(tr("%1 はもうあります。置き換えますか？").arg(QDir::toNativeSeparators(file)));
+    m_replaceRow->show();
+    m_cancelReplace->setFocus();
+}
+
+void ProgressWindow::Export()
+{
+    m_replaceRow->hide();
+    const QString file = m_exportFile;
+    ++m_jobs;
+    m_status->setText(tr("書き出しています…"));
+    ShowBusy();
+    m_source.ExportCsv(file, [window = QPointer<ProgressWindow>(this), file](const QString& failure) {
+        if (!window)
+            return;
+        --window->m_jobs;
+        window->m_status->setText(failure.isEmpty() ? tr("書き出しました: %1").arg(QDir::toNativeSeparators(file))
+                                                    : tr("書き出せませんでした: %1").arg(failure));
+        window->ShowBusy();
+    });
 }
 
 void ProgressWindow::OnDelete()
 {
     m_status->clear();
+    m_replaceRow->hide();
     m_confirmRow->show();
     m_cancelDelete->setFocus();
 }
@@ -298,19 +392,24 @@ void ProgressWindow::OnDelete()
 void ProgressWindow::OnDeleteConfirmed()
 {
     m_confirmRow->hide();
-    QString error;
-    m_status->setText(m_source.DeleteHistory(error) ? tr("保存した記録を削除しました。")
-                                                    : tr("削除できませんでした: %1").arg(error));
-    Refresh();
+    ++m_jobs;
+    m_status->setText(tr("削除しています…"));
+    ShowBusy();
+    m_source.DeleteHistory([window = QPointer<ProgressWindow>(this)](const QString& failure) {
+        if (!window)
+            return;
+        --window->m_jobs;
+        window->m_status->setText(failure.isEmpty() ? tr("保存した記録を削除しました。")
+                                                    : tr("削除できませんでした: %1").arg(failure));
+        window->Refresh();
+    });
 }
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !event->modifiers()) {
         // The open question is what Esc answers first: no.
-        if (m_confirmRow->isVisibleTo(this))
-            m_confirmRow->hide();
-        else
+        if (!HideQuestion())
             close();
         return;
     }

@@ -28,7 +28,8 @@ public:
 
     // Where the window goes beside a dialog at `dialog` (its frame) on a screen's free `area`:
     // right of it, else left, else below, else above, whichever first holds `size`; the side
-    // with the most room otherwise, the size cut to it.
+    // with the most room otherwise, the size cut to it; over the dialog at the area's right edge
+    // where even that side is a strip (an 800 x 600 screen).
     static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area);
 
 protected:
@@ -38,9 +39,16 @@ private:
     void CreateControls();
     void OnKeepToggled(bool keep);
     void OnExport();
+    void OnExportChosen(const QString& file);
+    void Export();
     void OnDelete();
     void OnDeleteConfirmed();
     void ShowSummary(const ProgressSummary& summary);
+    // A long job (the export, the deletion) or the first read of the history under way: the
+    // window says so and its jobs' buttons wait.
+    void ShowBusy();
+    // Hides the open question, if any; false when none was open.
+    bool HideQuestion();
 
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
@@ -62,5 +70,14 @@ private:
     QWidget* m_confirmRow = nullptr;
     QPushButton* m_confirmDelete = nullptr;
     QPushButton* m_cancelDelete = nullptr;
+    // The export's question whether to replace a file that exists, asked in the window itself.
+    QWidget* m_replaceRow = nullptr;
+    QLabel* m_replaceQuestion = nullptr;
+    QPushButton* m_confirmReplace = nullptr;
+    QPushButton* m_cancelReplace = nullptr;
+    QString m_exportFile;
     QLabel* m_status = nullptr;
+    QLabel* m_unkept = nullptr;
+    int m_jobs = 0;
+    bool m_reading = false;
 };

@@ -1,5 +1,7 @@
 #include "JackClientOpening.h"
 
+#include "JackServerPresence.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -16,6 +18,10 @@ struct JackClientOpening::Attempt {
 
 JackClientOpening::JackClientOpening(const char* name) : m_attempt(std::make_shared<Attempt>())
 {
+    if (!JackServerMayAnswer()) {
+        m_attempt->finished = true;
+        return;
+    }
     std::thread([attempt = m_attempt, name = std::string(name)] {
         jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         std::unique_lock lock(attempt->mutex);
