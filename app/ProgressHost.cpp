@@ -42,7 +42,7 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
       m_shortcut(new QShortcut(QKeySequence(Qt::Key_F2), dialog))
 {
     connect(m_shortcut, &QShortcut::activated, this, &ProgressHost::Open);
-    // Queued: the verdict box comes up first, the window follows inside its event loop.
+    // Queued: the window follows the Change that ended the question once it is done.
     connect(&m_keeper, &ProgressKeeper::Answered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
     connect(&m_keeper, &ProgressKeeper::HistoryRead, this, &ProgressHost::RefreshView);
 }
@@ -92,7 +92,7 @@ ProgressSummary ProgressHost::SessionSummary()
 
 std::optional<ProgressSummary> ProgressHost::HistorySummary()
 {
-    // The window follows each Judge: it never waits for the file, HistoryRead brings the new figures.
+    // The window follows each question's end: it never waits for the file, HistoryRead brings the new figures.
     return m_keeper.LatestHistorySummary();
 }
 
@@ -114,6 +114,11 @@ bool ProgressHost::Drill()
 void ProgressHost::SetDrill(bool drill)
 {
     m_keeper.SetDrill(drill);
+}
+
+std::optional<NoteWeights> ProgressHost::DrillWeights()
+{
+    return m_keeper.NextDrawWeights();
 }
 
 void ProgressHost::ExportCsv(const QString& file, Done done)

@@ -44,6 +44,7 @@ private:
     void SetKeep(bool keep) override;
     bool Drill() override;
     void SetDrill(bool drill) override;
+    std::optional<NoteWeights> DrillWeights() override;
     void ExportCsv(const QString& file, Done done) override;
     void DeleteHistory(Done done) override;
     QString HistoryFolder() override;

@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "QtNoise.h"
 #include "QtOptions.h"
 #include "SoundEngineLoader.h"
+#include "TrainerHost.h"
+#include "TrainerTrial.h"
 #include "VelmoraDlg.h"
 #include "WindowLossWatcher.h"
 
@@ -57,6 +60,14 @@ const char* const HELP_TEXT =
                                      "答えを %1 に保存します\n"
                                      "(設定は %2)。\n"
                                      "「記録を削除」で保存した記録を消せます。");
+// Shown below HELP_TEXT: which notes the game takes from elsewhere, and why (docs/pitch-survey.md).
+const char* const SOUND_HELP_TEXT = QT_TRANSLATE_NOOP(
+    "CVelmoraApp", "音について\n\n"
+                   "標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります\n"
+                   "(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。\n"
+                   "その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。\n"
+                   "リストには選んだ楽器の名前がそのまま出ます。\n"
+                   "--soundfont で選んだ音源は、そのまま鳴ります。");
 
 // In the help text in place of a folder, where there is no usable HOME.
 const char* const NO_FOLDER = QT_TRANSLATE_NOOP("CVelmoraApp", "(ホームフォルダーがないため、この回の間だけ)");
@@ -259,6 +270,17 @@ bool CVelmoraApp::InitInstance()
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });
     ProgressHost progressWindow(progress, &dlg,
                                 [folders](std::string& error) { return LoadProgressModule(folders, error); });
+    // F3: the trainer's window, made on the first F3.
+    TrainerHost trainer(dlg, std::random_device()());
+    trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
+                       [&progress] {
+                           std::vector<TrainerTrial> trials;
+                           for (const Answer& answer : progress.TrainerAnswers()) {
+                               if (const std::optional<TrainerTrial> trial = TrialOfAnswer(answer))
+                                   trials.push_back(*trial);
+                           }
+                           return trials;
+                       });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();
@@ -268,7 +290,11 @@ bool CVelmoraApp::InitInstance()
     const WindowLossWatcher lossWatcher(dlg, [&dlg] { EndWindow(dlg); });
     // So do SIGTERM, SIGHUP and SIGINT: the history's end comes after them too.
     const EndSignals endSignals([&dlg] { EndWindow(dlg); });
-    const LostDisplayEnd lostDisplay([&progress] { progress.Finish(); });
+    // The open question's answer is final there too, and kept with the others.
+    const LostDisplayEnd lostDisplay([&dlg, &progress] {
+        dlg.Recorder().EndQuestion();
+        progress.Finish();
+    });
     // A progress window destroyed so is dropped, and F2 makes a new one; its watcher stays to keep
     // the X errors about the old window off stderr.
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
@@ -280,6 +306,8 @@ bool CVelmoraApp::InitInstance()
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();
+    // The game's end ends the open question: its answer is kept with the others.
+    dlg.Recorder().EndQuestion();
     return false;
 }
 
@@ -287,7 +315,8 @@ void CVelmoraApp::OnHelp(QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"),
                     QCoreApplication::translate(HELP_CONTEXT, HELP_TEXT)
-                        .arg(HelpFolder(HistoryPlaces::DataFolder()), HelpFolder(HistoryPlaces::ConfigFolder())),
+                            .arg(HelpFolder(HistoryPlaces::DataFolder()), HelpFolder(HistoryPlaces::ConfigFolder())) +
+                        QStringLiteral("\n\n") + QCoreApplication::translate(HELP_CONTEXT, SOUND_HELP_TEXT),
                     QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();

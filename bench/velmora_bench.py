@@ -35,6 +35,8 @@ def parse_args():
     parser.add_argument("--settle", type=float, default=startup.SETTLE_SECONDS,
                         help="seconds after the window is drawn before the game counts as started")
     parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
+    parser.add_argument("--no-pipewire", action="store_true",
+                        help="measure key to sound on PulseAudio only, not on PipeWire too")
     parser.add_argument("--only", default="1,2,3,4,5,6,7", help="the sections to measure, e.g. 3,6")
     return parser.parse_args()
 
@@ -88,8 +90,8 @@ def report_question(table, lengths, failed):
         table.note(f"{failed} Play presses gave no measurable note")
 
 
-def report_idle(table, result, seconds):
-    table.section(f"5. Idle CPU over {seconds:.0f} s, share of one core")
+def report_idle(table, result, seconds, server="PulseAudio", number="5"):
+    table.section(f"{number}. Idle CPU on {server} over {seconds:.0f} s, share of one core")
     table.add("Velmora: idle after start", result.after_start, "%", Goal("<= 1 %", at_most=1.0), digits=2)
     table.add("Velmora: idle after a note died away", result.after_note, "%", Goal("<= 1 %", at_most=1.0), digits=2)
     table.add("sound server with no game running", result.server_alone, "%", digits=2)
@@ -110,11 +112,19 @@ def report_history(table, drawn, opened, store):
     table.add("Judge with keeping on: answer written", store["judge_written_ms"], "ms", digits=2)
 
 
+def measure_key_sound(session, probe, game, key_floor, args, logs):
+    """The game's latency log and the floor's on `session`'s sound server."""
+    progress(f"key to sound on {session.server}")
+    log = keysound.measure(session, probe, game, args.presses, logs, args.settle, progress)
+    progress(f"key to sound floor on {session.server}")
+    return log, keysound.measure_floor(session, key_floor, SOUNDFONT, log, args.presses, logs)
+
+
 def measure(session, args, build, logs, table, raw):
     """Runs the chosen sections on `session`, adding their rows to `table` and their figures to `raw`."""
     sections = set(args.only.split(","))
     probe = os.path.join(build, "bench", "probe", "window_probe")
-    subjects = startup.subjects(build, SOUNDFONT, keyboard_picture(logs), not args.no_solfege)
+    subjects = startup.subjects(build, keyboard_picture(logs), not args.no_solfege)
     game = subjects[0]
     if {"1", "2"} & sections:
         result = startup.measure(session, probe, subjects, args.rounds, logs, progress)
@@ -125,12 +135,24 @@ def measure(session, args, build, logs, table, raw):
             report_memory(table, result, after_programs)
             raw.update(rss_after_programs_kb=after_programs)
     if "3" in sections:
-        log = keysound.measure(session, probe, game, args.presses, logs, args.settle, progress)
+        key_floor = os.path.join(build, "bench", "keyfloor", "key_floor")
+        log, floor_log = measure_key_sound(session, probe, game, key_floor, args, logs)
         keysound.report(table, log)
-        progress("key to sound floor")
-        floor_log = keysound.measure_floor(session, os.path.join(build, "bench", "keyfloor", "key_floor"), SOUNDFONT,
-                                           log, args.presses, logs)
         keysound.report_floor(table, floor_log, log)
+        if not args.no_pipewire:
+            pipewire_logs = os.path.join(logs, "pipewire")
+            os.makedirs(pipewire_logs, exist_ok=True)
+            with Session(pipewire_logs, server="pipewire") as pipewire:
+                pw_log, pw_floor_log = measure_key_sound(pipewire, probe, game, key_floor, args, pipewire_logs)
+                if "5" in sections:
+                    pw_idle = idle.measure(pipewire, probe, game, args.runs, args.idle_seconds, pipewire_logs,
+                                           args.settle, progress)
+            keysound.report(table, pw_log, "PipeWire", "3c")
+            keysound.report_floor(table, pw_floor_log, pw_log, "PipeWire", "3d")
+            keysound.report_against_pulse(table, pw_log, log, floor_log)
+            if "5" in sections:
+                report_idle(table, pw_idle, args.idle_seconds, "PipeWire", "5b")
+                raw.update(idle_pipewire=pw_idle.__dict__)
     if "4" in sections:
         progress("rendering the reference notes")
         references = question.render_references(os.path.join(build, "bench", "render", "note_render"), SOUNDFONT,
@@ -183,7 +205,7 @@ def main():
     raw = {}
     started = time.monotonic()
     load_before = load_average()
-    with Session(logs) as session:
+    with Session(logs, server="pulseaudio") as session:
         measure(session, args, build, logs, table, raw)
     table.note(f"load average (1, 5, 15 min) before: {load_before}, after: {load_average()}; "
                f"{os.cpu_count()} cores")

@@ -13,7 +13,8 @@ from .jackserver import JackServer, client_env as jack_client_env, unused_name
 from .recorder import Recorder
 from .sessionbus import SessionBus
 from .settings import ARTIFACTS
-from .soundserver import SoundServer, client_env
+from .pipewireserver import PipeWireServer
+from .soundserver import SoundServer, chosen_server, client_env
 from .xserver import SCREEN, XServer
 
 # Passed on from the test's own environment to the game (sanitizer settings of a soak build).
@@ -24,7 +25,8 @@ class Desktop:
     """`sound` is True for a running sound server, False for none (the socket the game is given
     leads nowhere until `start_sound`). Logs, stderr, screenshots and the recording go to
     `artifacts`. `screen` ("WIDTHxHEIGHTxDEPTH") gives the X server another screen than the usual
-    one. A subclass changes what the class attributes below say."""
+    one; `server` the sound server ("pulseaudio", "pipewire") when not VELMORA_SOUND_SERVER's. A
+    subclass changes what the class attributes below say."""
 
     # The JACK server start_jack() started, if any.
     jack = None
@@ -41,9 +43,13 @@ class Desktop:
     fresh_artifacts = True
     # The sound server's real-time priority, as a desktop's has (harness.soundserver.SoundServer).
     realtime_sound = False
+    # More for the sound server's class (a PipeWire server's `sink`).
+    sound_options = {}
 
-    def __init__(self, artifacts, sound=True, screen=None):
+    def __init__(self, artifacts, sound=True, screen=None, server=None):
         self.artifacts = artifacts
+        # "pulseaudio" or "pipewire"; by default VELMORA_SOUND_SERVER's choice.
+        self.server = server or chosen_server()
         if self.fresh_artifacts:
             shutil.rmtree(artifacts, ignore_errors=True)
         os.makedirs(artifacts, exist_ok=True)
@@ -90,10 +96,11 @@ class Desktop:
         """Starts the sound server on the socket the games are given (again, after
         `stop_sound`), and records it where `recording` says so; the recording goes on where it
         stopped."""
-        log = "pulseaudio.log" if not self.sound_starts else f"pulseaudio-{self.sound_starts + 1}.log"
+        log = f"{self.server}.log" if not self.sound_starts else f"{self.server}-{self.sound_starts + 1}.log"
         self.sound_starts += 1
-        self.sound = SoundServer(self.base_env, os.path.join(self.runtime, "pulse"), self._log(log),
-                                 keep_running=self.recording, realtime=self.realtime_sound)
+        kind = PipeWireServer if self.server == "pipewire" else SoundServer
+        self.sound = kind(self.base_env, os.path.join(self.runtime, "pulse"), self._log(log),
+                          keep_running=self.recording, realtime=self.realtime_sound, **self.sound_options)
         if self.recording:
             if self.recorder:
                 self.recorder.restart(self.env)

@@ -1,34 +1,27 @@
 #include "AnswersCsv.h"
 
-#include <QDateTime>
 #include <QFileInfo>
-#include <QTimeZone>
+#include <QStringList>
 #include <sys/stat.h>
 
 QString AnswersCsvHeader()
 {
-    return QStringLiteral("answered_at,question_note,answered_note,question_program,keyboard_program,correct,"
-                          "error_semitones,judge_count,answer_ms");
-}
-
-QString IsoTime(std::int64_t utcMs, std::int32_t utcOffsetMinutes)
-{
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone(utcOffsetMinutes * 60));
-    return at.toString(Qt::ISODateWithMs);
+    QStringList names;
+    for (const AnswerColumn& c : AnswerColumns()) {
+        if (c.csv)
+            names << QString::fromLatin1(c.name);
+    }
+    return names.join(QLatin1Char(','));
 }
 
 QString AnswerCsvRow(const Answer& a)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
-        .arg(IsoTime(a.utcMs, a.utcOffsetMinutes))
-        .arg(a.questionNote)
-        .arg(a.answeredNote)
-        .arg(a.questionProgram)
-        .arg(a.keyboardProgram)
-        .arg(a.Correct() ? 1 : 0)
-        .arg(a.ErrorSemitones())
-        .arg(a.judgeCount)
-        .arg(a.answerMs ? QString::number(*a.answerMs) : QString());
+    QStringList values;
+    for (const AnswerColumn& c : AnswerColumns()) {
+        if (c.csv)
+            values << CsvText(c.get(a));
+    }
+    return values.join(QLatin1Char(','));
 }
 
 AnswersCsvWriter::AnswersCsvWriter(const QString& file) : m_out(file) {}

@@ -6,15 +6,16 @@
 #include <span>
 
 #include "Answer.h"
+#include "AnswerColumns.h"
 
-// The CSV export: a header line, then one row per answer, comma-separated, UTF-8, LF line ends:
-// answered_at (ISO 8601 local time with its recorded offset, e.g. 2027-01-02T21:35:10.250+09:00),
-// question_note, answered_note, question_program, keyboard_program, correct (1/0),
-// error_semitones (signed), judge_count, answer_ms (empty when unknown).
+// The CSV export: a header line, then one row per answer, comma-separated, UTF-8, LF line ends, the
+// columns of AnswerColumns() that the CSV has, in their order: answered_at (ISO 8601 local time
+// with its recorded offset, e.g. 2027-01-02T21:35:10.250+09:00), question_note, answered_note,
+// question_program, keyboard_program, correct (1/0), error_semitones (signed), judge_count,
+// answer_ms, then mode (0 game, 1 trainer, 2 test), octave, onset_ms, within_window (1/0), level,
+// session_id, keys_sounded, plays_before_judge; a value that is unknown is empty.
 QString AnswersCsvHeader();
 QString AnswerCsvRow(const Answer& answer);
-// ISO 8601 of a recorded moment at its own offset.
-QString IsoTime(std::int64_t utcMs, std::int32_t utcOffsetMinutes);
 
 // Writes the CSV into a temporary file beside `file`, renamed over it by Commit only: a writer
 // dropped before that (a read that failed half-way) leaves `file` as it was.

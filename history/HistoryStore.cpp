@@ -123,6 +123,11 @@ std::vector<Answer> HistoryStore::AllAnswers()
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
+std::vector<Answer> HistoryStore::TrainerAnswers()
+{
+    return OnWorker([](HistoryWorker& w) { return w.TrainerAnswers(); });
+}
+
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)
 {
     EnsureStarted();

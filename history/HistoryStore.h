@@ -54,6 +54,8 @@ public:
     std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
+    // The trainer's trials and test trials, oldest first (TrialOfAnswer makes them trials again).
+    std::vector<Answer> TrainerAnswers();
     // The long jobs, on the history's thread after the writes queued before them; `done` comes on
     // this object's thread (dropped if the store goes first).
     using Done = std::function<void(const HistoryOutcome&)>;

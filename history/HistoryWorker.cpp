@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "AnswerColumns.h"
 #include "AnswersCsv.h"
 #include "HistoryPlaces.h"
 
@@ -60,26 +61,42 @@ const QStringList& MigrationStep(int version)
             QStringLiteral(
                 "CREATE INDEX IF NOT EXISTS answers_by_time ON answers (answer_ms) WHERE answer_ms IS NOT NULL"),
         },
+        // 2: the columns of version 2 (AnswerColumns); the trainer's trials share the table, so the
+        // game's counts read indexes of the game's answers only (partial, WHERE mode = 0), and the
+        // share right on the first key has one of its own.
+        AddColumnStatements(2) +
+            QStringList{
+                QStringLiteral("DROP INDEX answers_by_question"),
+                QStringLiteral("DROP INDEX answers_by_notes"),
+                QStringLiteral("DROP INDEX answers_by_day"),
+                QStringLiteral("DROP INDEX answers_by_program"),
+                QStringLiteral("DROP INDEX answers_by_time"),
+                QStringLiteral("CREATE INDEX answers_by_question ON answers (question_note) WHERE mode = 0"),
+                QStringLiteral(
+                    "CREATE INDEX answers_by_notes ON answers (question_note, answered_note) WHERE mode = 0"),
+                QStringLiteral("CREATE INDEX answers_by_day ON answers (local_day, question_note, answered_note) "
+                               "WHERE mode = 0"),
+                QStringLiteral("CREATE INDEX answers_by_program ON answers "
+                               "(question_program, question_note, answered_note) WHERE mode = 0"),
+                QStringLiteral("CREATE INDEX answers_by_time ON answers (answer_ms) "
+                               "WHERE answer_ms IS NOT NULL AND mode = 0"),
+                QStringLiteral("CREATE INDEX answers_by_keys ON answers (keys_sounded, question_note, answered_note) "
+                               "WHERE keys_sounded IS NOT NULL AND mode = 0"),
+                QStringLiteral("CREATE INDEX answers_of_trainer ON answers (mode) WHERE mode <> 0"),
+            },
     };
     return steps.at(static_cast<std::size_t>(version - 1));
 }
 
-const QString ANSWER_COLUMNS = QStringLiteral(
-    "question_note, answered_note, question_program, keyboard_program, judge_count, answer_ms, answered_utc_ms, "
-    "utc_offset_min");
-
+// A row read with SelectColumns: the stored columns that are read back, in the list's order.
 Answer ReadAnswer(const QSqlQuery& q)
 {
     Answer a;
-    a.questionNote = static_cast<std::uint8_t>(q.value(0).toInt());
-    a.answeredNote = static_cast<std::uint8_t>(q.value(1).toInt());
-    a.questionProgram = q.value(2).toInt();
-    a.keyboardProgram = q.value(3).toInt();
-    a.judgeCount = q.value(4).toInt();
-    if (!q.value(5).isNull())
-        a.answerMs = q.value(5).toLongLong();
-    a.utcMs = q.value(6).toLongLong();
-    a.utcOffsetMinutes = q.value(7).toInt();
+    int index = 0;
+    for (const AnswerColumn& c : AnswerColumns()) {
+        if (c.since > 0 && c.set)
+            c.set(a, q.value(index++));
+    }
     return a;
 }
 
@@ -167,15 +184,27 @@ bool HistoryWorker::OpenConnection(const QString& database, bool readOnly)
 
 bool HistoryWorker::Migrate(int from)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QStringList statements = {QStringLiteral("BEGIN IMMEDIATE")};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        Report(q.lastError(), QStringLiteral("create the history's tables"));
+        return false;
+    }
+    // Another game may have brought the file up to date while this one waited for the lock: the
+    // steps start from the version the file has now (0 when its table is gone).
+    if (q.exec(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                              "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'answers')")) &&
+        q.next())
+        from = q.value(1).toInt() > 0 ? q.value(0).toInt() : 0;
+    q.finish();
+    QStringList statements;
     for (int version = from + 1; version <= SCHEMA_VERSION; ++version)
         statements << MigrationStep(version);
     statements << QStringLiteral("PRAGMA user_version = %1").arg(SCHEMA_VERSION) << QStringLiteral("COMMIT");
     for (const QString& s : statements) {
         if (!q.exec(s)) {
             const QSqlError error = q.lastError();
-            q.exec(QStringLiteral("ROLLBACK"));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             Report(error, QStringLiteral("create the history's tables"));
             return false;
         }
@@ -213,7 +242,25 @@ bool HistoryWorker::Replaced()
 bool HistoryWorker::OpenMemory()
 {
     m_inMemory = true;
+    m_version = SCHEMA_VERSION;
     return OpenConnection(QStringLiteral(":memory:"), false) && Migrate(0);
+}
+
+QString HistoryWorker::GameOnly(const QString& joiner) const
+{
+    // A file of version 1 (read-only, so not brought up to date) holds the game's answers alone.
+    return m_version >= 2 ? joiner + QStringLiteral("mode = 0") : QString();
+}
+
+std::vector<Answer> HistoryWorker::TrainerAnswers()
+{
+    std::vector<Answer> answers;
+    if (EnsureOpen() && m_version >= 2)
+        answers = StoredAnswers(
+            QStringLiteral("SELECT %1 FROM answers WHERE mode <> 0 ORDER BY id").arg(SelectColumns(m_version)));
+    std::copy_if(m_pending.begin(), m_pending.end(), std::back_inserter(answers),
+                 [](const Answer& a) { return a.mode != TrialMode::Game; });
+    return answers;
 }
 
 bool HistoryWorker::EnsureOpen()
@@ -334,6 +381,7 @@ HistoryWorker::Opening HistoryWorker::OpenFile()
     }
     if (stored < SCHEMA_VERSION && !readOnly && !Migrate(stored))
         return Opening::Failed;
+    m_version = readOnly ? std::max(stored, 1) : SCHEMA_VERSION;
     m_inMemory = false;
     m_identity = IdentityNow();
     // Damage further in (a page that is no b-tree) shows nowhere else: the counts would count what
@@ -470,17 +518,11 @@ bool HistoryWorker::Report(const QSqlError& error, const QString& doing)
 
 bool HistoryWorker::InsertRow(QSqlQuery& q, const Answer& a)
 {
-    q.prepare(
-        QStringLiteral("INSERT INTO answers (%1, local_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(ANSWER_COLUMNS));
-    q.addBindValue(int{a.questionNote});
-    q.addBindValue(int{a.answeredNote});
-    q.addBindValue(a.questionProgram);
-    q.addBindValue(a.keyboardProgram);
-    q.addBindValue(a.judgeCount);
-    q.addBindValue(a.answerMs ? QVariant(qint64{*a.answerMs}) : QVariant(QMetaType(QMetaType::LongLong)));
-    q.addBindValue(qint64{a.utcMs});
-    q.addBindValue(a.utcOffsetMinutes);
-    q.addBindValue(a.LocalDay());
+    q.prepare(QStringLiteral("INSERT INTO answers (%1) VALUES (%2)").arg(InsertColumns(), InsertPlaceholders()));
+    for (const AnswerColumn& c : AnswerColumns()) {
+        if (c.since > 0)
+            q.addBindValue(c.get(a));
+    }
     return q.exec();
 }
 
@@ -601,7 +643,7 @@ std::vector<Answer> HistoryWorker::StoredAnswers(const QString& sql)
 std::vector<Answer> HistoryWorker::AllAnswers()
 {
     std::vector<Answer> answers =
-        StoredAnswers(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(ANSWER_COLUMNS));
+        StoredAnswers(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(SelectColumns(m_version)));
     answers.insert(answers.end(), m_pending.begin(), m_pending.end());
     return answers;
 }
@@ -612,14 +654,17 @@ std::vector<Answer> HistoryWorker::RecentAnswers(int perNote)
     // note's part is a short backward walk of answers_by_question.
     QStringList parts;
     for (int note = LOWEST_QUESTION_NOTE; note < LOWEST_QUESTION_NOTE + NOTE_COUNT; ++note) {
-        parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2 "
-                                "ORDER BY id DESC LIMIT %3)")
-                     .arg(ANSWER_COLUMNS)
+        parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2%3 "
+                                "ORDER BY id DESC LIMIT %4)")
+                     .arg(SelectColumns(m_version))
                      .arg(note)
+                     .arg(GameOnly(QStringLiteral(" AND ")))
                      .arg(perNote);
     }
-    std::vector<Answer> answers = StoredAnswers(QStringLiteral("SELECT %1 FROM (%2) ORDER BY id")
-                                                    .arg(ANSWER_COLUMNS, parts.join(QStringLiteral(" UNION ALL "))));
+    // The subqueries name every column (one added after the file's version as NULL AS its name).
+    std::vector<Answer> answers =
+        StoredAnswers(QStringLiteral("SELECT %1 FROM (%2) ORDER BY id")
+                          .arg(SelectColumns(SCHEMA_VERSION), parts.join(QStringLiteral(" UNION ALL "))));
     answers.insert(answers.end(), m_pending.begin(), m_pending.end());
     return answers;
 }
@@ -629,34 +674,56 @@ ProgressSummary HistoryWorker::SqlSummary()
     ProgressSummary summary;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT question_note, answered_note, count(*) FROM answers GROUP BY 1, 2"))) {
+    const QString game = GameOnly(QStringLiteral(" WHERE "));
+    if (!q.exec(QStringLiteral("SELECT question_program, question_note, answered_note, count(*) FROM answers%1 "
+                               "GROUP BY 1, 2, 3")
+                    .arg(game))) {
         m_readFailed = true;
         Report(q.lastError(), QStringLiteral("read the history"));
         return summary;
     }
     while (q.next()) {
-        const int asked = NoteIndex(q.value(0).toInt());
-        const int answered = NoteIndex(q.value(1).toInt());
-        const qint64 n = q.value(2).toLongLong();
+        Answer answer;
+        answer.questionProgram = q.value(0).toInt();
+        answer.questionNote = static_cast<std::uint8_t>(q.value(1).toInt());
+        answer.answeredNote = static_cast<std::uint8_t>(q.value(2).toInt());
+        const int asked = NoteIndex(q.value(1).toInt());
+        const int answered = NoteIndex(q.value(2).toInt());
+        const qint64 n = q.value(3).toLongLong();
         summary.answers += n;
-        if (asked >= 0 && answered >= 0)
+        if (OnPitchlessProgram(answer)) {
+            summary.pitchless.total += n;
+            summary.pitchless.right += answer.Correct() ? n : 0;
+        } else if (asked >= 0 && answered >= 0) {
             summary.confusion[static_cast<std::size_t>(asked)][static_cast<std::size_t>(answered)] += n;
+        }
     }
-    q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers "
-                          "GROUP BY local_day ORDER BY local_day"));
+    q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers%1 "
+                          "GROUP BY local_day ORDER BY local_day")
+               .arg(game));
     while (q.next())
         summary.days.push_back(DayTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
-    q.exec(QStringLiteral("SELECT question_program, sum(question_note = answered_note), count(*) FROM answers "
-                          "GROUP BY question_program ORDER BY question_program"));
+    q.exec(QStringLiteral("SELECT question_program, sum(question_note = answered_note), count(*) FROM answers%1 "
+                          "GROUP BY question_program ORDER BY question_program")
+               .arg(game));
     while (q.next()) {
         summary.programs.push_back(
             ProgramTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
     }
-    q.exec(QStringLiteral("SELECT count(answer_ms) FROM answers WHERE answer_ms IS NOT NULL"));
+    const QString timedGame = GameOnly(QStringLiteral(" AND "));
+    if (m_version >= 2) {
+        // Answers whose keys were not counted (kept before version 2) are left out.
+        q.exec(QStringLiteral("SELECT coalesce(sum(question_note = answered_note), 0), count(*) FROM answers "
+                              "WHERE keys_sounded IS NOT NULL AND mode = 0 AND keys_sounded <= 1"));
+        if (q.next())
+            summary.onFirstKey = Tally{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    }
+    q.exec(QStringLiteral("SELECT count(answer_ms) FROM answers WHERE answer_ms IS NOT NULL%1").arg(timedGame));
     const qint64 timed = q.next() ? q.value(0).toLongLong() : 0;
     if (timed > 0) {
         q.prepare(QStringLiteral(
-            "SELECT answer_ms FROM answers WHERE answer_ms IS NOT NULL ORDER BY answer_ms LIMIT ? OFFSET ?"));
+                      "SELECT answer_ms FROM answers WHERE answer_ms IS NOT NULL%1 ORDER BY answer_ms LIMIT ? OFFSET ?")
+                      .arg(timedGame));
         q.addBindValue(timed % 2 == 1 ? 1 : 2);
         q.addBindValue((timed - 1) / 2);
         q.exec();
@@ -733,7 +800,7 @@ HistoryOutcome HistoryWorker::ExportCsv(const QString& csvFile)
     {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(ANSWER_COLUMNS))) {
+        if (q.exec(QStringLiteral("SELECT %1 FROM answers ORDER BY id").arg(SelectColumns(m_version)))) {
             while (q.next()) {
                 writer.Add(ReadAnswer(q));
                 ++outcome.rows;

@@ -35,6 +35,8 @@ public:
     std::size_t Unkept();
     std::vector<Answer> RecentAnswers(int perNote);
     std::vector<Answer> AllAnswers();
+    // The trainer's trials and test trials (every answer not of the game), oldest first.
+    std::vector<Answer> TrainerAnswers();
     // Every stored answer and those waiting, oldest first, into `csvFile` (AnswersCsvWriter).
     HistoryOutcome ExportCsv(const QString& csvFile);
     HistoryOutcome DeleteHistory();
@@ -45,7 +47,7 @@ public:
     // closed.
     void Finish();
 
-    static constexpr int SCHEMA_VERSION = 1;
+    static constexpr int SCHEMA_VERSION = 2;
 
 private:
     enum class Fault { None, Damaged, ReadOnly, Full, Locked, Moved, Other };
@@ -62,8 +64,8 @@ private:
     Opening OpenFile();
     bool OpenMemory();
     bool OpenConnection(const QString& database, bool readOnly);
-    // Brings the schema from version `from` (0: no tables) to SCHEMA_VERSION, one numbered step at
-    // a time, in one transaction.
+    // Brings the schema from the version the file has under the write lock (`from` if it cannot be
+    // read; 0: no tables) to SCHEMA_VERSION, one numbered step at a time, in one transaction.
     bool Migrate(int from);
     QString File() const;
     // The file's identity on disk now; nullopt when it is not there.
@@ -88,14 +90,17 @@ private:
     static Fault Classify(const QSqlError& error);
     std::vector<Answer> StoredAnswers(const QString& where);
     ProgressSummary SqlSummary();
+    // `joiner` and the condition that keeps the game's answers only, for the file's version.
+    QString GameOnly(const QString& joiner) const;
 
     QString m_folder;
     QString m_connection;
     bool m_tried = false;
     bool m_open = false;
     bool m_inMemory = false;
-    bool m_readOnly = false;  // the file is open for reading only
-    bool m_checked = false;   // the whole file was checked since it was opened
+    bool m_readOnly = false;         // the file is open for reading only
+    int m_version = SCHEMA_VERSION;  // the schema of the file open (older only when read-only)
+    bool m_checked = false;          // the whole file was checked since it was opened
     // Answers the file did not take (read-only, full, locked), written once it does.
     std::vector<Answer> m_pending;
     // This run's answers the file took: written again into a new file when it turns out damaged.

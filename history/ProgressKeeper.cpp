@@ -19,7 +19,7 @@ ProgressKeeper::ProgressKeeper(AnswerRecorder& recorder, QString historyFolder, 
       m_historyFolder(std::move(historyFolder)),
       m_setting(std::move(settingFile))
 {
-    m_listener = m_recorder.Subscribe([this](const Answer& answer, bool first) { OnAnswer(answer, first); });
+    m_listener = m_recorder.Subscribe([this](const Answer& answer, AnswerEvent event) { OnAnswer(answer, event); });
 }
 
 ProgressKeeper::~ProgressKeeper()
@@ -56,27 +56,44 @@ void ProgressKeeper::SetKeep(bool keep)
         return;
     // The answers of this run so far join the history, as the player asked to keep their progress;
     // those stored before keeping was last turned off are there already.
-    const auto& answers = m_recorder.Answers();
-    for (; m_stored < answers.size(); ++m_stored) {
-        Store()->Append(answers[m_stored]);
-        ++m_writes;
-    }
+    StoreEndedAnswers();
     m_drillSeeded = false;
 }
 
-void ProgressKeeper::OnAnswer(const Answer& answer, bool first)
+void ProgressKeeper::StoreEndedAnswers()
 {
-    if (Keep()) {
-        if (first) {
-            Store()->Append(answer);
-            ++m_writes;
-            m_stored = m_recorder.Answers().size();
-        } else if (m_stored == m_recorder.Answers().size()) {
-            Store()->UpdateLastJudgeCount(answer.judgeCount);
-            ++m_writes;
-        }
+    const auto ended = m_recorder.EndedAnswers();
+    for (; m_stored < ended.size(); ++m_stored) {
+        Store()->Append(ended[m_stored]);
+        ++m_writes;
     }
-    if (first && m_drillSeeded)
+    for (; m_trainerStored < m_trainerAnswers.size(); ++m_trainerStored)
+        Store()->Append(m_trainerAnswers[m_trainerStored]);
+}
+
+void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
+{
+    m_trainerAnswers.push_back(answer);
+    if (Keep())
+        StoreEndedAnswers();
+}
+
+std::vector<Answer> ProgressKeeper::TrainerAnswers()
+{
+    if (!Keep())
+        return m_trainerAnswers;
+    return Store()->TrainerAnswers();
+}
+
+void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)
+{
+    // An open question's answer changes no figure: the grid and the bars would show which note a
+    // wrong first Judge missed while the verdict still says only higher or lower.
+    if (event != AnswerEvent::Ended)
+        return;
+    if (Keep())
+        StoreEndedAnswers();
+    if (m_drillSeeded)
         m_weakNotes.Add(answer);
     emit Answered();
 }
@@ -96,7 +113,7 @@ std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
         if (Keep())
             m_weakNotes.Add(Store()->RecentAnswers(DRILL_RECENT_ANSWERS));
         else
-            m_weakNotes.Add(m_recorder.Answers());
+            m_weakNotes.Add(m_recorder.EndedAnswers());
         m_drillSeeded = true;
     }
     return m_weakNotes.Weights();
@@ -104,7 +121,7 @@ std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
 
 ProgressSummary ProgressKeeper::SessionSummary() const
 {
-    return Summarize(m_recorder.Answers());
+    return Summarize(m_recorder.EndedAnswers());
 }
 
 ProgressSummary ProgressKeeper::HistorySummary()
@@ -173,9 +190,13 @@ void ProgressKeeper::ExportCsv(const QString& csvFile, Done done)
     } else {
         AnswersCsvWriter writer(csvFile);
         if (writer.Open(outcome.detail)) {
-            for (const Answer& a : m_recorder.Answers())
+            // This run's: the game's answers, then the trainer's trials.
+            const auto ended = m_recorder.EndedAnswers();
+            for (const Answer& a : ended)
                 writer.Add(a);
-            outcome.rows = static_cast<qint64>(m_recorder.Answers().size());
+            for (const Answer& a : m_trainerAnswers)
+                writer.Add(a);
+            outcome.rows = static_cast<qint64>(ended.size() + m_trainerAnswers.size());
         }
         if (outcome.detail.isEmpty() && !writer.Commit(outcome.detail))
             outcome.rows = 0;
@@ -190,6 +211,7 @@ void ProgressKeeper::DeleteHistory(Done done)
     m_drillSeeded = false;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
+    m_trainerStored = m_trainerAnswers.size();
     m_history.reset();
     m_historyWhole = false;
     ++m_writes;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "AnswerRecorder.h"
 #include "HistoryOutcome.h"
@@ -15,10 +16,10 @@
 
 class HistoryStore;
 
-// What the progress window speaks to: this run's answers (from the dialog's recorder), the
-// history when it is kept, the weak-notes drill. It opens the history only when something needs
-// it (the window's summary, the drill, an answer to store while it is kept), so the game's start
-// reads nothing.
+// What the progress window speaks to: this run's answers (from the dialog's recorder, each once its
+// question has ended), the history when it is kept, the weak-notes drill. It opens the history
+// only when something needs it (the window's summary, the drill, an answer to store while it is
+// kept), so the game's start reads nothing.
 class ProgressKeeper : public QObject {
     Q_OBJECT
 
@@ -40,7 +41,15 @@ public:
     // The weights the next Change draws with: none while the drill is off (the uniform draw).
     std::optional<NoteWeights> NextDrawWeights();
 
+    // This run's figures, from the questions that ended.
     ProgressSummary SessionSummary() const;
+
+    // A trainer's trial or test trial (AnswerOfTrial), stored while the history is kept and held
+    // for this run either way; it counts in none of the game's figures.
+    void AddTrainerAnswer(const Answer& answer);
+    // The stored trainer's trials when kept (this run's included), else this run's, oldest first,
+    // for replaying the trainer's progress. Waits for the file.
+    std::vector<Answer> TrainerAnswers();
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures
@@ -67,13 +76,14 @@ public:
     void Finish();
 
 signals:
-    // After each Judge with a verdict (first answer or a later Judge of it).
+    // A question with an answer ended (Change, or the game's end): the figures changed.
     void Answered();
     // Fresh figures of the kept history came, asked for by LatestHistorySummary.
     void HistoryRead();
 
 private:
-    void OnAnswer(const Answer& answer, bool first);
+    void OnAnswer(const Answer& answer, AnswerEvent event);
+    void StoreEndedAnswers();
     void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
     void AskForSummary();
 
@@ -81,6 +91,9 @@ private:
     int m_listener = -1;
     // How many of the recorder's answers (the first ones) are in the history or were deleted with it.
     std::size_t m_stored = 0;
+    // This run's trainer's trials, and how many of the first ones are stored or were deleted.
+    std::vector<Answer> m_trainerAnswers;
+    std::size_t m_trainerStored = 0;
     QString m_historyFolder;
     HistorySetting m_setting;
     std::unique_ptr<HistoryStore> m_store;

@@ -50,10 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://velmora.org/)
 # which leaves nothing to train: a dependency, Debian's FluidR3 first, as the tests hear it. The
 # dialog's Japanese labels need a CJK font; another one installed may serve instead. Qt SQL loads
 # its SQLite driver as a plug-in, which dpkg-shlibdeps cannot see: without it a kept history would
-# live in memory only.
+# live in memory only. TimGM6mb mends the notes FluidR3 sounds wrong (docs/pitch-survey.md); without
+# it the game plays them from a related instrument.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm | sf2-soundfont-gm | sf3-soundfont-gm, libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, timgm6mb-soundfont")
 # CPack puts the summary first and indents the long description itself (an empty line: " .").
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ear-training game for absolute pitch")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora hides a question note, one of the thirteen notes from middle C to the

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <utility>
+
+#include "PitchTable.h"
 
 std::optional<double> Tally::Accuracy() const
 {
@@ -11,10 +15,17 @@ std::optional<double> Tally::Accuracy() const
     return static_cast<double>(right) / static_cast<double>(total);
 }
 
+bool OnPitchlessProgram(const Answer& answer)
+{
+    return PitchTable::Pitchless(answer.questionProgram);
+}
+
 ConfusionMatrix Confusion(std::span<const Answer> answers)
 {
     ConfusionMatrix matrix{};
     for (const Answer& a : answers) {
+        if (OnPitchlessProgram(a))
+            continue;
         const int asked = NoteIndex(a.questionNote);
         const int answered = NoteIndex(a.answeredNote);
         if (asked >= 0 && answered >= 0)
@@ -32,6 +43,19 @@ std::array<Tally, NOTE_COUNT> AccuracyByNote(const ConfusionMatrix& confusion)
         tallies[asked].right = confusion[asked][asked];
     }
     return tallies;
+}
+
+Tally PitchlessTally(std::span<const Answer> answers)
+{
+    Tally tally;
+    for (const Answer& a : answers) {
+        if (!OnPitchlessProgram(a))
+            continue;
+        ++tally.total;
+        if (a.Correct())
+            ++tally.right;
+    }
+    return tally;
 }
 
 std::array<Tally, NOTE_COUNT> AccuracyByNote(std::span<const Answer> answers)
@@ -70,6 +94,20 @@ Tally Overall(const ConfusionMatrix& confusion)
     return overall;
 }
 
+std::optional<double> Median(std::vector<std::int64_t> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    const double upper = static_cast<double>(values[middle]);
+    if (values.size() % 2 == 1)
+        return upper;
+    const double lower =
+        static_cast<double>(*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)));
+    return (lower + upper) / 2.0;
+}
+
 std::optional<double> MedianAnswerMs(std::span<const Answer> answers)
 {
     std::vector<std::int64_t> times;
@@ -78,16 +116,7 @@ std::optional<double> MedianAnswerMs(std::span<const Answer> answers)
         if (a.answerMs)
             times.push_back(*a.answerMs);
     }
-    if (times.empty())
-        return std::nullopt;
-    const std::size_t middle = times.size() / 2;
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle), times.end());
-    const double upper = static_cast<double>(times[middle]);
-    if (times.size() % 2 == 1)
-        return upper;
-    const double lower =
-        static_cast<double>(*std::max_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(middle)));
-    return (lower + upper) / 2.0;
+    return Median(std::move(times));
 }
 
 namespace {
@@ -119,13 +148,33 @@ std::vector<ProgramTally> AccuracyByProgram(std::span<const Answer> answers)
     return TallyBy<ProgramTally>(answers, [](const Answer& a) { return a.questionProgram; });
 }
 
-ProgressSummary Summarize(std::span<const Answer> answers)
+Tally AccuracyOnFirstKey(std::span<const Answer> answers)
 {
+    Tally tally;
+    for (const Answer& a : answers) {
+        if (!a.OnFirstKey())
+            continue;
+        ++tally.total;
+        if (a.Correct())
+            ++tally.right;
+    }
+    return tally;
+}
+
+ProgressSummary Summarize(std::span<const Answer> all)
+{
+    // The game's figures count the game's answers only, not a trainer's trials.
+    std::vector<Answer> game;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(game),
+                 [](const Answer& a) { return a.mode == TrialMode::Game; });
+    const std::span<const Answer> answers(game);
     ProgressSummary summary;
     summary.answers = static_cast<std::int64_t>(answers.size());
     summary.confusion = Confusion(answers);
+    summary.pitchless = PitchlessTally(answers);
     summary.days = AccuracyByDay(answers);
     summary.programs = AccuracyByProgram(answers);
     summary.medianAnswerMs = MedianAnswerMs(answers);
+    summary.onFirstKey = AccuracyOnFirstKey(answers);
     return summary;
 }

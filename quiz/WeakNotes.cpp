@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
+
+#include "WeightedDraw.h"
 
 namespace {
 // Keeps the best-known note's weight above zero.
-constexpr double WEIGHT_FLOOR = 0.25;
+constexpr double WEIGHT_FLOOR = 0.02;
 }  // namespace
 
 double NoteWeight(int recentAnswers, int recentWrong)
 {
-    return WEIGHT_FLOOR + (recentWrong + 1.0) / (recentAnswers + 2.0);
+    const double wrongShare = (recentWrong + 1.0) / (recentAnswers + 2.0);
+    return WEIGHT_FLOOR + wrongShare * wrongShare;
 }
 
 void WeakNotes::Add(const Answer& answer)
 {
     const int index = NoteIndex(answer.questionNote);
-    if (index < 0)
+    if (index < 0 || answer.mode != TrialMode::Game)
         return;
     auto& recent = m_recentRight[static_cast<std::size_t>(index)];
     recent.push_back(answer.Correct());
@@ -45,14 +47,6 @@ NoteWeights WeakNotes::Weights() const
 
 int DrawWeighted(const NoteWeights& weights, int randomValue)
 {
-    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
-    // randomValue / (RAND_MAX + 1) lies in [0, 1), so the point lies below the total.
-    const double point = total * (static_cast<double>(randomValue) / (static_cast<double>(RAND_MAX) + 1.0));
-    double sum = 0.0;
-    for (int i = 0; i < NOTE_COUNT; ++i) {
-        sum += weights[static_cast<std::size_t>(i)];
-        if (point < sum)
-            return i;
-    }
-    return NOTE_COUNT - 1;
+    // randomValue / (RAND_MAX + 1) lies in [0, 1).
+    return WeightedIndex(weights, static_cast<double>(randomValue) / (static_cast<double>(RAND_MAX) + 1.0));
 }

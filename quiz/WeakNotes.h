@@ -13,10 +13,10 @@ using NoteWeights = std::array<double, NOTE_COUNT>;
 // How many recent answers of each note count.
 constexpr int DRILL_RECENT_ANSWERS = 30;
 
-// The weight of one note from its recent answers: the smoothed share of wrong answers
-// ((wrong + 1) / (answers + 2), so a note never asked counts as half wrong) plus a floor, so that
-// no note ever has weight 0 and the best-known note still comes up about one time in four of the
-// worst-known one.
+// The weight of one note from its recent answers: the square of the smoothed share of wrong answers
+// (e = (wrong + 1) / (answers + 2), so a note never asked counts as half wrong) plus a floor:
+// 0.02 + e². A note always wrong over 30 answers weighs 0.96, one never asked 0.27, one always
+// right 0.021, so the best-known note still comes up, about one time in 45 of the worst-known one.
 double NoteWeight(int recentAnswers, int recentWrong);
 
 // The recent answers of each note, newest last; answers older than the last

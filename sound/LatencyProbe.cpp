@@ -143,6 +143,14 @@ std::vector<LatencyProbe::Record> LatencyProbe::Records() const
     return records;
 }
 
+void LatencyProbe::ProgramHeld(std::int64_t nanoseconds)
+{
+    m_held.fetch_add(1, std::memory_order_relaxed);
+    std::int64_t longest = m_longestHold.load(std::memory_order_relaxed);
+    while (nanoseconds > longest && !m_longestHold.compare_exchange_weak(longest, nanoseconds))
+        ;
+}
+
 std::uint64_t LatencyProbe::Dropped() const
 {
     return m_dropped.load();
@@ -169,4 +177,5 @@ void LatencyProbe::Write(std::ostream& out) const
         out << '\n';
     }
     out << "dropped " << Dropped() << '\n';
+    out << "held " << Held() << ' ' << LongestHold() << '\n';
 }

@@ -73,9 +73,16 @@ public:
     // is the output latency the server last reported, or NONE.
     void BlockDone(const float* left, const float* right, int frames, std::int64_t reportedUs);
 
+    // Audio thread: the queue was held `nanoseconds` at a program change until its samples were
+    // pinned.
+    void ProgramHeld(std::int64_t nanoseconds);
+
     // Once the threads that feed the probe have stopped: the records and the file's text.
     std::vector<Record> Records() const;
     std::uint64_t Dropped() const;
+    // The program changes held, and the longest hold in nanoseconds.
+    std::uint64_t Held() const { return m_held.load(); }
+    std::int64_t LongestHold() const { return m_longestHold.load(); }
     void Write(std::ostream& out) const;
 
 private:
@@ -103,6 +110,8 @@ private:
     std::atomic<std::size_t> m_notesStarted{0};
     std::atomic<std::size_t> m_noteOff{0};
     std::atomic<std::uint64_t> m_dropped{0};
+    std::atomic<std::uint64_t> m_held{0};
+    std::atomic<std::int64_t> m_longestHold{0};
 
     // Audio thread only: record index + 1 or 0, as above.
     std::size_t m_seenStarted = 0;

@@ -5,10 +5,15 @@
 void TimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait)
 {
-    NoteStart(out, program, note);
-    out.NoteLength(note, TIMED_NOTE_MS);
+    StartTimedNote(out, program, note);
     wait(TIMED_NOTE_MS);
     NoteStop(out, note);
+}
+
+void StartTimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note)
+{
+    NoteStart(out, program, note);
+    out.NoteLength(note, TIMED_NOTE_MS);
 }
 
 void NoteStart(SoundOutput& out, std::int32_t program, std::uint8_t note, std::uint8_t velocity)

@@ -26,9 +26,11 @@ constexpr std::uint32_t NoteOff(std::uint8_t note)
 }
 }  // namespace MidiMessage
 
-// The stored feedback sounds.
+// The stored feedback sounds: the chime, the buzzer, and the masking sound a practice session plays
+// between its trials.
 constexpr int SOUND_RIGHT_ANSWER = 10000;
 constexpr int SOUND_WRONG_ANSWER = 10001;
+constexpr int SOUND_MASKING = 10002;
 
 // Length of the question note in milliseconds.
 constexpr int TIMED_NOTE_MS = 1000;
@@ -37,6 +39,8 @@ constexpr int TIMED_NOTE_MS = 1000;
 // The caller supplies the wait.
 void TimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note,
                const std::function<void(int milliseconds)>& wait);
+// Program change, note on at velocity 127 with the hint that it lasts 1000 ms; the caller stops it.
+void StartTimedNote(SoundOutput& out, std::int32_t program, std::uint8_t note);
 // Program change, note on (at velocity 127 unless told).
 void NoteStart(SoundOutput& out, std::int32_t program, std::uint8_t note,
                std::uint8_t velocity = MidiMessage::MAX_VELOCITY);

@@ -92,6 +92,22 @@ are your answers stored, in %1
         <source>(ホームフォルダーがないため、この回の間だけ)</source>
         <translation>(nowhere: there is no home folder, so for this run only)</translation>
     </message>
+    <message>
+        <source>音について
+
+標準の音源 (FluidR3_GM) には、名前と違う高さで鳴る音や鳴らない音があります
+(ドローバー・オルガンは 2 オクターブ低く、コントラバスは C4 から上が鳴りません)。
+その音だけは、小さな音源 TimGM6mb の同じ楽器か、同じ仲間の近い楽器で鳴らします。
+リストには選んだ楽器の名前がそのまま出ます。
+--soundfont で選んだ音源は、そのまま鳴ります。</source>
+        <translation>About the sound
+
+The default soundfont (FluidR3_GM) sounds some notes at another pitch than they name, or not at all
+(the drawbar organ two octaves low, the contrabass silent from C4 up).
+Those notes alone are played by the same instrument of the small soundfont TimGM6mb, or by a near instrument of the same family.
+The lists still show the instrument you chose.
+A soundfont chosen with --soundfont plays as it is.</translation>
+    </message>
 </context>
 <context>
     <name>CVelmoraDlg</name>
@@ -729,6 +745,57 @@ are your answers stored, in %1
     </message>
 </context>
 <context>
+    <name>PitchClassNames</name>
+    <message>
+        <source>ド</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>ド#</source>
+        <translation>C#</translation>
+    </message>
+    <message>
+        <source>レ</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>レ#</source>
+        <translation>D#</translation>
+    </message>
+    <message>
+        <source>ミ</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>ファ</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>ファ#</source>
+        <translation>F#</translation>
+    </message>
+    <message>
+        <source>ソ</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>ソ#</source>
+        <translation>G#</translation>
+    </message>
+    <message>
+        <source>ラ</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>ラ#</source>
+        <translation>A#</translation>
+    </message>
+    <message>
+        <source>シ</source>
+        <translation>B</translation>
+    </message>
+</context>
+<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
@@ -802,12 +869,28 @@ are your answers stored, in %1
         <translation>Answers: %1</translation>
     </message>
     <message>
+        <source>答えた数: %1 (ほかに音の高さのない楽器で %2)</source>
+        <translation>Answers: %1 (and %2 on instruments without a definite pitch)</translation>
+    </message>
+    <message>
         <source>正解率: %1%</source>
         <translation>Accuracy: %1%</translation>
     </message>
     <message>
         <source>正解率: —</source>
         <translation>Accuracy: —</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: %1% (%2 問)</source>
+        <translation>Without trying keys: %1% (%2 answers)</translation>
+    </message>
+    <message>
+        <source>鍵盤を試さずに: —</source>
+        <translation>Without trying keys: —</translation>
+    </message>
+    <message>
+        <source>1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。</source>
+        <translation>The accuracy of the answers given on the first key sounded. Trying key after key until one matches does not raise it.</translation>
     </message>
     <message>
         <source>平均のずれ: %1 半音</source>
@@ -858,6 +941,18 @@ are your answers stored, in %1
         <translation>Could not delete: %1</translation>
     </message>
     <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2%</translation>
+    </message>
+    <message>
+        <source>「変更」で出る割合: %1</source>
+        <translation>Chance of each note at the next Change: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
         <source>ホームフォルダーがないため、記録はこの回の間だけ残ります。</source>
         <translation>There is no home folder, so answers are kept for this run only.</translation>
     </message>
@@ -888,6 +983,145 @@ are your answers stored, in %1
     <message>
         <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
         <translation>Answers not stored yet: %1 (stored as soon as the file can be used; lost if that has not happened by the end of the game)</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerWindow</name>
+    <message>
+        <source>Velmora のトレーナー</source>
+        <translation>Velmora trainer</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>直近 20 回の正答率</source>
+        <translation>Right in the last 20</translation>
+    </message>
+    <message>
+        <source>答えるまで（中央値）</source>
+        <translation>Median answer time</translation>
+    </message>
+    <message>
+        <source>出題の重み</source>
+        <translation>Share of the draw</translation>
+    </message>
+    <message>
+        <source>テストを受ける(&amp;T)</source>
+        <translation>Take a &amp;test</translation>
+    </message>
+    <message>
+        <source>レベル %1（出題中の音: %2）</source>
+        <translation>Level %1 (%2 notes in play)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>Mastered %1 of 12</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Next note to come: %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>All 12 notes are in play</translation>
+    </message>
+    <message>
+        <source>この段階の基準を満たした練習: %1 / %2（別の日か 1 時間以上あけて）</source>
+        <translation>Practice sessions meeting this level&apos;s goal: %1 of %2 (on different days or an hour apart)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1（%2 回）</source>
+        <translation>%1 (%2 answers)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解</source>
+        <translation>%1: %2 of %3 right</translation>
+    </message>
+    <message>
+        <source>%1（テスト）</source>
+        <translation>%1 (test)</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答: まだありません</source>
+        <translation>Right per instrument: none yet</translation>
+    </message>
+    <message>
+        <source>音色ごとの正答:
+%1</source>
+        <translation>Right per instrument:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
+        <translation>%1 of %2 right (%3; guessing scores %4)</translation>
+    </message>
+    <message>
+        <source>テスト: まだありません</source>
+        <translation>Tests: none yet</translation>
+    </message>
+    <message>
+        <source>テスト:
+%1</source>
+        <translation>Tests:
+%1</translation>
+    </message>
+    <message>
+        <source>テスト中: 答えを記録しました</source>
+        <translation>Test: answer recorded</translation>
+    </message>
+    <message>
+        <source>答えがありませんでした。正しくは %1</source>
+        <translation>No answer. It was %1</translation>
+    </message>
+    <message>
+        <source>時間切れの後の答え（数えません）: 正しくは %1、押したのは %2</source>
+        <translation>Too late (not counted): it was %1, you pressed %2</translation>
+    </message>
+    <message>
+        <source>正解！ %1</source>
+        <translation>Right! %1</translation>
+    </message>
+    <message>
+        <source>不正解: 正しくは %1、押したのは %2</source>
+        <translation>Wrong: it was %1, you pressed %2</translation>
+    </message>
+    <message>
+        <source>早押し %1 回（答えには数えません）</source>
+        <translation>Pressed early %1 times (not counted as answers)</translation>
+    </message>
+    <message>
+        <source>テストをやめる(&amp;S)</source>
+        <translation>&amp;Stop the test</translation>
+    </message>
+    <message>
+        <source>練習をやめる(&amp;S)</source>
+        <translation>&amp;Stop practising</translation>
+    </message>
+    <message>
+        <source>練習を始める(&amp;S)</source>
+        <translation>&amp;Start practising</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: まだありません</source>
+        <translation>Mastered by day: none yet</translation>
+    </message>
+    <message>
+        <source>日ごとの習得: %1</source>
+        <translation>Mastered by day: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

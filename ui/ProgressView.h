@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ProgressStats.h"
+#include "WeakNotes.h"
 
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     virtual void SetKeep(bool keep) = 0;
     virtual bool Drill() = 0;
     virtual void SetDrill(bool drill) = 0;
+    // The weights the next Change draws with while the drill is on; none while it is off.
+    virtual std::optional<NoteWeights> DrillWeights() = 0;
     // The long jobs run off the UI thread; `done` comes later on it with what failed, in the game's
     // language, or an empty text when the job succeeded.
     using Done = std::function<void(const QString& failure)>;

@@ -1,9 +1,7 @@
 #include "VelmoraDlg.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -107,7 +105,10 @@ CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* pa
                           Qt::WindowCloseButtonHint),
       m_quiz(std::move(clock)),
       m_momentClock(CurrentMoment),
-      m_sound(sound)
+      m_sound(sound),
+      m_practice(
+          m_state, [this](KeyHit key) { m_keyboard->SetPicture(m_pictures.Of(key)); },
+          [this] { return m_momentClock(); })
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));
     setWindowTitle(Text(CAPTION));
@@ -116,6 +117,9 @@ CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* pa
     font.setPointSize(9);
     setFont(font);
     setFixedSize(DluX(TEMPLATE_WIDTH), DluY(TEMPLATE_HEIGHT));
+    m_questionTimer.setSingleShot(true);
+    m_questionTimer.setTimerType(Qt::PreciseTimer);
+    m_questionTimer.setInterval(TIMED_NOTE_MS);
     CreateControls();
     MapMessages();
 }
@@ -124,7 +128,11 @@ CVelmoraDlg::~CVelmoraDlg()
 {
     // The picture control outlives this object's members: no handler may run from it now.
     m_keyboard->disconnect(this);
+    m_practice.disconnect(this);
+    m_practice.Stop();
     if (m_hMidiOut) {
+        if (m_state.Current() == DialogState::Mode::QuestionSounding)
+            NoteStop(*m_hMidiOut, m_quiz.m_nQuestionNote);
         for (const std::uint8_t note : m_keyHolds.HeldNotes())
             NoteStop(*m_hMidiOut, note);
         m_hMidiOut->Close();
@@ -160,6 +168,9 @@ void CVelmoraDlg::MapMessages()
     connect(m_keyboard, &KeyboardPicture::HoldReleased, this, &CVelmoraDlg::OnKeyboardHoldReleased);
     connect(m_judge, &QPushButton::clicked, this, &CVelmoraDlg::OnBnClickedJudge);
     connect(m_keyboardInstrument, &QComboBox::activated, this, &CVelmoraDlg::OnCbnSelchangeKeyboardInstrument);
+    connect(&m_questionTimer, &QTimer::timeout, this, &CVelmoraDlg::OnQuestionNoteEnded);
+    connect(&m_practice, &PracticeRun::Started, this, &CVelmoraDlg::OnPracticeStarted);
+    connect(&m_practice, &PracticeRun::Ended, this, &CVelmoraDlg::OnPracticeEnded);
 }
 
 QWidget* CVelmoraDlg::GetDlgItem(int id) const
@@ -211,6 +222,7 @@ bool CVelmoraDlg::OnInitDialog()
     m_recorder.QuestionStarted();
     m_sound.Open();
     m_hMidiOut = &m_sound;
+    m_practice.SetSound(m_hMidiOut);
     PreloadPrograms();
 
     m_exit->setFocus();
@@ -243,18 +255,35 @@ bool CVelmoraDlg::event(QEvent* event)
 {
     // A box opened over the window (the verdict, the help) takes the keyboard and the pointer: the
     // keys held end, as at Play, so its sound is heard alone and no release is waited for.
-    if (event->type() == QEvent::WindowBlocked) {
+    if (event->type() == QEvent::WindowBlocked && m_state.On(DialogState::Event::BoxOpened)) {
         ReleaseTypedKeys();
         ReleaseMidiKeys();
     }
+    if (event->type() == QEvent::WindowUnblocked)
+        m_state.On(DialogState::Event::BoxClosed);
     return QDialog::event(event);
 }
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event)
 {
+    // Esc ends a practice session, not the game.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_state.InPractice()) {
+        event->accept();
+        m_practice.Stop();
+        return;
+    }
     // The letter keys play the picture's keys where typing means nothing else: an edit field or an
-    // open list that has the focus takes the letters it types before they reach the dialog.
-    if (const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode())) {
+    // open list that has the focus takes the letters it types before they reach the dialog. In a
+    // practice session they are its answers, and sound nothing.
+    const auto key = TypedKeys::KeyIndexOfScanCode(event->nativeScanCode());
+    const DialogState::Gate letters = m_state.GateOf(DialogState::Source::Letters);
+    if (key && letters != DialogState::Gate::Pass) {
+        event->accept();
+        if (!event->isAutoRepeat() && TypedKeys::KeyIndexOf(*event))
+            KeyToPractice(m_quiz.NoteOfKey(KeyHit::Key(*key)), letters);
+        return;
+    }
+    if (key) {
         // A press right behind the release of the same key, at the same time, is the window
         // system's auto-repeat. A letter held down, sounding or not, starts nothing until it has
         // gone up, whatever modifiers come with its repeats.
@@ -325,13 +354,6 @@ int CVelmoraDlg::GetCurSel(const QComboBox* list)
     return list->findText(list->currentText(), Qt::MatchExactly);
 }
 
-void CVelmoraDlg::WaitForQuestionNote(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void CVelmoraDlg::PreloadPrograms()
 {
     if (!m_hMidiOut)
@@ -342,27 +364,36 @@ void CVelmoraDlg::PreloadPrograms()
 
 void CVelmoraDlg::OnBnClickedPlay()
 {
-    const DeferredInput deferred(this);
-    const bool hadFocus = m_play->hasFocus();
+    if (!m_state.On(DialogState::Event::PlayPressed))
+        return;
+    m_heldBack = std::make_unique<DeferredInput>(this);
+    m_playHadFocus = m_play->hasFocus();
     m_play->setEnabled(false);
-    m_playing = true;
     m_recorder.Played(m_momentClock());
     // The question sounds alone: held letters and MIDI keys stop. A MIDI key's release would
     // otherwise end the question note when it is the same note.
     ReleaseTypedKeys();
     ReleaseMidiKeys();
-    if (m_hMidiOut) {
-        TimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote,
-                  [this](int ms) { WaitForQuestionNote(ms); });
-    }
-    m_playing = false;
+    if (m_hMidiOut)
+        StartTimedNote(*m_hMidiOut, m_quiz.m_nQuestionProgram, m_quiz.m_nQuestionNote);
+    m_questionTimer.start();
+}
+
+void CVelmoraDlg::OnQuestionNoteEnded()
+{
+    if (m_hMidiOut)
+        NoteStop(*m_hMidiOut, m_quiz.m_nQuestionNote);
+    m_state.On(DialogState::Event::QuestionEnded);
     m_play->setEnabled(true);
-    if (hadFocus)
+    if (m_playHadFocus)
         m_play->setFocus();
+    m_heldBack.reset();
 }
 
 void CVelmoraDlg::OnBnClickedChange()
 {
+    // The question's answer is final before the drill draws the next from the answers.
+    m_recorder.EndQuestion();
     const std::optional<NoteWeights> weights = m_drawWeights ? m_drawWeights() : std::nullopt;
     if (weights)
         m_quiz.NewQuestion(GetCurSel(m_questionInstrument), *weights);
@@ -389,6 +420,12 @@ void CVelmoraDlg::OnCbnSelchangeKeyboardInstrument()
 // The picture has hit-tested the press and, on a key, holds until the button goes up.
 void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 {
+    const DialogState::Gate pointer = m_state.GateOf(DialogState::Source::Pointer);
+    if (pointer != DialogState::Gate::Pass) {
+        if (!hit.IsNone())
+            KeyToPractice(m_quiz.NoteOfKey(hit), pointer);
+        return;
+    }
     // The pointer's hold keeps key releases from the dialog until it ends, so held letters end here.
     ReleaseTypedKeys();
     if (hit.IsNone()) {
@@ -396,6 +433,8 @@ void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
         m_keyboard->SetPicture(m_pictures.Of(hit));
         return;
     }
+    if (m_keyboard->IsHolding())
+        m_state.On(DialogState::Event::HoldStarted);
     const std::uint8_t note = m_quiz.NoteOfKey(hit);
     m_keyHolds.PointerPressed(note);
     PressKey(hit, note, MidiMessage::MAX_VELOCITY);
@@ -404,6 +443,7 @@ void CVelmoraDlg::OnStnClickedKeyboard(KeyHit hit)
 // The end of the pointer's hold.
 void CVelmoraDlg::OnKeyboardHoldReleased()
 {
+    m_state.On(DialogState::Event::HoldEnded);
     const std::uint8_t note = m_keyHolds.TakePointerNote();
     if (note != NO_NOTE)
         ReleaseNote(note);
@@ -427,6 +467,7 @@ void CVelmoraDlg::StrikeKey(KeyHit key, std::uint8_t note, std::uint8_t velocity
         m_quiz.KeyPicked(key);
         m_keyboard->SetPicture(m_pictures.Of(key));
     }
+    m_recorder.KeySounded();
     if (m_hMidiOut)
         NoteStart(*m_hMidiOut, m_quiz.m_nKeyboardProgram, note, velocity);
 }
@@ -445,11 +486,11 @@ void CVelmoraDlg::ReleaseNote(std::uint8_t note)
 
 void CVelmoraDlg::KeyDown(std::uint8_t note, std::uint8_t velocity)
 {
-    // A player reaching for the keyboard while the question sounds must not hear two notes; a box
-    // open over the window answers for the pick the window shows, which must stay as it is.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (m_playing || (modal && modal != this))
+    const DialogState::Gate midi = m_state.GateOf(DialogState::Source::Midi);
+    if (midi != DialogState::Gate::Pass) {
+        KeyToPractice(note, midi);
         return;
+    }
     // A note struck again while held (two keyboards, or a note-on without its note-off) sounds
     // anew but still takes one release.
     switch (m_keyHolds.MidiDown(note)) {
@@ -483,8 +524,40 @@ void CVelmoraDlg::OnBnClickedJudge()
         return;
     m_recorder.Judged(m_quiz, m_momentClock());
     StartFeedbackSound(m_sound, *verdict);
-    QMessageBox box(QMessageBox::NoIcon, Text(CAPTION), TranslatedText(VERDICT_TEXT_CONTEXT, VerdictText(*verdict)),
-                    QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.exec();
+    // The box is open until dismissed; the window's input waits on it (BoxOpen) without a loop of
+    // its own.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Text(CAPTION),
+                                TranslatedText(VERDICT_TEXT_CONTEXT, VerdictText(*verdict)), QMessageBox::Ok, this);
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->show();
+}
+
+void CVelmoraDlg::KeyToPractice(std::uint8_t note, DialogState::Gate gate)
+{
+    if (m_state.InPractice())
+        m_practice.KeyPressed(note, gate);
+}
+
+void CVelmoraDlg::OnPracticeStarted()
+{
+    // The keys held now would sound through the session: they end, as at Play.
+    ReleaseTypedKeys();
+    ReleaseMidiKeys();
+    m_judgeBeforePractice = m_judge->isEnabled();
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_change), static_cast<QWidget*>(m_judge),
+          static_cast<QWidget*>(m_questionInstrument), static_cast<QWidget*>(m_keyboardInstrument)})
+        control->setEnabled(false);
+}
+
+// The designed game goes on where it stood: its question, its pick and Judge as they were.
+void CVelmoraDlg::OnPracticeEnded()
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_change),
+                             static_cast<QWidget*>(m_questionInstrument), static_cast<QWidget*>(m_keyboardInstrument)})
+        control->setEnabled(true);
+    m_judge->setEnabled(m_judgeBeforePractice);
+    m_keyboard->SetPicture(m_pictures.Of(m_quiz.KeyOfNote(m_quiz.m_nSelectedNote)));
 }

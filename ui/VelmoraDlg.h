@@ -2,17 +2,22 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "AnswerRecorder.h"
+#include "DialogState.h"
 #include "KeyHolds.h"
 #include "KeyboardPictures.h"
 #include "NoteInput.h"
+#include "PracticeRun.h"
 #include "QuizState.h"
 #include "ResourceModule.h"
 
+class DeferredInput;
 class KeyboardPicture;
 class SoundOutput;
 class QComboBox;
@@ -47,6 +52,10 @@ public:
     QWidget* GetDlgItem(int id) const;
     const QuizState& Quiz() const { return m_quiz; }
     const KeyboardPictures& Pictures() const { return m_pictures; }
+    // What the dialog is doing, which decides what each input does.
+    const DialogState& State() const { return m_state; }
+    // The trainer's practice session, which runs its trials through the dialog's state.
+    PracticeRun& Practice() { return m_practice; }
     // This run's answers: the first Judge of each question. The dialog only reports to it.
     AnswerRecorder& Recorder() { return m_recorder; }
     // The weights Change draws the question note with; none (and no source) keeps the uniform draw.
@@ -66,7 +75,7 @@ public:
 
     // A MIDI keyboard's keys: pressed and released as above, each at most once per note. While the
     // question sounds or a box is open over the window, keys going down are ignored, and so are
-    // their releases.
+    // their releases (the state's MIDI gate).
     void KeyDown(std::uint8_t note, std::uint8_t velocity) override;
     void KeyUp(std::uint8_t note) override;
 
@@ -91,8 +100,8 @@ private:
     void DecodeNextPicture();
     // The selected index of an instrument list: -1 when its edit field names no entry.
     static int GetCurSel(const QComboBox* list);
-    // The question's one second: repaints go on, input waits until it is over.
-    void WaitForQuestionNote(int milliseconds);
+    // The end of Play's one second: the question note stops and the input held back meanwhile runs.
+    void OnQuestionNoteEnded();
     // Keeps the question's and the keyboard's programs ready to sound without delay.
     void PreloadPrograms();
 
@@ -107,6 +116,11 @@ private:
     // Ends the notes of the MIDI keys held down; their releases then find nothing to end.
     void ReleaseMidiKeys();
     void OnBnClickedJudge();
+    // A practice session takes the window's keys: Play, Change, Judge and the lists rest until it ends.
+    void OnPracticeStarted();
+    void OnPracticeEnded();
+    // A key while the state does not pass it: counted or taken as a practice trial's answer.
+    void KeyToPractice(std::uint8_t note, DialogState::Gate gate);
     // One more hold of `note`, played by `key` of the picture (none for a note beside it).
     void PressKey(KeyHit key, std::uint8_t note, std::uint8_t velocity);
     // Shows `key` as the pick when it is a key of the picture, and starts `note`.
@@ -124,7 +138,13 @@ private:
     SoundOutput& m_sound;
     bool m_initialised = false;
     bool m_firstFramePainted = false;
-    bool m_playing = false;  // the question note sounds
+    DialogState m_state;
+    // Play's one second, and the input held back during it.
+    QTimer m_questionTimer;
+    std::unique_ptr<DeferredInput> m_heldBack;
+    bool m_playHadFocus = false;
+    PracticeRun m_practice;
+    bool m_judgeBeforePractice = false;
     // The notes the pointer, the letter keys and a MIDI keyboard hold down.
     KeyHolds m_keyHolds;
 

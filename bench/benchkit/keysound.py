@@ -86,8 +86,18 @@ def measure_floor(session, key_floor, soundfont, game_log, notes, logs):
     return read_log(log_path) if status == 0 else None
 
 
-def report(table, log):
-    table.section("3. Key to sound (the game's latency log; a time is where its block leaves the audio callback)")
+def at_sink_ms(notes):
+    """Press to the note's first rendered samples reaching the sink: their block leaving the audio
+    callback, plus the output latency the game's stream reported then (the floor's FluidSynth driver
+    reports none). Unlike the first non-silent sample, whose time follows the instrument's attack and
+    the tail before it, this is the time of the path alone."""
+    return [n.span_ms("press", "start") + n.reported_us / 1000.0 for n in notes
+            if n.start is not None and n.reported_us is not None and n.reported_us >= 0]
+
+
+def report(table, log, server="PulseAudio", number="3"):
+    table.section(f"{number}. Key to sound on {server} (the game's latency log; a time is where its block leaves the "
+                  "audio callback)")
     if log is None:
         table.note("key to sound: the game wrote no latency log (VELMORA_LATENCY_LOG) in this build")
         return
@@ -102,6 +112,7 @@ def report(table, log):
     table.add("  the same, its 99th percentile", first_rendered, "ms", Goal("p99 <= 6 ms", at_most=6.0), digits=2,
               figure="p99")
     table.add("press -> first non-silent sample out", log.spans_ms("press", "first", notes), "ms", digits=2)
+    table.add("press -> first rendered samples at the sink", at_sink_ms(notes), "ms", digits=2)
     table.add("  of which press -> note-on handed over", log.spans_ms("press", "on", notes), "ms", digits=2)
     period_ms = output.request_us / 1000.0 if output else None
     table.add("release -> first block after note-off out", log.spans_ms("release", "off", notes), "ms",
@@ -117,11 +128,14 @@ def report(table, log):
     missing = sum(1 for n in notes if n.first is None)
     table.note(f"key to sound: {len(notes)} notes, {missing} without a non-silent sample, {log.dropped} records "
                f"dropped, {len(log.outputs)} audio output(s) started")
+    # A note whose program was not ready waits in the queue; its "start" would not show the wait.
+    table.note(f"key to sound: {log.held} program changes held for their samples, the longest "
+               f"{log.longest_hold_ns / 1e6:.1f} ms")
 
 
-def report_floor(table, log, game_log):
-    table.section("3b. Key to sound floor: FluidSynth alone on its own PulseAudio driver, same period, no window;\n"
-                  "    its press and release are the calls that hand over the note-on and note-off")
+def report_floor(table, log, game_log, server="PulseAudio", number="3b"):
+    table.section(f"{number}. Key to sound floor on {server}: FluidSynth alone on its own PulseAudio driver, same "
+                  "period,\n    no window; its press and release are the calls that hand over the note-on and note-off")
     if log is None:
         table.note("key to sound floor: key_floor is missing or failed; see key_floor.log")
         return
@@ -163,3 +177,25 @@ def report_against_floor(table, game_notes, floor_notes):
                   digits=2)
         table.note(f"first non-silent, game against floor: {len(both)} notes found by both of {len(pairs)} played "
                    f"alike; p99 {game.p99:.1f} ms against {floor.p99:.1f} ms")
+
+
+def report_against_pulse(table, game_log, pulse_game_log, pulse_floor_log):
+    """The game on PipeWire against the game and FluidSynth alone on PulseAudio, measured in the same
+    run: a server that raises its own floor shows here."""
+    table.section("3e. PipeWire against PulseAudio (same run)")
+    if not game_log or not pulse_game_log:
+        table.note("PipeWire against PulseAudio: a latency log is missing")
+        return
+    ours, theirs = at_sink_ms(game_log.pressed()), at_sink_ms(pulse_game_log.pressed())
+    if ours and theirs:
+        a, b = Summary(ours), Summary(theirs)
+        table.add("at the sink median, PipeWire / PulseAudio", [a.median / b.median], "x",
+                  Goal("<= 1.2x", at_most=1.2), digits=2)
+        table.add("at the sink p99, PipeWire / PulseAudio", [a.p99 / b.p99], "x", Goal("<= 1.2x", at_most=1.2),
+                  digits=2)
+    if pulse_floor_log:
+        floor = Summary(pulse_floor_log.spans_ms("press", "start", pulse_floor_log.pressed()))
+        game = Summary(game_log.spans_ms("press", "start", game_log.pressed()))
+        if floor.n and game.n and floor.p99 > 0:
+            table.add("first rendered p99, PipeWire game / PulseAudio floor", [game.p99 / floor.p99], "x",
+                      Goal("<= 1.2x", at_most=1.2), digits=2)

@@ -31,6 +31,9 @@ class LatencyLog:
         self.outputs = []
         self.notes = []
         self.dropped = 0
+        # Program changes held in the queue until their samples were pinned, and the longest hold (ns).
+        self.held = 0
+        self.longest_hold_ns = 0
         if not lines or lines[0].split() != ["velmora-latency", str(VERSION)]:
             raise ValueError(f"not a latency log of version {VERSION}: {lines[:1]!r}")
         for line in lines[1:]:
@@ -43,6 +46,8 @@ class LatencyLog:
                 self.notes.append(Note(fields[1:]))
             elif fields[0] == "dropped":
                 self.dropped = int(fields[1])
+            elif fields[0] == "held":
+                self.held, self.longest_hold_ns = int(fields[1]), int(fields[2])
 
     def spans_ms(self, start, end, notes=None):
         """The spans from `start` to `end` of every note (default: all) that has both."""

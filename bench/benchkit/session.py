@@ -16,4 +16,5 @@ class Session(Desktop):
     realtime_sound = True
 
     def pulse_pid(self):
+        """The sound server's process: PulseAudio's, or the PipeWire daemon's."""
         return self.sound.process.popen.pid

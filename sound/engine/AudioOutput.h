@@ -56,6 +56,6 @@ struct AudioOutputSetup {
     LatencyProbe* probe = nullptr;
 };
 
-// The output of that name ("pulseaudio": the game's own stream on the sound server; "alsa",
-// "jack": FluidSynth's drivers), or null for a name no output has.
+// The output of that name ("pipewire", "pulseaudio": the game's own stream on that sound server;
+// "alsa", "jack": FluidSynth's drivers), or null for a name no output has.
 std::unique_ptr<AudioOutput> MakeAudioOutput(const std::string& name, const AudioOutputSetup& setup);

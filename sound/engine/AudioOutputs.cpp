@@ -4,9 +4,15 @@
 
 #include "FluidDriverOutput.h"
 #include "NoteRenderer.h"
+#include "PipeWireOutput.h"
 #include "PulseOutput.h"
 
 namespace {
+
+std::unique_ptr<AudioOutput> MakePipeWire(const AudioOutputSetup& setup)
+{
+    return std::make_unique<PipeWireOutput>(setup);
+}
 
 std::unique_ptr<AudioOutput> MakePulse(const AudioOutputSetup& setup)
 {
@@ -30,7 +36,8 @@ struct OutputKind {
     std::unique_ptr<AudioOutput> (*make)(const AudioOutputSetup& setup);
 };
 
-constexpr OutputKind OUTPUT_KINDS[] = {{"pulseaudio", &MakePulse}, {"alsa", &MakeAlsa}, {"jack", &MakeJack}};
+constexpr OutputKind OUTPUT_KINDS[] = {
+    {"pipewire", &MakePipeWire}, {"pulseaudio", &MakePulse}, {"alsa", &MakeAlsa}, {"jack", &MakeJack}};
 
 void Report(const std::string& line)
 {
@@ -81,7 +88,6 @@ void AudioOutputs::Start()
         }
         if (started == AudioOutput::Started::Unanswered) {
             Report(output->Unanswered());
-            m_waited = output.get();
             m_retry.Begin(ServerRetry::Clock::now());
             return;
         }
@@ -94,7 +100,6 @@ void AudioOutputs::Start()
             Report("no audio output (tried " + Tried() +
                    "), the game is silent until a sound server starts: start one (PulseAudio or PipeWire) or check "
                    "the sound card");
-            m_waited = output.get();
             m_retry.Begin(ServerRetry::Clock::now());
             return;
         }
@@ -112,7 +117,6 @@ void AudioOutputs::Watch()
         m_playing->Stop();
         // No audio thread runs now: what sounded at the loss ends here, not in the next stream.
         m_renderer->Hush();
-        m_waited = m_playing;
         m_playing = nullptr;
         m_retry.Begin(ServerRetry::Clock::now());
         return;
@@ -121,13 +125,33 @@ void AudioOutputs::Watch()
         return;
     // What was sent while there was no stream must not sound in the new one.
     m_renderer->Restart();
-    if (m_waited->Start() != AudioOutput::Started::Playing) {
+    AudioOutput* found = Retry();
+    if (!found) {
         m_retry.Failed(ServerRetry::Clock::now());
         return;
     }
     m_retry.End();
-    m_playing = m_waited;
+    m_playing = found;
     Report("the sound server answers now, the game has sound");
+}
+
+// The outputs that wait for a server, in their order: which server comes back (PipeWire, or a
+// PulseAudio one in its place) is not known. One that is there and does not answer ends the round,
+// as the others may lead back to it.
+AudioOutput* AudioOutputs::Retry()
+{
+    for (const std::unique_ptr<AudioOutput>& output : m_outputs) {
+        if (m_cancelled)
+            return nullptr;
+        if (!output || !output->WaitsForServer())
+            continue;
+        const AudioOutput::Started started = output->Start();
+        if (started == AudioOutput::Started::Playing)
+            return output.get();
+        if (started == AudioOutput::Started::Unanswered)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 std::chrono::milliseconds AudioOutputs::Left() const
@@ -158,6 +182,5 @@ void AudioOutputs::Close()
     m_outputs.clear();
     m_names.clear();
     m_playing = nullptr;
-    m_waited = nullptr;
     m_retry.End();
 }

@@ -39,13 +39,13 @@ public:
 
 private:
     std::string Tried() const;
+    AudioOutput* Retry();
 
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<AudioOutput>> m_outputs;
     NoteRenderer* m_renderer = nullptr;
-    // Worker: the output that plays, and the one whose server is waited for.
+    // Worker: the output that plays.
     AudioOutput* m_playing = nullptr;
-    AudioOutput* m_waited = nullptr;
     ServerRetry m_retry;
     std::atomic<bool> m_cancelled{false};
 };

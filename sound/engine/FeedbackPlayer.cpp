@@ -4,9 +4,9 @@
 #include "MidiNotes.h"
 
 FeedbackPlayer::FeedbackPlayer()
-    : m_sounds{PcmSound::FromWave(EmbeddedSound(SOUND_RIGHT_ANSWER)),
-               PcmSound::FromWave(EmbeddedSound(SOUND_WRONG_ANSWER))}
 {
+    for (int index = 0; index < SOUND_COUNT; ++index)
+        m_sounds[index] = PcmSound::FromWave(EmbeddedSound(SOUND_RIGHT_ANSWER + index));
 }
 
 bool FeedbackPlayer::Start(int soundId)
@@ -15,7 +15,7 @@ bool FeedbackPlayer::Start(int soundId)
     if (index < 0 || index >= static_cast<int>(m_sounds.size()) || !m_sounds[index])
         return false;
     ++m_requestCount;
-    m_request.store(m_requestCount << 1 | static_cast<std::uint32_t>(index), std::memory_order_release);
+    m_request.store(m_requestCount << INDEX_BITS | static_cast<std::uint32_t>(index), std::memory_order_release);
     return true;
 }
 
@@ -24,7 +24,7 @@ bool FeedbackPlayer::MixInto(float* left, float* right, int frames)
     const std::uint32_t request = m_request.load(std::memory_order_acquire);
     if (request != m_seenRequest) {
         m_seenRequest = request;
-        m_playing = static_cast<int>(request & 1u);
+        m_playing = static_cast<int>(request & INDEX_MASK);
         m_position = 0;
     }
     if (m_playing == NO_SOUND)

@@ -7,14 +7,14 @@
 
 #include "PcmSound.h"
 
-// Plays the two stored feedback sounds, one at a time, by mixing them into an audio stream.
+// Plays the stored feedback sounds (MidiNotes.h), one at a time, by mixing them into an audio stream.
 // Start() is called from one control thread (the UI), MixInto() from one audio thread; they share
 // one atomic word, so the audio side never waits and never allocates.
 class FeedbackPlayer {
 public:
     FeedbackPlayer();
 
-    // Starts stored sound 10000 or 10001 from its beginning, cutting off the one still playing.
+    // Starts stored sound 10000, 10001 or 10002 from its beginning, cutting off the one still playing.
     // Returns false (and changes nothing) for any other number.
     bool Start(int soundId);
     // Adds the next `frames` frames of the playing sound to the buffers (full scale = 1.0).
@@ -25,9 +25,14 @@ public:
 
 private:
     static constexpr int NO_SOUND = -1;
+    static constexpr int SOUND_COUNT = 3;
+    static constexpr unsigned INDEX_BITS = 2;
+    static constexpr std::uint32_t INDEX_MASK = (1u << INDEX_BITS) - 1;
+    static_assert(SOUND_COUNT <= 1 << INDEX_BITS);
 
-    std::array<std::optional<PcmSound>, 2> m_sounds;
-    // Start requests: a counter in the upper bits, the sound's index in the lowest bit.
+    // By number, from SOUND_RIGHT_ANSWER on; made before any audio thread runs.
+    std::array<std::optional<PcmSound>, SOUND_COUNT> m_sounds;
+    // Start requests: a counter in the upper bits, the sound's index in the lowest INDEX_BITS.
     std::atomic<std::uint32_t> m_request{0};
     std::uint32_t m_requestCount = 0;  // control thread only
 

@@ -55,12 +55,12 @@ void FluidSynthOutput::WorkerMain()
         Report("FluidSynth could not be set up, the game is silent");
         return;
     }
-    m_renderer.Attach(m_synth.Synth());
+    m_renderer.Attach(m_synth);
     m_outputs.Start();
     m_queueing = m_outputs.Taking();
     if (m_stop)
         return;
-    m_synth.LoadSoundfont(m_options.soundfont, m_options.systemSoundfonts);
+    m_synth.LoadSoundfont(m_options.soundfont, m_options.systemSoundfonts, m_options.secondSoundfont);
     ArmFluidErrorReport();
     KeepProgramsWarm();
 }
@@ -85,7 +85,6 @@ void FluidSynthOutput::Close()
     if (!m_opened)
         return;
     m_stop = true;
-    m_synth.Interrupt();
     m_workerWake.Post();
     // A server that does not answer is not waited for.
     m_outputs.CancelStart();
@@ -142,13 +141,10 @@ void FluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
     case ShortMessage::Kind::ProgramChange:
         if (probe)
             probe->ProgramSent(m.data1);
+        // A program the worker has not pinned yet holds the queue on the audio side until it has
+        // (NoteRenderer::Held()): nothing waits here. The dialog names its programs ahead of time,
+        // so that seldom happens at all.
         Remember(m.data1);
-        // A program the worker has not loaded yet is waited for here, briefly: applied on the audio
-        // thread, the change would read its samples from the disk in the middle of a block. The
-        // dialog names its programs ahead of time, so this seldom waits at all; a worker held up
-        // (by a sound server that does not answer) is not waited for past PROGRAM_WAIT.
-        if (m_queueing)
-            m_synth.WaitUntilLoaded(m.data1, PROGRAM_WAIT);
         break;
     case ShortMessage::Kind::NoteOn:
         if (probe)

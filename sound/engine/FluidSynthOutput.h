@@ -36,8 +36,10 @@ public:
         std::string soundfont;
         // Whether to look next for Debian's default-GM.sf2 / .sf3 and FluidSynth's own default.
         bool systemSoundfonts = true;
+        // The second soundfont, which some notes of the default one are taken from (NoteSources).
+        std::string secondSoundfont = Synthesizer::SECOND_SOUNDFONT;
         // Audio outputs to try in order (MakeAudioOutput); with none, nothing plays.
-        std::vector<std::string> audioOutputs{"pulseaudio", "alsa"};
+        std::vector<std::string> audioOutputs{"pipewire", "pulseaudio", "alsa"};
         // How an output is made from its name.
         AudioOutputs::Factory makeOutput = &MakeAudioOutput;
         // Where the notes' timing is recorded, when the latency log is asked for.
@@ -60,9 +62,6 @@ public:
     void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
 
 private:
-    // How long a program change waits for the worker to load its program (see Send()).
-    static constexpr std::chrono::milliseconds PROGRAM_WAIT{250};
-
     // One line on stderr.
     static void Report(const std::string& line);
 

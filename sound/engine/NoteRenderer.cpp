@@ -30,14 +30,19 @@ NoteRenderer::NoteRenderer(std::function<std::int64_t()> clock, LatencyProbe* pr
 {
 }
 
-void NoteRenderer::Attach(fluid_synth_t* synth)
+void NoteRenderer::Attach(const Synthesizer& synth)
 {
-    m_synth = synth;
+    m_programs.fill(-1);
+    m_selected.fill({});
+    m_heldSinceNs = -1;
+    m_owner = &synth;
+    m_synth = synth.Synth();
 }
 
 void NoteRenderer::Detach()
 {
     m_synth = nullptr;
+    m_owner = nullptr;
     m_synthFrames = 0;
     m_restarted = false;
     while (m_queue.Front())
@@ -80,11 +85,22 @@ bool NoteRenderer::PlayFeedback(int soundId)
 void NoteRenderer::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
-    case ShortMessage::Kind::ProgramChange:
-        if (fluid_synth_program_change(m_synth, m.channel, m.data1) != FLUID_OK)
+    case ShortMessage::Kind::ProgramChange: {
+        m_programs[m.channel] = m.data1;
+        const bool taken = m_owner.load()->Sources()
+                               ? Select(m.channel, {NoteSources::Soundfont::Main, static_cast<std::uint8_t>(m.data1)})
+                               : fluid_synth_program_change(m_synth, m.channel, m.data1) == FLUID_OK;
+        if (!taken)
             m_faults.program.Record(m.data1);
         break;
+    }
     case ShortMessage::Kind::NoteOn: {
+        // Where the table moved this note elsewhere, its preset is pinned with the program.
+        if (const NoteSources* sources = m_owner.load()->Sources();
+            sources && m.data2 > 0 && m_programs[m.channel] >= 0)
+            if (const NoteSources::Source source = sources->For(m_programs[m.channel], m.data1);
+                source != m_selected[m.channel])
+                (void)Select(m.channel, source);
         // Refused for want of an instrument, the note was said with its program change. The other
         // refusal, every voice already taken within this step, only a flood of notes meets.
         const int voices = fluid_synth_get_active_voice_count(m_synth);
@@ -108,6 +124,30 @@ void NoteRenderer::Apply(const ShortMessage& m)
     case ShortMessage::Kind::Other:
         break;
     }
+}
+
+bool NoteRenderer::Select(int channel, NoteSources::Source source)
+{
+    m_selected[channel] = source;
+    const int id = m_owner.load()->SoundfontId(source.soundfont);
+    return fluid_synth_program_select(m_synth, channel, id, 0, source.program) == FLUID_OK;
+}
+
+// The note-on after a program change waits with it, so the change never loads samples here; the time
+// held shows in the latency log.
+bool NoteRenderer::Held(const TimedMessageQueue::Entry& entry, std::int64_t nowNs)
+{
+    const ShortMessage& m = entry.message;
+    const bool held = m.kind == ShortMessage::Kind::ProgramChange && entry.lengthFrames < 0 &&
+                      !m_owner.load()->Pinned(m.data1) && nowNs - entry.stampNs < PROGRAM_HOLD_NS;
+    if (held && m_heldSinceNs < 0)
+        m_heldSinceNs = nowNs;
+    if (!held && m_heldSinceNs >= 0) {
+        if (m_probe)
+            m_probe->ProgramHeld(nowNs - m_heldSinceNs);
+        m_heldSinceNs = -1;
+    }
+    return held;
 }
 
 bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs)
@@ -139,7 +179,7 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
                 m_latest.Take([this, nowNs](const ShortMessage& m) { ApplyQueued({m, nowNs}, nowNs); });
                 continue;
             }
-            const std::int64_t entryAt = entry ? DueFrame(*entry) : NEVER;
+            const std::int64_t entryAt = entry && !Held(*entry, nowNs) ? DueFrame(*entry) : NEVER;
             const std::int64_t planned = m_timing.Planned().frame;
             const std::int64_t plannedAt = planned >= 0 ? std::max(m_synthFrames, planned) : NEVER;
             // A queued note-off due in a later block holds back the messages after it.

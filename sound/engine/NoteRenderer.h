@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,7 @@ public:
     NoteRenderer& operator=(const NoteRenderer&) = delete;
 
     // Worker: from now on the synthesizer renders (before, only the feedback sound plays).
-    void Attach(fluid_synth_t* synth);
+    void Attach(const Synthesizer& synth);
     // While no audio thread runs: forgets the synthesizer and everything queued.
     void Detach();
 
@@ -69,9 +70,18 @@ private:
     static constexpr int SAMPLE_RATE = Synthesizer::SAMPLE_RATE;
     // A message taken this long after it was sent means the output stood still meanwhile.
     static constexpr std::int64_t STALL_NS = 50'000'000;
+    // A program change waits in the queue for the worker to pin its program's samples at most this
+    // long after it was sent; a worker held up longer (by a sound server that does not answer) is
+    // not waited for, and the change loads them itself.
+    static constexpr std::int64_t PROGRAM_HOLD_NS = 250'000'000;
+    static constexpr int CHANNELS = 16;
 
     void Synthesize(int frames, float* left, float* right);
     void Apply(const ShortMessage& m);
+    // Takes the channel's next notes from `source`; false when the synthesizer has no such preset.
+    bool Select(int channel, NoteSources::Source source);
+    // Whether the queue is held at this entry: a program change whose samples are not pinned yet.
+    bool Held(const TimedMessageQueue::Entry& entry, std::int64_t nowNs);
     std::int64_t DueFrame(const TimedMessageQueue::Entry& entry) const;
     // Whether a note-off is queued or a note's announced end is still to come.
     bool EndsPending() const;
@@ -83,6 +93,7 @@ private:
     std::function<std::int64_t()> m_clock;
     LatencyProbe* m_probe;
     std::atomic<fluid_synth_t*> m_synth{nullptr};
+    std::atomic<const Synthesizer*> m_owner{nullptr};
     FeedbackPlayer m_player;
     PeakLimiter m_limiter{LIMITER_CEILING, SAMPLE_RATE};
     Faults m_faults;
@@ -100,4 +111,9 @@ private:
     int m_silentFrames = 0;
     std::int64_t m_synthFrames = 0;
     NoteTiming m_timing{SAMPLE_RATE, STALL_NS};
+    // Audio thread only: each channel's program, the preset its notes now come from, and since when
+    // the queue has been held at a program change (-1: it is not).
+    std::array<int, CHANNELS> m_programs{};
+    std::array<NoteSources::Source, CHANNELS> m_selected{};
+    std::int64_t m_heldSinceNs = -1;
 };

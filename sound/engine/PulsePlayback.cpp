@@ -6,7 +6,7 @@
 #include <pulse/pulseaudio.h>
 #include <sched.h>
 
-#include "PulseWake.h"
+#include "StreamWake.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool Detach(pa_operation* operation)
 
 }  // namespace
 
-PulsePlayback::PulsePlayback(PulseWake& wake) : m_wake(wake) {}
+PulsePlayback::PulsePlayback(StreamWake& wake) : m_wake(wake) {}
 
 void PulsePlayback::Begin(int requestFrames, bool measureLatency, RenderFunction render, LostFunction lost,
                           void* context)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class PulseWake;
+class StreamWake;
 struct pa_context;
 struct pa_stream;
 
@@ -27,7 +27,7 @@ public:
     // Two float channels, interleaved.
     static constexpr std::size_t FRAME_BYTES = 2 * sizeof(float);
 
-    explicit PulsePlayback(PulseWake& wake);
+    explicit PulsePlayback(StreamWake& wake);
 
     // Before a start: what to render with, and the figures of a new stream.
     void Begin(int requestFrames, bool measureLatency, RenderFunction render, LostFunction lost, void* context);
@@ -72,7 +72,7 @@ private:
     void MeasureLatency();
     void RaisePriority();
 
-    PulseWake& m_wake;
+    StreamWake& m_wake;
     RenderFunction m_render = nullptr;
     LostFunction m_lost = nullptr;
     void* m_context = nullptr;

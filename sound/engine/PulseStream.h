@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PulsePlayback.h"
-#include "PulseWake.h"
+#include "StreamWake.h"
 
 struct pa_context;
 struct pa_io_event;
@@ -28,7 +28,7 @@ struct pa_time_event;
 // Its owner stops it and may start it again.
 //
 // This class connects, makes the stream and ends it; what runs on the stream's thread once it plays
-// is PulsePlayback, and the wake-up handshake PulseWake.
+// is PulsePlayback, and the wake-up handshake StreamWake.
 class PulseStream {
 public:
     using RenderFunction = PulsePlayback::RenderFunction;
@@ -115,6 +115,6 @@ private:
     std::atomic<bool> m_cancelled{false};
 
     // Declared before the playback, which keeps a reference to it.
-    PulseWake m_wake;
+    StreamWake m_wake;
     PulsePlayback m_playback{m_wake};
 };

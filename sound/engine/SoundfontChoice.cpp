@@ -13,7 +13,7 @@
 namespace {
 
 // Why a candidate was not taken: a file check's finding, or a load that failed after it.
-enum class Cause { NotFound, NotRegularFile, PermissionDenied, NotSoundFont, Unreadable, LoadFailed };
+enum class Cause { NotFound, NotRegularFile, PermissionDenied, NotSoundFont, Unreadable, LoadFailed, NoGeneralMidi };
 
 struct Failure {
     std::string path;
@@ -69,6 +69,8 @@ std::string Describe(const Failure& f)
         return f.path + " cannot be read";
     case Cause::LoadFailed:
         return f.path + " could not be loaded (damaged or not a SoundFont)";
+    case Cause::NoGeneralMidi:
+        return f.path + " has no General MIDI instruments (no preset in bank 0)";
     }
     return f.path;
 }
@@ -86,6 +88,7 @@ std::string FixForGiven(Cause cause)
     case Cause::NotRegularFile:
     case Cause::NotSoundFont:
     case Cause::LoadFailed:
+    case Cause::NoGeneralMidi:
         break;
     }
     return "give --soundfont a General MIDI SoundFont file (.sf2 or .sf3)";
@@ -103,20 +106,27 @@ std::string FixForInstalled(Cause cause)
     case Cause::NotRegularFile:
     case Cause::NotSoundFont:
     case Cause::LoadFailed:
+    case Cause::NoGeneralMidi:
         break;
     }
     return "reinstall the package that provides it";
 }
 
 // Checks and loads one candidate: nothing when it loaded, else why not.
-std::optional<Cause> Try(const std::string& path, const std::function<bool(const std::string&)>& load)
+std::optional<Cause> Try(const std::string& path, const std::function<SoundfontLoad(const std::string&)>& load)
 {
     const SoundfontFileState state = CheckSoundfontFile(path);
     if (state != SoundfontFileState::Usable)
         return CauseOf(state);
-    if (!load(path))
-        return Cause::LoadFailed;
-    return std::nullopt;
+    switch (load(path)) {
+    case SoundfontLoad::Loaded:
+        return std::nullopt;
+    case SoundfontLoad::NoGeneralMidi:
+        return Cause::NoGeneralMidi;
+    case SoundfontLoad::Failed:
+        break;
+    }
+    return Cause::LoadFailed;
 }
 
 }  // namespace
@@ -153,7 +163,7 @@ SoundfontFileState CheckSoundfontFile(const std::string& path)
 }
 
 SoundfontChoice ChooseSoundfont(const std::string& given, const std::vector<std::string>& defaults,
-                                const std::function<bool(const std::string&)>& load)
+                                const std::function<SoundfontLoad(const std::string&)>& load)
 {
     std::optional<Failure> givenFailure;
     if (!given.empty()) {

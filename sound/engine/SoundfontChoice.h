@@ -20,6 +20,13 @@ enum class SoundfontFileState {
 // Looks at the file without ever blocking: a FIFO or device is never opened.
 SoundfontFileState CheckSoundfontFile(const std::string& path);
 
+// What loading a candidate came to.
+enum class SoundfontLoad {
+    Loaded,
+    Failed,         // the synthesizer refused the file
+    NoGeneralMidi,  // it loaded, but has no preset in bank 0 (only a GS soundfont's variation banks)
+};
+
 struct SoundfontChoice {
     std::string path;    // the soundfont that loaded; empty when none did
     std::string report;  // one line for stderr, empty when there is nothing to say
@@ -29,4 +36,4 @@ struct SoundfontChoice {
 // order; the first that passes the file check and that `load` accepts is chosen. A given file that
 // fails, for whatever cause, falls back to the defaults like a missing one.
 SoundfontChoice ChooseSoundfont(const std::string& given, const std::vector<std::string>& defaults,
-                                const std::function<bool(const std::string&)>& load);
+                                const std::function<SoundfontLoad(const std::string&)>& load);

@@ -1,11 +1,15 @@
 #include "Synthesizer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <fluidsynth.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include "GlibWarningsMuted.h"
+#include "PitchTable.h"
 #include "SoundfontChoice.h"
 
 namespace {
@@ -21,6 +25,27 @@ bool SetInt(fluid_settings_t* settings, const char* name, int value)
 bool SetNum(fluid_settings_t* settings, const char* name, double value)
 {
     return fluid_settings_setnum(settings, name, value) == FLUID_OK;
+}
+
+// The file's size in bytes, or 0 when it cannot be had.
+std::uint64_t FileBytes(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+// Whether the soundfont has a preset in bank 0, where General MIDI programs are: a GS soundfont may
+// hold only variation banks, and then every program change would fail.
+bool HasGeneralMidiBank(fluid_synth_t* synth, int id)
+{
+    fluid_sfont_t* sfont = fluid_synth_get_sfont_by_id(synth, id);
+    if (!sfont)
+        return false;
+    fluid_sfont_iteration_start(sfont);
+    while (fluid_preset_t* preset = fluid_sfont_iteration_next(sfont))
+        if (fluid_preset_get_banknum(preset) == 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -56,7 +81,7 @@ bool Synthesizer::Make(const FileCallbacks& file)
     return made;
 }
 
-void Synthesizer::LoadSoundfont(const std::string& given, bool systemSoundfonts)
+void Synthesizer::LoadSoundfont(const std::string& given, bool systemSoundfonts, const std::string& second)
 {
     std::vector<std::string> defaults;
     if (systemSoundfonts) {
@@ -74,11 +99,16 @@ void Synthesizer::LoadSoundfont(const std::string& given, bool systemSoundfonts)
         // the samples of presets the game never plays (the drum kit on channel 10 above all) are
         // never loaded.
         const int id = fluid_synth_sfload(m_synth, path.c_str(), 0);
-        const bool loaded = id != FLUID_FAILED;
-        loadFailed = loadFailed || !loaded;
-        if (loaded)
-            m_soundfontId = id;
-        return loaded;
+        if (id == FLUID_FAILED) {
+            loadFailed = true;
+            return SoundfontLoad::Failed;
+        }
+        if (!HasGeneralMidiBank(m_synth, id)) {
+            (void)fluid_synth_sfunload(m_synth, id, 0);
+            return SoundfontLoad::NoGeneralMidi;
+        }
+        m_soundfontIds[Index(NoteSources::Soundfont::Main)] = id;
+        return SoundfontLoad::Loaded;
     });
     if (!choice.report.empty())
         std::fprintf(stderr, "velmora: %s\n", choice.report.c_str());
@@ -86,9 +116,51 @@ void Synthesizer::LoadSoundfont(const std::string& given, bool systemSoundfonts)
         SetState(loadFailed ? SoundfontState::Failed : SoundfontState::Missing);
         return;
     }
+    UseSources(choice.path, given, second);
     // Parsing the soundfont leaves megabytes of freed heap behind; give them back to the system.
     malloc_trim(0);
     SetState(SoundfontState::Ready);
+}
+
+void Synthesizer::UseSources(const std::string& chosen, const std::string& given, const std::string& second)
+{
+    // A soundfont the player named plays as it is: the table belongs to the default one.
+    if (chosen == given || FileBytes(chosen) != PitchTable::Bytes(PitchTable::Soundfont::Main))
+        return;
+    m_sourcesWithoutSecond = NoteSources::FromPitchTable(false);
+    const bool there = !second.empty() && CheckSoundfontFile(second) == SoundfontFileState::Usable;
+    const bool usable = there && FileBytes(second) == PitchTable::Bytes(PitchTable::Soundfont::Second);
+    if (!second.empty() && !usable)
+        std::fprintf(stderr,
+                     "velmora: the second soundfont %s is %s, a few instruments play their faulty notes from their "
+                     "nearest relative instead: %s timgm6mb-soundfont\n",
+                     second.c_str(), there ? "not the version the game measured" : "missing",
+                     there ? "reinstall" : "install");
+    // Loaded only when a program first needs it: most programs never do, and it costs the game some
+    // 10 ms of loading and 5 MiB (docs/pitch-survey.md).
+    if (usable) {
+        m_sources = NoteSources::FromPitchTable(true);
+        m_secondToLoad = second;
+    }
+    m_sourcesInUse.store(usable ? &m_sources : &m_sourcesWithoutSecond, std::memory_order_release);
+}
+
+void Synthesizer::LoadSecond()
+{
+    const std::string path = std::exchange(m_secondToLoad, {});
+    const GlibWarningsMuted muted;
+    const int id = fluid_synth_sfload(m_synth, path.c_str(), 0);
+    if (id != FLUID_FAILED) {
+        m_soundfontIds[Index(NoteSources::Soundfont::Second)] = id;
+        return;
+    }
+    // No pinned program takes a note from it yet (pinning the first one brought us here), so none
+    // has presets pinned that the other table does not name.
+    std::fprintf(stderr,
+                 "velmora: the second soundfont %s could not be loaded, a few instruments play their faulty notes "
+                 "from their nearest relative instead: reinstall timgm6mb-soundfont\n",
+                 path.c_str());
+    m_sourcesInUse.store(&m_sourcesWithoutSecond, std::memory_order_release);
 }
 
 bool Synthesizer::PinWanted()
@@ -101,28 +173,55 @@ bool Synthesizer::PinWanted()
     }
     if (loads.empty())
         return false;
-    // Pinned, a program's samples stay loaded while no channel plays it, and a program change
-    // to it on the audio thread loads nothing. A program missing from the soundfont just stays
-    // cold; its notes report it.
     bool unpinned = false;
     for (const ReadyPrograms::Load& load : loads) {
         if (load.replaced != ReadyPrograms::NONE) {
-            (void)fluid_synth_unpin_preset(m_synth, m_soundfontId, 0, load.replaced);
+            Unpin(load.replaced);
             unpinned = true;
         }
-        (void)fluid_synth_pin_preset(m_synth, m_soundfontId, 0, load.program);
+        Pin(load.program);
     }
     // The samples of a program let go leave holes in the heap below the top, which free()
     // never gives back: as programs come and go the resident memory would creep.
     if (unpinned)
         malloc_trim(0);
-    {
-        std::lock_guard lock(m_mutex);
-        for (const ReadyPrograms::Load& load : loads)
-            m_warm.Loaded(load);
-    }
-    m_changed.notify_all();
+    std::lock_guard lock(m_mutex);
+    for (const ReadyPrograms::Load& load : loads)
+        m_warm.Loaded(load);
     return true;
+}
+
+std::vector<NoteSources::Source> Synthesizer::SourcesOf(int program) const
+{
+    const NoteSources* sources = m_sourcesInUse.load();
+    if (sources)
+        return sources->SourcesOf(program);
+    return {{NoteSources::Soundfont::Main, static_cast<std::uint8_t>(program)}};
+}
+
+// Pinned, a preset's samples stay loaded while no channel plays it, and a program change to it on
+// the audio thread loads nothing. A preset missing from the soundfont just stays cold; its notes
+// report it.
+void Synthesizer::Pin(int program)
+{
+    std::vector<NoteSources::Source> used = SourcesOf(program);
+    const auto fromSecond = [](const NoteSources::Source& s) { return s.soundfont == NoteSources::Soundfont::Second; };
+    if (!m_secondToLoad.empty() && std::any_of(used.begin(), used.end(), fromSecond)) {
+        LoadSecond();
+        used = SourcesOf(program);
+    }
+    for (const NoteSources::Source& source : used)
+        if (m_pins[Index(source.soundfont)][source.program]++ == 0)
+            (void)fluid_synth_pin_preset(m_synth, SoundfontId(source.soundfont), 0, source.program);
+    m_pinned[program].store(true, std::memory_order_release);
+}
+
+void Synthesizer::Unpin(int program)
+{
+    m_pinned[program].store(false, std::memory_order_release);
+    for (const NoteSources::Source& source : SourcesOf(program))
+        if (--m_pins[Index(source.soundfont)][source.program] == 0)
+            (void)fluid_synth_unpin_preset(m_synth, SoundfontId(source.soundfont), 0, source.program);
 }
 
 void Synthesizer::Free()
@@ -131,7 +230,13 @@ void Synthesizer::Free()
     delete_fluid_settings(m_settings);
     m_synth = nullptr;
     m_settings = nullptr;
-    m_soundfontId = -1;
+    for (std::atomic<int>& id : m_soundfontIds)
+        id = -1;
+    m_sourcesInUse = nullptr;
+    m_secondToLoad.clear();
+    m_pins = {};
+    for (std::atomic<bool>& pinned : m_pinned)
+        pinned = false;
     m_ready = false;
     // The synthesizer that held the programs' samples is gone.
     std::lock_guard lock(m_mutex);
@@ -162,37 +267,16 @@ bool Synthesizer::AllLoaded() const
     return m_warm.AllLoaded();
 }
 
-void Synthesizer::WaitUntilLoaded(int program, std::chrono::milliseconds timeout)
-{
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, timeout, [this, program] {
-        return m_interrupted || m_state != SoundfontState::Ready || m_warm.IsLoaded(program);
-    });
-}
-
-void Synthesizer::Interrupt()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_interrupted = true;
-    }
-    m_changed.notify_all();
-}
-
 void Synthesizer::Reset()
 {
     m_ready = false;
     std::lock_guard lock(m_mutex);
-    m_interrupted = false;
     m_state = SoundfontState::Loading;
 }
 
 void Synthesizer::SetState(SoundfontState state)
 {
     m_ready = state == SoundfontState::Ready;
-    {
-        std::lock_guard lock(m_mutex);
-        m_state = state;
-    }
-    m_changed.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_state = state;
 }

@@ -88,8 +88,18 @@ public:
         return Options(std::move(options));
     }
 
-    // Renders the next `frames` frames as the audio output's callback would.
-    void Render(int frames, float* left, float* right) { renderer->Render(frames, left, right); }
+    // Renders the next `frames` frames as the audio output's callback would, once the worker has pinned
+    // every program wanted: rendered faster than real time, a program change would otherwise be held
+    // in the queue for many blocks (NoteRenderer's fence, which RenderNow() shows).
+    void Render(int frames, float* left, float* right)
+    {
+        (void)WaitUntil(
+            [this] { return synth->Soundfont() != Synthesizer::SoundfontState::Ready || synth->AllLoaded(); },
+            std::chrono::seconds(10));
+        RenderNow(frames, left, right);
+    }
+    // Renders the next `frames` frames at once, whatever the worker is doing.
+    void RenderNow(int frames, float* left, float* right) { renderer->Render(frames, left, right); }
 
     // Waits until the soundfont has loaded or failed to; Loading when `timeout` ran out first.
     Synthesizer::SoundfontState WaitForSoundfont(std::chrono::milliseconds timeout) const

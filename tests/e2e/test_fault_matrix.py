@@ -323,10 +323,15 @@ class ServerRestartTest(unittest.TestCase):
         watching = threading.Event()
 
         def watch():
-            while not watching.is_set():
+            # Reads once more after the main thread has seen the line, which may be before this
+            # thread did (a server that is back quickly): the time is then later, never missing.
+            while True:
+                last = watching.is_set()
                 found = game.stderr_lines()
                 if len(found) >= lines and found[lines - 1].startswith(BACK_LINE):
                     seen.append(time.monotonic())
+                    return
+                if last:
                     return
                 time.sleep(0.01)
         watcher = threading.Thread(target=watch, daemon=True)
@@ -424,6 +429,51 @@ class ServerRestartTest(unittest.TestCase):
             self.server_back(desktop, game, 2)
             assert_key_heard(desktop, game, PROBE_KEY)
             self.finish(game, 2)
+
+
+class PipeWireTest(unittest.TestCase):
+    """What only a PipeWire desktop has: the game's own stream on the daemon, beside its PulseAudio
+    service."""
+
+    def test_pulse_service_restarted(self):
+        """pipewire-pulse restarted alone: the game's own stream is not one of its clients, goes on
+        sounding and has nothing to say."""
+        with Desktop(os.path.join(ARTIFACTS, "fault_matrix", "pipewire-pulse-restarted"),
+                     server="pipewire") as desktop:
+            game = desktop.start_game(BINARY)
+            assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            desktop.sound.restart_pulse_service()
+            desktop.recorder.restart(desktop.env)
+            assert_key_heard(desktop, game, 4)
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
+
+    def test_odd_sinks(self):
+        """A PipeWire daemon whose sink is not the usual one: at 96 kHz, mono, or none at all (the
+        session manager then makes a dummy one). The game plays through its PipeWire stream,
+        converted to the sink's rate and channels, and says nothing; Esc ends it."""
+        for sink in ((96000, 2), (48000, 1), None):
+            with self.subTest(sink=sink):
+                self.check_sink(sink)
+
+    def check_sink(self, sink):
+        name = f"pipewire-sink-{'none' if sink is None else f'{sink[0]}-{sink[1]}ch'}"
+
+        class OddSinkDesktop(Desktop):
+            sound_options = {"sink": sink}
+            recording = sink is not None
+        with OddSinkDesktop(os.path.join(ARTIFACTS, "fault_matrix", name), server="pipewire") as desktop:
+            game = desktop.start_game(BINARY)
+            if sink:
+                assert_key_heard(desktop, game, PROBE_KEY, starting=True)
+            else:
+                game.hold(layout.key_point(PROBE_KEY), 0.3)
+            wait_until(lambda: desktop.sound.playback_streams(native=True) == ["Velmora"], timeout=20,
+                       what="the game's own PipeWire stream")
+            game.escape()
+            self.assertEqual(game.wait_for_exit(20), 0, f"stderr: {game.stderr_text()!r}")
+            self.assertEqual(game.stderr_lines(), [])
 
 
 class UnusableHomeTest(unittest.TestCase):

@@ -165,6 +165,8 @@ class GameTest(unittest.TestCase):
         which way to go, after the right pick it chimes and says "正解！"."""
         self.game.choose_entry(layout.QUESTION_LIST, CLARINET + 1)
         self.play_and_listen()
+        # The game's own stream: on PipeWire not one that its PulseAudio service carries.
+        self.assertEqual(self.desktop.sound.playback_streams(native=True), ["Velmora"])
         for _ in range(10):
             recording, found = clean_take(self.play_and_listen, "question", silence_ok=True)
             question, frequency = audio.pitch(recording[found.onset:found.end])

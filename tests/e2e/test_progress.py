@@ -19,7 +19,8 @@ CSV_CHOOSER_CAPTION = "CSV に書き出す"
 # The letter that presses each key of the picture, by key index.
 LETTERS = "awsedftgyhujk"
 CSV_COLUMNS = ["answered_at", "question_note", "answered_note", "question_program", "keyboard_program",
-               "correct", "error_semitones", "judge_count", "answer_ms"]
+               "correct", "error_semitones", "judge_count", "answer_ms", "mode", "octave", "onset_ms", "within_window",
+               "level", "session_id", "keys_sounded", "plays_before_judge"]
 
 
 def grid(rows):
@@ -147,6 +148,8 @@ class ProgressTest(unittest.TestCase):
         self.assertEqual([int(a["error_semitones"]) for a in answers], [0, two_off - second, one_off - third])
         self.assertEqual([a["judge_count"] for a in answers], ["1", "1", "2"])
         self.assertEqual([a["question_program"] for a in answers], [str(CLARINET)] * 3)
+        self.assertEqual([a["mode"] for a in answers], ["0"] * 3, "the game's answers")
+        self.assertEqual([a["keys_sounded"] for a in answers], ["1"] * 3, "one key pressed before each first Judge")
         for a in answers:
             self.assertGreater(int(a["answer_ms"]), 0)
             self.assertRegex(a["answered_at"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d)$")

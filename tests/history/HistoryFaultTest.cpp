@@ -288,6 +288,7 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     quiz.m_nSelectedNote = 62;
     recorder.QuestionStarted();
     recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
+    recorder.QuestionStarted();  // Change: the answer is stored
     EXPECT_EQ(keeper.LatestHistorySummary()->answers, 2) << "the figures held, not a read behind the lock";
     EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
     keeper.Store()->Flush();  // the read behind the lock is over
@@ -562,6 +563,7 @@ TEST_F(HistoryFaultTest, FiguresOfAFileLockedFromTheStartHoldTheAnswersWaiting)
         recorder.QuestionStarted();
         recorder.Judged(quiz, Moment{1'798'893'310'250, 540, 0});
     }
+    recorder.EndQuestion();  // the game's end
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto figures = keeper.LatestHistorySummary();
@@ -635,7 +637,8 @@ namespace {
 TEST_F(HistoryFaultTest, AFullDiskBeforeTheFolderExistsIsTriedAgain)
 {
     const QString disk = dir.filePath(QStringLiteral("disk"));
-    Scratch scratch(disk, "size=64k,nr_inodes=8");
+    // Room, once freed, for a new history: making its tables and indexes takes more than 64 KiB.
+    Scratch scratch(disk, "size=128k,nr_inodes=8");
     if (!scratch.Mounted())
         GTEST_SKIP() << "a small file system needs root (mount)";
     const QString filler = disk + QStringLiteral("/filler");

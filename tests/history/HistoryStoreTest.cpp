@@ -61,7 +61,7 @@ TEST_F(HistoryStoreTest, KeepsAnswersAcrossRunsWithTheirJudgeCounts)
     HistoryStore again(Folder());
     EXPECT_EQ(again.AllAnswers(), expected);
     EXPECT_FALSE(again.InMemory());
-    EXPECT_EQ(UserVersion(again.FilePath()), 1);
+    EXPECT_EQ(UserVersion(again.FilePath()), 2);
 }
 
 // The history's aggregate queries give what the pure functions give over the same answers.
@@ -140,21 +140,48 @@ Answer CsvAnswer(int asked, int answered, std::optional<std::int64_t> ms, std::i
     return a;
 }
 
+Answer Counted(Answer a, std::int32_t keys, std::int32_t plays)
+{
+    a.keysSounded = keys;
+    a.playsBeforeJudge = plays;
+    return a;
+}
+
+Answer Trial(Answer a)
+{
+    a.mode = TrialMode::Test;
+    a.octave = 3;
+    a.onsetMs = 4100;
+    a.withinWindow = false;
+    a.level = 5;
+    a.sessionId = 1'798'000'000'000;
+    return a;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, CsvRowTest,
                          testing::Values(
                              // 2027-01-02T12:35:10.250Z
                              CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
-                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500"},
+                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,0,,,,,,,"},
                              CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
-                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,"},
+                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,0,,,,,,,"},
                              CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
-                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0"}),
+                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,0,,,,,,,"},
+                             CsvCase{"KeysAndPlaysCounted", Counted(CsvAnswer(65, 65, 800, 0, 0), 3, 2),
+                                     "1970-01-01T00:00:00.000+00:00,65,65,40,0,1,0,2,800,0,,,,,,3,2"},
+                             // A test trial on B3 answered with the B key an octave up, late.
+                             CsvCase{"TrainerTrialLate", Trial(CsvAnswer(59, 71, std::nullopt, 0, 0)),
+                                     "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,"},
+                             CsvCase{"TrainerTrialUnanswered", Trial(CsvAnswer(59, 255, std::nullopt, 0, 0)),
+                                     "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswersCsv, HeaderNamesTheColumns)
 {
     EXPECT_EQ(AnswersCsvHeader(), QStringLiteral("answered_at,question_note,answered_note,question_program,"
-                                                 "keyboard_program,correct,error_semitones,judge_count,answer_ms"));
+                                                 "keyboard_program,correct,error_semitones,judge_count,answer_ms,"
+                                                 "mode,octave,onset_ms,within_window,level,session_id,keys_sounded,"
+                                                 "plays_before_judge"));
 }
 
 // The keeper over a real recorder: what is written depends on the one setting.
@@ -186,6 +213,7 @@ TEST_F(ProgressKeeperTest, KeepingOffWritesNothing)
         EXPECT_FALSE(keeper.Keep());
         Answer(60, 60);
         Answer(60, 62);
+        recorder.EndQuestion();
         keeper.SetDrill(true);
         EXPECT_TRUE(keeper.NextDrawWeights().has_value());
         EXPECT_EQ(keeper.HistorySummary().answers, 2) << "this run's answers, from memory";
@@ -205,9 +233,10 @@ TEST_F(ProgressKeeperTest, KeepingOnStoresThisRunsAnswersAndLaterOnes)
         Answer(61, 63);
         quiz.m_nSelectedNote = 61;
         recorder.Judged(quiz, Moment{});  // judged again: the count goes up
+        recorder.EndQuestion();           // the game's end
         EXPECT_EQ(keeper.HistorySummary().answers, 2);
     }
-    EXPECT_EQ(answered, 3);
+    EXPECT_EQ(answered, 2) << "once for each question that ended";
     EXPECT_TRUE(HistorySetting(SettingFile()).Keep());
     HistoryStore store(HistoryFolder());
     const std::vector<::Answer> stored = store.AllAnswers();
@@ -239,6 +268,7 @@ TEST_F(ProgressKeeperTest, TurningKeepingOnAgainStoresEachAnswerOnce)
     Answer(61, 61);
     quiz.m_nSelectedNote = 62;
     recorder.Judged(quiz, Moment{});  // judged again while not kept
+    recorder.QuestionStarted();       // Change
     keeper.SetKeep(true);
     keeper.SetKeep(false);
     keeper.SetKeep(true);
@@ -270,7 +300,58 @@ TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
     EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
     EXPECT_DOUBLE_EQ((*weights)[0], NoteWeight(0, 0));
     Answer(60, 60);
-    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "later answers count at once";
+    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(0, 0)) << "the question is still open";
+    recorder.EndQuestion();  // the Change, before it draws
+    EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "an ended question counts at once";
+}
+
+// A wrong first Judge must not show which note was asked while the verdict says only higher or
+// lower: no figure moves until the question ends.
+TEST_F(ProgressKeeperTest, AnOpenQuestionChangesNoFigure)
+{
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.SetKeep(true);
+    int answered = 0;
+    QObject::connect(&keeper, &ProgressKeeper::Answered, [&answered] { ++answered; });
+    Answer(60, 62);
+    quiz.m_nSelectedNote = 61;
+    recorder.Judged(quiz, Moment{});
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(keeper.SessionSummary(), ProgressSummary{});
+    EXPECT_EQ(keeper.HistorySummary(), ProgressSummary{});
+
+    recorder.QuestionStarted();  // Change
+    EXPECT_EQ(answered, 1);
+    const ProgressSummary session = keeper.SessionSummary();
+    EXPECT_EQ(session.answers, 1);
+    EXPECT_EQ(session.confusion[0][2], 1) << "the first Judge's answer";
+    EXPECT_EQ(keeper.HistorySummary().confusion, session.confusion);
+    ASSERT_EQ(keeper.Store()->AllAnswers().size(), 1u);
+    EXPECT_EQ(keeper.Store()->AllAnswers()[0].judgeCount, 2);
+}
+
+// The trainer's trials are kept as the game's answers are, by the same setting, apart from them.
+TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigures)
+{
+    ::Answer trial;
+    trial.mode = TrialMode::Trainer;
+    trial.questionNote = 54;
+    trial.answeredNote = 66;
+    trial.level = 1;
+    trial.sessionId = 1'798'000'000'000;
+    ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    keeper.AddTrainerAnswer(trial);
+    EXPECT_EQ(keeper.TrainerAnswers(), std::vector<::Answer>{trial}) << "this run's, from memory";
+    EXPECT_EQ(Everything(), QStringList()) << "nothing written while not kept";
+    const QString csv = dir.filePath(QStringLiteral("run.csv"));
+    EXPECT_EQ(Outcome([&](auto done) { keeper.ExportCsv(csv, done); }).rows, 1) << "the export has it too";
+    ASSERT_TRUE(QFile::remove(csv));
+    keeper.SetKeep(true);
+    keeper.AddTrainerAnswer(trial);
+    Answer(60, 60);
+    recorder.EndQuestion();
+    EXPECT_EQ(keeper.TrainerAnswers().size(), 2u) << "both stored, the first once keeping was turned on";
+    EXPECT_EQ(keeper.HistorySummary().answers, 1) << "the game's figures hold the game's answer only";
 }
 
 TEST(HistorySetting, ReadingCreatesNothingAndWritingOnlyOnChange)

@@ -6,7 +6,6 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdio>
 
 #include "Language.h"
@@ -57,12 +56,10 @@ int main(int argc, char** argv)
     // A key played and judged: the verdict box's text.
     dlg.PressNote(60, 100);
     dlg.ReleaseNote(60);
-    QTimer::singleShot(0, &dlg, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            Print("verdict", box->text());
-            box->accept();
-        }
-    });
     qobject_cast<QPushButton*>(dlg.GetDlgItem(CVelmoraDlg::IDC_JUDGE))->click();
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Print("verdict", box->text());
+        box->accept();
+    }
     return 0;
 }

@@ -19,7 +19,7 @@ protected:
         quiz.m_nQuestionNote = 64;
         quiz.m_nQuestionProgram = 40;
         quiz.m_nKeyboardProgram = 1;
-        recorder.Subscribe([this](const Answer& a, bool first) { heard.push_back({a, first}); });
+        recorder.Subscribe([this](const Answer& a, AnswerEvent event) { heard.push_back({a, event}); });
         recorder.QuestionStarted();
     }
 
@@ -29,7 +29,7 @@ protected:
     AnswerRecorder recorder;
     struct Heard {
         Answer answer;
-        bool first;
+        AnswerEvent event;
     };
     std::vector<Heard> heard;
 };
@@ -58,10 +58,52 @@ TEST_F(AnswerRecorderTest, FirstJudgeIsTheAnswer)
     EXPECT_EQ(a.utcOffsetMinutes, -300);
 
     ASSERT_EQ(heard.size(), 3u);
-    EXPECT_TRUE(heard[0].first);
+    EXPECT_EQ(heard[0].event, AnswerEvent::Made);
     EXPECT_EQ(heard[0].answer.judgeCount, 1);
-    EXPECT_FALSE(heard[2].first);
+    EXPECT_EQ(heard[2].event, AnswerEvent::JudgedAgain);
     EXPECT_EQ(heard[2].answer.judgeCount, 3);
+}
+
+// A matcher sounds keys until one matches the question; the answer says how many it tried.
+TEST_F(AnswerRecorderTest, KeysAndPlaysBeforeTheFirstJudgeAreCounted)
+{
+    recorder.KeySounded();  // before any Play
+    recorder.Played(At(0));
+    recorder.KeySounded();
+    recorder.KeySounded();
+    recorder.Played(At(10));
+    Pick(64);
+    recorder.Judged(quiz, At(20));
+    recorder.KeySounded();  // after the first Judge: not this answer's
+    recorder.Played(At(30));
+    recorder.Judged(quiz, At(40));
+    ASSERT_EQ(recorder.Answers().size(), 1u);
+    EXPECT_EQ(recorder.Answers()[0].keysSounded, 3);
+    EXPECT_EQ(recorder.Answers()[0].playsBeforeJudge, 2);
+    EXPECT_FALSE(recorder.Answers()[0].OnFirstKey());
+
+    recorder.QuestionStarted();
+    recorder.KeySounded();
+    recorder.Judged(quiz, At(50));
+    EXPECT_EQ(recorder.Answers()[1].keysSounded, 1) << "counted afresh for each question";
+    EXPECT_EQ(recorder.Answers()[1].playsBeforeJudge, 0);
+    EXPECT_TRUE(recorder.Answers()[1].OnFirstKey());
+}
+
+TEST_F(AnswerRecorderTest, AnAnswerEndsWithItsQuestionOnce)
+{
+    Pick(64);
+    recorder.Judged(quiz, At(0));
+    EXPECT_TRUE(recorder.EndedAnswers().empty()) << "the question is open";
+    recorder.Judged(quiz, At(1));
+    recorder.EndQuestion();  // the Change, before the next question is drawn
+    ASSERT_EQ(recorder.EndedAnswers().size(), 1u);
+    recorder.QuestionStarted();
+    recorder.EndQuestion();  // the game's end without an answer
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].event, AnswerEvent::Ended);
+    EXPECT_EQ(heard[2].answer.judgeCount, 2) << "final, with every Judge";
+    EXPECT_EQ(recorder.EndedAnswers().size(), 1u);
 }
 
 TEST_F(AnswerRecorderTest, JudgedWithoutPlayHasNoTime)
@@ -107,7 +149,7 @@ TEST_F(AnswerRecorderTest, AQuestionNeverJudgedLeavesNothingAndChangeStartsAfres
 TEST_F(AnswerRecorderTest, AListenerUnsubscribedHearsNoMore)
 {
     int other = 0;
-    const int id = recorder.Subscribe([&other](const Answer&, bool) { ++other; });
+    const int id = recorder.Subscribe([&other](const Answer&, AnswerEvent) { ++other; });
     Pick(64);
     recorder.Judged(quiz, At(0));
     recorder.Unsubscribe(id);

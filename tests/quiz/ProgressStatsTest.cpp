@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgressStats.h"
@@ -177,6 +178,24 @@ TEST(ProgressStats, AccuracyPerQuestionProgramByNumber)
     EXPECT_EQ(AccuracyByProgram(answers), (std::vector<ProgramTally>{{0, {1, 2}}, {40, {2, 2}}}));
 }
 
+// A question on a program without a definite pitch (122, the seashore) neither marks the note down nor
+// up; it is counted apart. The timpani (47) is one too, the piano (0) and the contrabass (43) not.
+TEST(ProgressStats, AnswersOnPitchlessProgramsAreCountedApart)
+{
+    const std::vector<Answer> answers = {Asked(60, 60, {}, 0), Asked(60, 65, {}, 122), Asked(60, 60, {}, 47),
+                                         Asked(64, 64, {}, 43), Asked(64, 61, {}, 122)};
+    const std::array<Tally, NOTE_COUNT> byNote = AccuracyByNote(answers);
+    EXPECT_EQ(byNote[0], (Tally{1, 1}));
+    EXPECT_EQ(byNote[4], (Tally{1, 1}));
+    EXPECT_EQ(Confusion(answers)[0][5], 0);
+    EXPECT_EQ(PitchlessTally(answers), (Tally{1, 3}));
+    const ProgressSummary s = Summarize(answers);
+    EXPECT_EQ(s.answers, 5);
+    EXPECT_EQ(s.pitchless, (Tally{1, 3}));
+    EXPECT_EQ(Overall(s.confusion), (Tally{2, 2}));
+    EXPECT_EQ(AccuracyByProgram(answers).size(), 4u) << "each program still has its own figures";
+}
+
 TEST(ProgressStats, SummaryGathersTheFigures)
 {
     const std::vector<Answer> answers = {Asked(60, 60, 100, 3), Asked(61, 63, 300, 5)};
@@ -186,6 +205,21 @@ TEST(ProgressStats, SummaryGathersTheFigures)
     EXPECT_EQ(s.days, AccuracyByDay(answers));
     EXPECT_EQ(s.programs, AccuracyByProgram(answers));
     EXPECT_EQ(s.medianAnswerMs, 200.0);
+    EXPECT_EQ(s.onFirstKey, AccuracyOnFirstKey(answers));
+}
+
+// The scripted matcher of the designed game: right every time, but only after trying keys.
+TEST(ProgressStats, AnswersAfterTryingKeysAreLeftOutOfTheFirstKeyShare)
+{
+    std::vector<Answer> answers;
+    for (const auto& [right, keys] : std::vector<std::pair<bool, std::optional<std::int32_t>>>{
+             {true, 5}, {true, 3}, {true, 1}, {false, 1}, {false, 0}, {true, std::nullopt}}) {
+        Answer a = Asked(60, right ? 60 : 62);
+        a.keysSounded = keys;
+        answers.push_back(a);
+    }
+    EXPECT_EQ(Overall(Confusion(answers)), (Tally{4, 6}));
+    EXPECT_EQ(AccuracyOnFirstKey(answers), (Tally{1, 3})) << "unknown counts (older answers) are left out";
 }
 
 }  // namespace

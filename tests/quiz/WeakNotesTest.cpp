@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "QuizState.h"
@@ -39,11 +40,11 @@ TEST_P(NoteWeightTest, FromRecentAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, NoteWeightTest,
-                         testing::Values(WeightCase{"NeverAsked", 0, 0, 0.75},
-                                         WeightCase{"AllRight", 30, 0, 0.25 + 1.0 / 32},
-                                         WeightCase{"AllWrong", 30, 30, 0.25 + 31.0 / 32},
-                                         WeightCase{"HalfWrong", 10, 5, 0.75},
-                                         WeightCase{"OneRight", 1, 0, 0.25 + 1.0 / 3}),
+                         testing::Values(WeightCase{"NeverAsked", 0, 0, 0.27},
+                                         WeightCase{"AllRight", 30, 0, 0.02 + 1.0 / (32 * 32)},
+                                         WeightCase{"AllWrong", 30, 30, 0.02 + 31.0 * 31.0 / (32 * 32)},
+                                         WeightCase{"HalfWrong", 10, 5, 0.27},
+                                         WeightCase{"OneRight", 1, 0, 0.02 + 1.0 / 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeakNotes, WrongAndNeverAskedWeighMoreThanKnownAndNoneIsZero)
@@ -127,6 +128,30 @@ TEST(WeakNotes, DrawFollowsTheWeights)
         EXPECT_GT(counts[i], 0);
     }
     EXPECT_GT(counts[7], 2 * counts[0]) << "the confused note comes up far more often";
+}
+
+// A week of the drill for a player whose notes range from 95 % right (the low C) to 35 % (the
+// high C), 150 questions a day, each answer added as it is made: the draw moves well away from the
+// uniform 1 in 13 (7.7 %) towards the notes the player gets wrong.
+TEST(WeakNotes, AWeekOfDrawsFavoursTheWeakNotes)
+{
+    std::mt19937 random(2027);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    WeakNotes weak;
+    std::array<int, NOTE_COUNT> counts{};
+    constexpr int DRAWS = 7 * 150;
+    for (int i = 0; i < DRAWS; ++i) {
+        const int index = DrawWeighted(weak.Weights(), static_cast<int>(unit(random) * RAND_MAX));
+        ++counts[static_cast<std::size_t>(index)];
+        const double rightShare = 0.95 - 0.05 * index;
+        weak.Add(Asked(60 + index, unit(random) < rightShare));
+    }
+    const double best = 100.0 * counts[0] / DRAWS;
+    const double worst = 100.0 * counts[12] / DRAWS;
+    EXPECT_LT(best, 3.5) << "the best-known note, in %";
+    EXPECT_GT(worst, 15.0) << "the worst-known note, in %";
+    EXPECT_GT(counts[0], 0) << "but it still comes up";
+    EXPECT_GT(counts[10] + counts[11] + counts[12], 3 * (counts[0] + counts[1] + counts[2]));
 }
 
 TEST(WeakNotes, WeightedChangeDrawsFromTheSameSeedAndKeepsTheRest)

@@ -103,7 +103,8 @@ TEST_P(Restart, ANewStartCutsOffAndBeginsFromTheStart)
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Restart,
                          testing::Values(RestartCase{10000, 10000}, RestartCase{10000, 10001},
-                                         RestartCase{10001, 10000}, RestartCase{10001, 10001}),
+                                         RestartCase{10001, 10000}, RestartCase{10001, 10001},
+                                         RestartCase{10002, 10001}, RestartCase{10000, 10002}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "Then" + std::to_string(info.param.second);
                          });
@@ -113,7 +114,7 @@ TEST(FeedbackPlayer, UnknownSoundChangesNothing)
     FeedbackPlayer player;
     player.Start(10001);
     Mix(player, BLOCK);
-    EXPECT_FALSE(player.Start(10002));
+    EXPECT_FALSE(player.Start(10003));
     EXPECT_FALSE(player.Start(0));
     EXPECT_TRUE(HoldsFrames(Mix(player, BLOCK), Sound(10001), BLOCK));
 }

@@ -1,4 +1,4 @@
-// The two stored feedback sounds, as built into the program: format, lengths, timing, pitch, level.
+// The stored feedback sounds, as built into the program: format, lengths, timing, pitch, level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,13 +104,14 @@ TEST_P(WaveHeader, IsCanonicalPcm16StereoWithTheStoredLengths)
 
 INSTANTIATE_TEST_SUITE_P(Sounds, WaveHeader,
                          testing::Values(HeaderCase{10000, 317996, 317988, 317952, 79488},
-                                         HeaderCase{10001, 96812, 96804, 96768, 24192}),
+                                         HeaderCase{10001, 96812, 96804, 96768, 24192},
+                                         HeaderCase{10002, 176444, 176436, 176400, 44100}),
                          [](const auto& info) { return "Sound" + std::to_string(info.param.id); });
 
-TEST(WaveHeader, OnlyTheTwoSoundsAreStored)
+TEST(WaveHeader, OnlyTheThreeSoundsAreStored)
 {
     EXPECT_TRUE(EmbeddedSound(9999).empty());
-    EXPECT_TRUE(EmbeddedSound(10002).empty());
+    EXPECT_TRUE(EmbeddedSound(10003).empty());
     EXPECT_TRUE(EmbeddedSound(101).empty());
 }
 
@@ -285,6 +286,40 @@ TEST(Buzzer, PeakSampleAndChannels)
     const auto right = Channel(10001, 1);
     for (std::size_t i = At(0.025); i < At(0.112); ++i)
         ASSERT_EQ(left[i], right[i]) << i;
+}
+
+// --- The masking sound (10002) ---
+
+// In either 0.6 s half of the mask every pitch class sounds, in one octave or another, within
+// 20 dB of the strongest: no pitch stands out to be kept as a reference for the next question.
+TEST(Mask, EveryPitchClassSoundsInEachHalf)
+{
+    const auto x = Channel(10002, 0);
+    for (const double from : {0.0, 0.3}) {
+        double levels[12];
+        for (int pitchClass = 0; pitchClass < 12; ++pitchClass) {
+            levels[pitchClass] = -200.0;
+            for (int octave = 0; octave < 5; ++octave) {
+                const double hz = 440.0 * std::pow(2.0, (36 + 12 * octave + pitchClass - 69) / 12.0);
+                levels[pitchClass] = std::max(levels[pitchClass], audio::PeakNear(x, At(from), At(from + 0.6), hz));
+            }
+        }
+        const double strongest = *std::max_element(std::begin(levels), std::end(levels));
+        for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+            EXPECT_GT(levels[pitchClass], strongest - 20.0) << "pitch class " << pitchClass << " from " << from;
+    }
+}
+
+TEST(Mask, PeakLevelAndChannels)
+{
+    EXPECT_EQ(PeakSample(10002, 0, 44100), 11626);
+    const auto left = Channel(10002, 0);
+    const auto right = Channel(10002, 1);
+    EXPECT_GT(audio::RmsDb(left, 0, left.size()), -24.0);
+    EXPECT_NE(left, right);
+    // It starts and ends at silence, so it clicks neither in nor out.
+    EXPECT_EQ(left.front(), 0.0);
+    EXPECT_LT(std::abs(left.back()), 0.001);
 }
 
 }  // namespace

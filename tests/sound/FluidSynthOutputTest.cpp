@@ -404,9 +404,10 @@ TEST_F(FluidSynthOutputTest, OnlyAFloodOfNotesPastTheVoicesIsSaidAndNotOnTheAudi
                    "not sound: let the MIDI device or program playing into the game send fewer notes at a time\n");
 }
 
-// An instrument of the default soundfont may have no sample for some keys: the contrabass (43) has
-// none from C4 up. FluidSynth takes such a note and sounds nothing; the game says so, once, worded
-// on the control side, and nothing for a note that sounds.
+// An instrument of a soundfont may have no sample for some keys: the default soundfont's contrabass
+// (43) has none from C4 up, which the game takes from elsewhere, but not when that file is named with
+// --soundfont. FluidSynth takes such a note and sounds nothing; the game says so, once, worded on the
+// control side, and nothing for a note that sounds.
 struct SilentNoteCase {
     const char* name;
     int program;
@@ -426,7 +427,7 @@ TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
     const SilentNoteCase& c = GetParam();
     TestClock clock;
     EngineTaps taps;
-    FluidSynthOutput out(Offline(clock, taps));
+    FluidSynthOutput out(Offline(clock, taps, "/usr/share/sounds/sf2/default-GM.sf2"));
     out.Open();
     ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
     out.PreloadProgram(c.program);
@@ -774,6 +775,8 @@ TEST_P(Faults, OpensSilentlyAndSaysWhyInOneLine)
     const FaultCase c = GetParam();
     if (c.systemSoundfonts && !std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
         GTEST_SKIP() << "needs the installed soundfont";
+    if (c.soundfont.starts_with("/usr/share/") && !std::filesystem::exists(c.soundfont))
+        GTEST_SKIP() << "needs " << c.soundfont << " (package fluid-soundfont-gs)";
     const std::string corrupt = MakeCorruptSoundfont();
     const std::string soundfont = c.soundfont == "<corrupt>" ? corrupt : c.soundfont;
 
@@ -820,6 +823,13 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               State::Ready,
                               {"could not be loaded", "using /usr/share/sounds/sf2/default-GM.sf2"}},
+                    // A GS soundfont loads but holds only variation banks: no General MIDI program.
+                    FaultCase{"NoGeneralMidiBankFallsBackToInstalled",
+                              "/usr/share/sounds/sf2/FluidR3_GS.sf2",
+                              true,
+                              State::Ready,
+                              {"FluidR3_GS.sf2 has no General MIDI instruments (no preset in bank 0)",
+                               "using /usr/share/sounds/sf2/default-GM.sf2"}},
                     FaultCase{"MissingFallsBackToInstalled",
                               "/nonexistent/gm.sf2",
                               true,

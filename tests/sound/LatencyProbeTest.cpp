@@ -179,7 +179,19 @@ TEST(LatencyProbe, WritesTheDocumentedFormat)
                            "output pulseaudio 44100 441 10000 64 1451\n"
                            "note 0 64 40 100 110 120 120 200 210 220 220 9000\n"
                            "note 1 65 40 - 300 - - - - - - -\n"
-                           "dropped 0\n");
+                           "dropped 0\n"
+                           "held 0 0\n");
+}
+
+TEST(LatencyProbe, CountsTheProgramChangesHeldAndTheLongestHold)
+{
+    LatencyProbe probe(4, &FakeNow);
+    probe.ProgramHeld(3'000'000);
+    probe.ProgramHeld(12'000'000);
+    probe.ProgramHeld(5'000'000);
+    EXPECT_EQ(probe.Held(), 3u);
+    EXPECT_EQ(probe.LongestHold(), 12'000'000);
+    EXPECT_NE(Text(probe).find("\nheld 3 12000000\n"), std::string::npos) << Text(probe);
 }
 
 TEST(LatencyProbe, RecordsPastTheCapacityAreCountedAsDropped)

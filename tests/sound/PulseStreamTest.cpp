@@ -320,4 +320,28 @@ TEST_F(PulseStreamTest, SynthesizerSleepsUntilANoteAndPlaysIt)
     EXPECT_GE(r.quiet, r.off);
 }
 
+// A plain PulseAudio system (no PipeWire daemon): the engine's outputs, PipeWire's first, play
+// through PulseAudio and say nothing of the PipeWire daemon that is not there.
+TEST_F(PulseStreamTest, WithoutPipeWireTheDefaultOutputsPlayOnPulseAudioSilently)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed (package fluid-soundfont-gm)";
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "velmora-no-pipewire";
+    std::filesystem::create_directories(empty);
+    ASSERT_EQ(setenv("PIPEWIRE_RUNTIME_DIR", empty.c_str(), 1), 0);
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Options();
+    ASSERT_EQ(options.audioOutputs.front(), "pipewire");
+    testing::internal::CaptureStderr();
+    FluidSynthOutput out(options);
+    out.Open();
+    EXPECT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    EXPECT_TRUE(WaitUntil([&] { return taps.Playing() == "pulseaudio"; })) << taps.Playing();
+    NoteStart(out, 0, 64);
+    NoteStop(out, 64);
+    out.Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    unsetenv("PIPEWIRE_RUNTIME_DIR");
+}
+
 }  // namespace

@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 std::atomic<std::thread::id> g_renderer;
 std::atomic<int> g_readsOnRenderer{0};
 std::atomic<int> g_readsElsewhere{0};
+// While set, the worker's reads wait: its loading takes as long as the test wants.
+std::atomic<bool> g_workerHeld{false};
 
 FILE* File(void* handle)
 {
@@ -38,7 +40,10 @@ void* Open(const char* path)
 
 int Read(void* buffer, long long count, void* handle)
 {
-    ++(std::this_thread::get_id() == g_renderer.load() ? g_readsOnRenderer : g_readsElsewhere);
+    const bool onRenderer = std::this_thread::get_id() == g_renderer.load();
+    while (!onRenderer && g_workerHeld)
+        std::this_thread::sleep_for(1ms);
+    ++(onRenderer ? g_readsOnRenderer : g_readsElsewhere);
     return count == 0 || std::fread(buffer, static_cast<std::size_t>(count), 1, File(handle)) == 1 ? 0 : -1;
 }
 
@@ -151,11 +156,57 @@ TEST(SampleLoadingTest, AReopenedOutputLoadsItsProgramsAnew)
     EXPECT_EQ(g_readsOnRenderer, 0);
 }
 
+// A program change to a program not loaded yet returns at once; its note waits in the queue, the
+// audio side rendering silence and reading nothing, until the worker has loaded the program.
+TEST(SampleLoadingTest, ANoteWaitsInTheQueueForItsProgramsSamples)
+{
+    if (!std::filesystem::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    g_renderer = std::this_thread::get_id();
+    g_readsOnRenderer = 0;
+    std::int64_t clockNs = 0;
+    EngineTaps taps;
+    FluidSynthOutput::Options options = taps.Offline();
+    options.clock = [&clockNs] { return clockNs; };
+    options.soundfontFile = {&Open, &Read, &Seek, &Tell, &Close};
+    FluidSynthOutput out(options);
+    out.Open();
+    ASSERT_EQ(taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
+    std::vector<float> l(128);
+    std::vector<float> r(128);
+    std::vector<double> played;
+    const auto render = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            taps.RenderNow(128, l.data(), r.data());
+            clockNs += std::int64_t{128} * 1'000'000'000 / 44100;
+            played.insert(played.end(), l.begin(), l.end());
+        }
+    };
+
+    g_workerHeld = true;
+    out.ShortMsg(MidiMessage::ProgramChange(19));
+    out.ShortMsg(MidiMessage::NoteOn(72));
+    render(20);
+    const double whileLoading = audio::MaxShortTermDb(played, 0, played.size());
+    g_workerHeld = false;
+    ASSERT_TRUE(WaitUntil([&] { return taps.synth->Pinned(19); }, 10s));
+    const std::size_t loaded = played.size();
+    render(20);
+    out.ShortMsg(MidiMessage::NoteOff(72));
+    out.Close();
+    EXPECT_LT(whileLoading, -90.0) << "the note sounded before its program was loaded";
+    EXPECT_GT(audio::RmsDb(played, loaded, played.size()), -40.0) << "the note did not sound once it was";
+    EXPECT_EQ(g_readsOnRenderer, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sound, SampleLoading,
                          testing::Values(LoadingCase{"OneProgram", {73}, {73}},
                                          LoadingCase{"ThreeProgramsInTurn", {73, 0, 56}, {73, 0, 56, 0, 73}},
                                          LoadingCase{"TheLeastRecentDroppedOut", {40, 73, 0, 56}, {56, 0, 73}},
-                                         // Named by no hint: its program change waits for the worker to load it.
+                                         // Their C5 comes from the second soundfont (43) and from
+                                         // another program (16 from 20), pinned with them.
+                                         LoadingCase{"NotesFromElsewhere", {43, 16}, {43, 16, 43}},
+                                         // Named by no hint: its note waits for the worker to load it.
                                          LoadingCase{"NotNamedAhead", {}, {19}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -24,6 +24,7 @@ enum class File {
     None,          // no --soundfont
     Good,          // a SoundFont that loads
     Damaged,       // a SoundFont header, but the synthesizer refuses the rest
+    GsOnly,        // loads, but has no preset in bank 0 (a GS soundfont's variation banks only)
     NotSoundFont,  // a readable file that is no SoundFont
     Directory,
     DevNull,
@@ -69,6 +70,8 @@ public:
             return Write(base + "-good.sf2", Header());
         case File::Damaged:
             return Write(base + "-damaged.sf2", Header());
+        case File::GsOnly:
+            return Write(base + "-gs.sf2", Header());
         case File::NotSoundFont:
             return Write(base + "-text.sf2", "This is not a SoundFont, just text.\n");
         case File::Directory:
@@ -118,7 +121,7 @@ std::string Expand(std::string text, const std::string& given, const std::string
 // Runs the choice as an unprivileged user when this process is root (for whom no permission is
 // ever denied), in a child process that sends back the result.
 SoundfontChoice ChooseAsPlayer(const std::string& given, const std::vector<std::string>& defaults,
-                               const std::function<bool(const std::string&)>& load)
+                               const std::function<SoundfontLoad(const std::string&)>& load)
 {
     if (::geteuid() != 0)
         return ChooseSoundfont(given, defaults, load);
@@ -167,7 +170,9 @@ TEST_P(SoundfontChoiceTest, ChoosesAndNamesTheTrueCause)
     std::vector<std::string> loads;
     const auto load = [&](const std::string& path) {
         loads.push_back(path);
-        return path.find("-damaged") == std::string::npos;
+        if (path.find("-damaged") != std::string::npos)
+            return SoundfontLoad::Failed;
+        return path.find("-gs") != std::string::npos ? SoundfontLoad::NoGeneralMidi : SoundfontLoad::Loaded;
     };
 
     const bool unprivileged = c.given == File::Unreadable ||
@@ -230,6 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
              {File::Good},
              File::Good,
              "soundfont {G} could not be loaded (damaged or not a SoundFont), using {D} instead: " + GIVEN_FIX},
+        Case{"GivenWithoutGeneralMidiBank",
+             File::GsOnly,
+             {File::Good},
+             File::Good,
+             "soundfont {G} has no General MIDI instruments (no preset in bank 0), using {D} instead: " + GIVEN_FIX},
+        Case{"InstalledWithoutGeneralMidiBank",
+             File::None,
+             {File::GsOnly},
+             File::None,
+             "the installed soundfont {D} has no General MIDI instruments (no preset in bank 0), notes are silent: "
+             "reinstall the package that provides it or start with --soundfont FILE"},
         Case{"GivenMissingAndNoneInstalled",
              File::Missing,
              {File::Missing},

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "DialogWaits.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
@@ -84,6 +85,7 @@ class NoteInputTest : public QObject {
             ran = true;
         });
         QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
         QVERIFY(ran);
     }
 
@@ -108,6 +110,7 @@ class NoteInputTest : public QObject {
         whileOpen.start(0);
         if (verdict) {
             QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
+            QVERIFY(WaitForBoxClosed(*m_dlg));
         } else {
             QMessageBox help(QMessageBox::NoIcon, QStringLiteral("Velmora"), QStringLiteral("?"), QMessageBox::Ok,
                              m_dlg.get());

@@ -2,6 +2,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
+#include "DialogWaits.h"
 #include "HistoryStore.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
@@ -89,12 +91,14 @@ class ProgressWindowTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_JUDGE)), Qt::LeftButton);
+        QVERIFY(WaitForBoxClosed(*m_dlg));
         QVERIFY(seen);
         m_nowMs += 4000;
     }
     void Play()
     {
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
     }
     void Change()
     {
@@ -129,6 +133,11 @@ private slots:
         m_host = std::make_unique<ProgressHost>(*m_keeper, m_dlg.get(), [](std::string&) { return &MakeWindow; });
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+        // The piano asks the questions: one drawn at random could be a pitchless program, whose
+        // answers the figures count apart.
+        auto* questionList = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        questionList->setCurrentIndex(1);
+        emit questionList->activated(1);
     }
     void cleanup()
     {
@@ -156,6 +165,7 @@ private slots:
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
         QCOMPARE(Figure("accuracy"), QStringLiteral("正解率: —"));
+        QCOMPARE(Figure("firstKeyAccuracy"), QStringLiteral("鍵盤を試さずに: —"));
         for (int row = 0; row < NOTE_COUNT; ++row) {
             for (int column = 0; column < NOTE_COUNT; ++column)
                 QCOMPARE(Cell(row, column), QString());
@@ -189,7 +199,14 @@ private slots:
         m_nowMs += 2500;
         for (int pick : picks)
             Judge(Beside(pick));
+        // While the question is open no figure moves: a wrong first Judge's row would name the note.
+        QCoreApplication::processEvents();
+        QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0"));
+        QCOMPARE(Cell(asked, answered), QString());
+        Change();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
+        // One key sounded before the first Judge, whatever came after it.
+        QCOMPARE(Figure("firstKeyAccuracy"), QStringLiteral("鍵盤を試さずに: %1% (1 問)").arg(picks[0] == 0 ? 100 : 0));
         QCOMPARE(Figure("accuracy"), accuracy);
         QCOMPARE(Figure("meanError"), meanError);
         QCOMPARE(Figure("medianTime"), QStringLiteral("答えるまで (中央値): 2.5 秒"));
@@ -207,6 +224,44 @@ private slots:
         // The dialog shows nothing of it.
         for (const QLabel* label : m_dlg->findChildren<QLabel*>())
             QVERIFY(label->window() != m_dlg.get());
+    }
+
+    // A question on the seashore (122), which has no definite pitch, is counted apart: the notes'
+    // figures do not move, the count says it.
+    void countsAnswersOnPitchlessProgramsApart()
+    {
+        auto* questionList = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        questionList->setCurrentIndex(122 + 1);
+        emit questionList->activated(122 + 1);
+        OpenWindow();
+        Judge(Beside(1));
+        Change();
+        QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 0 (ほかに音の高さのない楽器で 1)"));
+        QCOMPARE(Figure("accuracy"), QStringLiteral("正解率: —"));
+        for (int row = 0; row < NOTE_COUNT; ++row)
+            for (int column = 0; column < NOTE_COUNT; ++column)
+                QCOMPARE(Cell(row, column), QString());
+    }
+
+    // The drill states what it favours: each note's share of the next draw, from its weights.
+    void drillShowsItsShares()
+    {
+        OpenWindow();
+        auto* shares = Find<QLabel>("drillShares");
+        QVERIFY(!shares->isVisible());
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QVERIFY(shares->isVisible());
+        // Nothing answered yet: every note weighs the same, 1 in 13.
+        QVERIFY2(shares->text().startsWith(QStringLiteral("「変更」で出る割合: ド 8%、ド# 8%")),
+                 qPrintable(shares->text()));
+        const int asked = Question();
+        const QString name = Grid()->verticalHeaderItem(asked)->text();
+        Judge(Beside(2));
+        Change();
+        // One wrong answer: (1 + 1) / (1 + 2) squared plus 0.02 = 0.464 against the others' 0.27.
+        QTRY_VERIFY2(shares->text().contains(QStringLiteral("%1 13%").arg(name)), qPrintable(shares->text()));
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QVERIFY(!shares->isVisible());
     }
 
     void cellColours_data()
@@ -328,6 +383,7 @@ private slots:
         Judge(Beside(0));
         Change();
         Judge(Beside(3));
+        Change();
         Find<QPushButton>("exportCsv")->click();
         auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
         QVERIFY(chooser);
@@ -429,6 +485,7 @@ private slots:
         OpenWindow();
         Find<QCheckBox>("keepHistory")->click();
         Judge(Beside(0));
+        Change();
         m_keeper->Store()->Flush();
         const QString history = m_keeper->HistoryFile();
         QVERIFY(QFile::exists(history));
@@ -472,6 +529,7 @@ private slots:
         Find<QCheckBox>("keepHistory")->click();
         Change();
         Judge(Beside(2));
+        Change();
         Find<QRadioButton>("historyScope")->click();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         Find<QCheckBox>("keepHistory")->click();
@@ -483,13 +541,14 @@ private slots:
     {
         m_keeper->SetKeep(true);
         Judge(Beside(0));
+        Change();
         OpenWindow();
         QVERIFY(Find<QRadioButton>("historyScope")->isChecked());
         QVERIFY(Find<QCheckBox>("keepHistory")->isChecked());
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 1"));
-        // Later answers reach the history's figures as they are made.
-        Change();
+        // Later answers reach the history's figures as their questions end.
         Judge(Beside(1));
+        Change();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
     }
 
@@ -501,6 +560,7 @@ private slots:
         Judge(Beside(0));
         Change();
         Judge(Beside(1));
+        Change();
         OpenWindow();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QProcess holder;
@@ -513,9 +573,9 @@ private slots:
                                      "sys.stdin.read()\n"),
                       HistoryStore::FileIn(HistoryFolder())});
         QVERIFY(holder.waitForReadyRead(10000));
-        Change();
         Judge(Beside(2));
-        QCoreApplication::processEvents();  // the window's refresh after the Judge
+        Change();
+        QCoreApplication::processEvents();  // the window's refresh after the question
         QCOMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QCOMPARE(holder.state(), QProcess::Running);
         // The answer the file did not take is named while it waits.

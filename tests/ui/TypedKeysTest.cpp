@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <map>
 
+#include "DialogWaits.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"
@@ -129,6 +130,7 @@ class TypedKeysTest : public QObject {
             ran = true;
         });
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
         QVERIFY(ran);
         QCoreApplication::processEvents();
     }
@@ -214,6 +216,7 @@ private slots:
         const auto note = static_cast<std::uint8_t>(held == KEY_A ? 60 : 64);
         Down(held);
         QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
         Up(held);
         // K's release, made after, takes effect after the held letter's would have.
         Down(KEY_K);

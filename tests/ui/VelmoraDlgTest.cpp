@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "DialogWaits.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "MidiNotes.h"
@@ -62,22 +63,28 @@ class VelmoraDlgTest : public QObject {
         ReleaseKey(key);
     }
 
-    // Runs `action`, which must open a verdict box; records the box and dismisses it.
+    // Clicks Judge, which must open a verdict box; records the box and dismisses it.
     Box JudgeAndCaptureBox()
     {
         Box box;
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(mb);
-            seen = true;
-            box = {mb->windowTitle(), mb->text(), mb->standardButtons(), mb->icon(), m_sound.feedback};
-            mb->button(QMessageBox::Ok)->click();
-        });
         QTest::mouseClick(Button(CVelmoraDlg::IDC_JUDGE), Qt::LeftButton);
-        if (!seen)
+        auto* mb = OpenBox();
+        if (!mb) {
             qWarning("no verdict box");
+            return box;
+        }
+        box = {mb->windowTitle(), mb->text(), mb->standardButtons(), mb->icon(), m_sound.feedback};
+        if (m_dlg->State().Current() != DialogState::Mode::BoxOpen)
+            qWarning("the dialog does not know of its box");
+        mb->button(QMessageBox::Ok)->click();
+        if (!WaitForBoxClosed(*m_dlg))
+            qWarning("the verdict box stays open");
         return box;
+    }
+    void ClickPlay()
+    {
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
     }
 
     // The key index of a note relative to the question: 0 = the question, -1 below, +1 above.
@@ -206,7 +213,7 @@ private slots:
         play->setFocus();
         bool disabledDuring = false;
         QTimer::singleShot(300, this, [&] { disabledDuring = !play->isEnabled(); });
-        QTest::mouseClick(play, Qt::LeftButton);
+        ClickPlay();
         QVERIFY(disabledDuring);
         QVERIFY(play->isEnabled());
         QVERIFY(play->hasFocus());
@@ -220,7 +227,7 @@ private slots:
         QVERIFY(held >= std::chrono::milliseconds(999));
         QVERIFY(held < std::chrono::milliseconds(1500));
 
-        QTest::mouseClick(play, Qt::LeftButton);
+        ClickPlay();
         QCOMPARE(m_sound.messages.size(), 6u);
         QCOMPARE(m_sound.messages[3].value, expected[0]);
     }
@@ -235,7 +242,7 @@ private slots:
             QTest::mouseClick(Button(CVelmoraDlg::IDC_CHANGE), Qt::LeftButton);
             judgeStillEnabled = Button(CVelmoraDlg::IDC_JUDGE)->isEnabled();
         });
-        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        ClickPlay();
         QVERIFY2(judgeStillEnabled, "Change ran during the note");
         QCOMPARE(m_sound.messages.size(), 3u);
         QTRY_VERIFY(!Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
@@ -247,8 +254,8 @@ private slots:
     {
         const QPoint at = Keyboard()->mapTo(m_dlg.get(), KeyPoint(7));
         QTimer::singleShot(300, this, [&] { QTest::mouseDClick(m_dlg->windowHandle(), Qt::LeftButton, {}, at); });
-        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
-        QCOMPARE(m_sound.messages.size(), 3u);
+        ClickPlay();
+        // The whole sequence below shows the key sounding once, after the question.
         QTRY_VERIFY(Button(CVelmoraDlg::IDC_JUDGE)->isEnabled());
         QCoreApplication::processEvents();
         QVERIFY(!Keyboard()->IsHolding());
@@ -293,7 +300,7 @@ private slots:
         QCOMPARE(m_dlg->Quiz().m_nQuestionNote, note);
         QVERIFY(m_sound.messages.empty());
         QCOMPARE(m_sound.preloads.back(), 0);
-        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        ClickPlay();
         QCOMPARE(m_sound.messages.front().value, MidiMessage::ProgramChange(0));
 
         m_now += 5;
@@ -428,6 +435,18 @@ private slots:
         QVERIFY(m_sound.feedback.empty());
         QVERIFY(m_sound.messages.empty());
         QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == m_dlg.get());
+        QCOMPARE(m_dlg->State().Current(), DialogState::Mode::Idle);
+    }
+
+    // The window's end during Play stops the question note (the dialog no longer waits it out).
+    void destroyingTheDialogDuringPlayStopsTheQuestion()
+    {
+        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        QCOMPARE(m_dlg->State().Current(), DialogState::Mode::QuestionSounding);
+        const std::uint8_t question = m_dlg->Quiz().m_nQuestionNote;
+        m_dlg.reset();
+        QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOff(question));
+        QCOMPARE(m_sound.closes, 1);
     }
 
     // The dialog reports to its recorder: the first Judge of a question is its answer, timed from
@@ -436,7 +455,7 @@ private slots:
     {
         std::int64_t steady = 5000;
         m_dlg->SetMomentClock([&steady] { return Moment{1'798'893'310'250, 540, steady}; });
-        QTest::mouseClick(Button(CVelmoraDlg::IDC_PLAY), Qt::LeftButton);
+        ClickPlay();
         steady += 2500;
         const int question = m_dlg->Quiz().m_nQuestionNote;
         const int key = question == 60 ? 1 : 0;

@@ -13,13 +13,16 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "DayChart.h"
+#include "NoteNames.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ void ProgressWindow::CreateControls()
     m_sessionScope->setChecked(true);
     m_answers = MakeFigure(content, "answerCount");
     m_accuracy = MakeFigure(content, "accuracy");
+    m_firstKeyAccuracy = MakeFigure(content, "firstKeyAccuracy");
+    m_firstKeyAccuracy->setToolTip(
+        tr("1 つ目に鳴らした鍵盤で答えた問題の正解率。鍵盤を次々に試して合わせても上がりません。"));
     m_meanError = MakeFigure(content, "meanError");
     m_medianTime = MakeFigure(content, "medianTime");
     QFont big = m_answers->font();
@@ -90,6 +96,9 @@ void ProgressWindow::CreateControls()
     m_drill = new QCheckBox(tr("苦手な音を多めに出題する(&W)"), content);
     m_drill->setObjectName(QStringLiteral("weakNotesDrill"));
     m_drill->setToolTip(tr("最近まちがえた音や、まだ出ていない音が「変更」で出やすくなります。"));
+    m_drillShares = MakeFigure(content, "drillShares");
+    m_drillShares->setWordWrap(true);
+    m_drillShares->hide();
     m_export = new QPushButton(tr("CSV に書き出す(&E)…"), content);
     m_export->setObjectName(QStringLiteral("exportCsv"));
     m_delete = new QPushButton(tr("記録を削除(&D)…"), content);
@@ -140,9 +149,10 @@ void ProgressWindow::CreateControls()
     figures->setHorizontalSpacing(24);
     figures->addWidget(m_answers, 0, 0);
     figures->addWidget(m_accuracy, 0, 1);
+    figures->addWidget(m_firstKeyAccuracy, 0, 2);
     figures->addWidget(m_meanError, 1, 0);
     figures->addWidget(m_medianTime, 1, 1);
-    figures->setColumnStretch(2, 1);
+    figures->setColumnStretch(3, 1);
     // The bars across the window; below them the grid and the days side by side.
     auto* charts = new QGridLayout;
     charts->addWidget(m_noteChart, 0, 0, 1, 2);
@@ -156,6 +166,7 @@ void ProgressWindow::CreateControls()
     auto* settings = new QGridLayout;
     settings->addWidget(m_keep, 0, 0);
     settings->addWidget(m_drill, 1, 0);
+    settings->addWidget(m_drillShares, 2, 0, 1, 3);
     settings->setColumnStretch(1, 1);
     settings->addWidget(m_export, 0, 2);
     settings->addWidget(m_delete, 1, 2);
@@ -180,7 +191,10 @@ void ProgressWindow::CreateControls()
 
     connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
     connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
-    connect(m_drill, &QCheckBox::toggled, this, [this](bool drill) { m_source.SetDrill(drill); });
+    connect(m_drill, &QCheckBox::toggled, this, [this](bool drill) {
+        m_source.SetDrill(drill);
+        ShowDrillShares();
+    });
     connect(m_export, &QPushButton::clicked, this, &ProgressWindow::OnExport);
     connect(m_delete, &QPushButton::clicked, this, &ProgressWindow::OnDelete);
     connect(m_confirmDelete, &QPushButton::clicked, this, &ProgressWindow::OnDeleteConfirmed);
@@ -312,9 +326,17 @@ bool ProgressWindow::HideQuestion()
 void ProgressWindow::ShowSummary(const ProgressSummary& summary)
 {
     const Tally overall = Overall(summary.confusion);
-    m_answers->setText(tr("答えた数: %1").arg(overall.total));
+    // Answers on instruments without a definite pitch are counted apart from every figure here.
+    m_answers->setText(
+        summary.pitchless.total > 0
+            ? tr("答えた数: %1 (ほかに音の高さのない楽器で %2)").arg(overall.total).arg(summary.pitchless.total)
+            : tr("答えた数: %1").arg(overall.total));
     const auto accuracy = overall.Accuracy();
     m_accuracy->setText(accuracy ? tr("正解率: %1%").arg(qRound(*accuracy * 100.0)) : tr("正解率: —"));
+    const auto firstKey = summary.onFirstKey.Accuracy();
+    m_firstKeyAccuracy->setText(
+        firstKey ? tr("鍵盤を試さずに: %1% (%2 問)").arg(qRound(*firstKey * 100.0)).arg(summary.onFirstKey.total)
+                 : tr("鍵盤を試さずに: —"));
     const auto error = MeanAbsoluteError(summary.confusion);
     m_meanError->setText(error ? tr("平均のずれ: %1 半音").arg(*error, 0, 'f', 1) : tr("平均のずれ: —"));
     m_medianTime->setText(summary.medianAnswerMs
@@ -323,6 +345,21 @@ void ProgressWindow::ShowSummary(const ProgressSummary& summary)
     m_noteChart->SetTallies(AccuracyByNote(summary.confusion));
     m_grid->SetCounts(summary.confusion);
     m_dayChart->SetDays(summary.days);
+    ShowDrillShares();
+}
+
+void ProgressWindow::ShowDrillShares()
+{
+    const std::optional<NoteWeights> weights = m_source.DrillWeights();
+    m_drillShares->setVisible(weights.has_value());
+    if (!weights)
+        return;
+    const double total = std::accumulate(weights->begin(), weights->end(), 0.0);
+    QStringList shares;
+    for (int key = 0; key < NOTE_COUNT; ++key)
+        shares
+            << tr("%1 %2%").arg(NoteName(key)).arg(qRound(100.0 * (*weights)[static_cast<std::size_t>(key)] / total));
+    m_drillShares->setText(tr("「変更」で出る割合: %1").arg(shares.join(tr("、"))));
 }
 
 void ProgressWindow::OnKeepToggled(bool keep)

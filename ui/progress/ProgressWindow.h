@@ -44,6 +44,7 @@ private:
     void OnDelete();
     void OnDeleteConfirmed();
     void ShowSummary(const ProgressSummary& summary);
+    void ShowDrillShares();
     // A long job (the export, the deletion) or the first read of the history under way: the
     // window says so and its jobs' buttons wait.
     void ShowBusy();
@@ -58,6 +59,7 @@ private:
     QRadioButton* m_historyScope = nullptr;
     QLabel* m_answers = nullptr;
     QLabel* m_accuracy = nullptr;
+    QLabel* m_firstKeyAccuracy = nullptr;  // the answers given on the first key sounded
     QLabel* m_meanError = nullptr;
     QLabel* m_medianTime = nullptr;
     AccuracyChart* m_noteChart = nullptr;
@@ -65,6 +67,7 @@ private:
     DayChart* m_dayChart = nullptr;
     QCheckBox* m_keep = nullptr;
     QCheckBox* m_drill = nullptr;
+    QLabel* m_drillShares = nullptr;  // what the drill's next draw favours, while it is on
     QPushButton* m_export = nullptr;
     QPushButton* m_delete = nullptr;
     QWidget* m_confirmRow = nullptr;

@@ -8,12 +8,12 @@
 // sleep, marks itself asleep and stays awake if the count moved since it last rendered, so a wake-up
 // that arrives while it falls asleep is never lost. Post() and Signal() never block and never
 // allocate.
-class PulseWake {
+class StreamWake {
 public:
-    PulseWake();
-    ~PulseWake();
-    PulseWake(const PulseWake&) = delete;
-    PulseWake& operator=(const PulseWake&) = delete;
+    StreamWake();
+    ~StreamWake();
+    StreamWake(const StreamWake&) = delete;
+    StreamWake& operator=(const StreamWake&) = delete;
 
     // Whether the eventfd could be made; without it nothing can wake the stream.
     bool Usable() const { return m_fd >= 0; }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "Answer.h"
+#include "TrialPlanner.h"
+
+// One practice session's bookkeeping, for the dialog that runs it: the trials it plans, the first
+// key of each, and what is kept. A test block is a session of its own. It knows no clock and no
+// sound: the dialog says when the question sounded and when the key came.
+class PracticeSession {
+public:
+    enum class Kind : std::uint8_t { Training, Test };
+
+    // `progress` outlives the session and takes each kept trial. The session's id is `start`'s
+    // wall clock.
+    PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre, TimbrePool pool,
+                    std::uint32_t seed);
+
+    std::int64_t Id() const { return m_id; }
+    bool IsTest() const { return m_kind == Kind::Test; }
+    // A test's long masking sound before its first trial; 0 in training.
+    std::int32_t LeadMaskMs() const { return m_test ? m_test->leadMaskMs : 0; }
+    // A test whose program had been trained on (no allowed program was untrained).
+    bool OnATrainedTimbre() const { return m_test && !m_test->untrainedTimbre; }
+
+    // The next trial to run; none when a test block has run all its trials. Planned afresh after
+    // each kept trial, so the draw follows the answers; asking again without keeping one gives the
+    // same trial (a question that did not sound is run again).
+    std::optional<TrialPlan> Current();
+    // The question of Current() sounded from `onset`, and `note` was its first key `answerMs`
+    // after the onset (none for neither: the trial ended without a key). Returns the trial as
+    // kept; the progress has taken it.
+    TrainerTrial Commit(const Moment& onset, std::optional<std::uint8_t> note, std::optional<std::int64_t> answerMs);
+    // The question did not sound (no sound server, a silent cell): nothing is kept, and the same
+    // trial comes again.
+    void NotSounded() { ++m_notSounded; }
+    // A key before the question's onset: never an answer, only counted.
+    void PressedEarly() { ++m_pressedEarly; }
+    // The session stops (Esc, F3, a window closed, a test's last trial): true when its end
+    // raised the level.
+    bool End() { return m_progress.EndSession(); }
+
+    int Kept() const { return m_kept; }
+    int RightInWindow() const { return m_right; }
+    int NotSoundedCount() const { return m_notSounded; }
+    int PressedEarlyCount() const { return m_pressedEarly; }
+    // The level when the session began; the progress's level now may be higher.
+    int FirstLevel() const { return m_firstLevel; }
+
+private:
+    TrainerProgress& m_progress;
+    Kind m_kind;
+    std::int64_t m_id;
+    TimbreChoice m_timbre;
+    TimbrePool m_pool;
+    TrialPlanner m_planner;
+    std::optional<TestPlan> m_test;
+    std::optional<TrialPlan> m_current;
+    int m_firstLevel;
+    int m_kept = 0;
+    int m_right = 0;
+    int m_notSounded = 0;
+    int m_pressedEarly = 0;
+};

@@ -1,0 +1,156 @@
+#include "TrainerHost.h"
+
+#include <QDateTime>
+#include <QScreen>
+#include <QShortcut>
+
+#include "TrainerWindow.h"
+#include "VelmoraDlg.h"
+
+namespace {
+
+constexpr int GAP = 8;
+
+// Below the dialog, else above, left or right of it, whichever the screen holds whole (the
+// progress window takes the right first); the last when none does.
+QPoint PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area)
+{
+    const int x = std::clamp(dialog.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(dialog.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    const QPoint places[] = {
+        {x, dialog.bottom() + 1 + GAP},
+        {x, dialog.top() - GAP - size.height()},
+        {dialog.left() - GAP - size.width(), y},
+        {dialog.right() + 1 + GAP, y},
+    };
+    for (const QPoint& place : places) {
+        if (area.contains(QRect(place, size)))
+            return place;
+    }
+    return places[3];
+}
+
+}  // namespace
+
+TrainerHost::TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed)
+    : m_dialog(dialog),
+      m_shortcut(new QShortcut(QKeySequence(Qt::Key_F3), &dialog)),
+      m_seed(seed)
+{
+    connect(m_shortcut, &QShortcut::activated, this, &TrainerHost::Toggle);
+    connect(&dialog.Practice(), &PracticeRun::TrialEnded, this, &TrainerHost::OnTrialEnded);
+    connect(&dialog.Practice(), &PracticeRun::Ended, this, &TrainerHost::OnEnded);
+}
+
+TrainerHost::~TrainerHost()
+{
+    m_dialog.Practice().disconnect(this);
+    delete m_shortcut;
+    delete m_window;
+}
+
+void TrainerHost::SetKeeping(Keep keep, Load load)
+{
+    m_keep = std::move(keep);
+    m_load = std::move(load);
+}
+
+void TrainerHost::Toggle()
+{
+    if (m_window && m_window->isVisible())
+        m_window->close();
+    else
+        Open();
+}
+
+// The kept trials, once, before the progress is first shown or used.
+void TrainerHost::Replay()
+{
+    if (m_replayed || !m_load)
+        return;
+    m_replayed = true;
+    m_progress.Add(m_load());
+    m_progress.EndSession();
+}
+
+void TrainerHost::Open()
+{
+    Replay();
+    if (!m_window) {
+        m_window = new TrainerWindow(&m_dialog);
+        connect(m_window, &TrainerWindow::StartRequested, this, &TrainerHost::StartPractice);
+        connect(m_window, &TrainerWindow::TestRequested, this, &TrainerHost::StartTest);
+        connect(m_window, &TrainerWindow::StopRequested, &m_dialog.Practice(), &PracticeRun::Stop);
+        connect(m_window, &TrainerWindow::Closed, &m_dialog.Practice(), &PracticeRun::Stop);
+        if (const QScreen* screen = m_dialog.screen())
+            m_window->move(PlaceBeside(m_dialog.frameGeometry(), m_window->size(), screen->availableGeometry()));
+    }
+    m_window->ShowProgress(m_progress);
+    m_window->show();
+}
+
+void TrainerHost::StartPractice()
+{
+    Start(PracticeSession::Kind::Training);
+}
+
+void TrainerHost::StartTest()
+{
+    Start(PracticeSession::Kind::Test);
+}
+
+void TrainerHost::Start(PracticeSession::Kind kind)
+{
+    if (m_session)
+        return;
+    Replay();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0},
+                      TimbreChoice::Piano, m_pool, m_seed++);
+    // The keys answer in the dialog, wherever the button was clicked.
+    m_dialog.activateWindow();
+    if (!m_dialog.Practice().Start(m_session->Id(), [this] { return NextTrial(); })) {
+        m_session.reset();
+        return;
+    }
+    if (m_window)
+        m_window->ShowRunning(true, kind == PracticeSession::Kind::Test);
+}
+
+// A test's first trial follows its long masking sound.
+std::optional<TrialPlan> TrainerHost::NextTrial()
+{
+    std::optional<TrialPlan> plan = m_session->Current();
+    if (plan && m_session->IsTest() && m_session->Kept() == 0)
+        plan->maskMs = std::max(plan->maskMs, m_session->LeadMaskMs());
+    return plan;
+}
+
+// The figures move only once a trial is final.
+void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
+{
+    if (!m_session)
+        return;
+    for (int i = 0; i < outcome.pressedEarly; ++i)
+        m_session->PressedEarly();
+    FinishedTrial kept = outcome;
+    kept.trial = m_session->Commit(outcome.onset, outcome.trial.answeredNote, outcome.trial.answerMs);
+    if (m_keep)
+        m_keep(kept.trial);
+    if (m_window) {
+        m_window->ShowProgress(m_progress);
+        m_window->ShowOutcome(kept);
+    }
+}
+
+void TrainerHost::OnEnded()
+{
+    if (m_session) {
+        m_session->End();
+        m_session.reset();
+    }
+    if (m_window) {
+        m_window->ShowProgress(m_progress);
+        m_window->ShowRunning(false, false);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "PracticeRun.h"
+#include "PracticeSession.h"
+#include "Timbres.h"
+#include "TrainerProgress.h"
+#include "TrainerWindow.h"
+
+class CVelmoraDlg;
+class QShortcut;
+
+// The trainer beside the game: F3 on the dialog opens its window (made the first time, so the
+// game's start makes nothing of it) and F3 again closes it. It keeps the learner's progress and
+// runs practice sessions and tests (PracticeSession, which plans each trial and keeps it) through
+// the dialog. Closing the window, F3 or Esc ends a session; the trials it finished stay.
+class TrainerHost : public QObject {
+    Q_OBJECT
+
+public:
+    // `dialog` outlives the host; the window is owned by it. `seed` seeds the sessions' draws.
+    TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed);
+    ~TrainerHost() override;
+
+    // Where the trials are kept: `keep` takes each finished one, `load` gives those kept before,
+    // oldest first, which the first F3 replays. Without them the progress lasts for this run.
+    using Keep = std::function<void(const TrainerTrial&)>;
+    using Load = std::function<std::vector<TrainerTrial>()>;
+    void SetKeeping(Keep keep, Load load);
+
+    void Toggle();
+    TrainerWindow* Window() const { return m_window; }
+    const TrainerProgress& Progress() const { return m_progress; }
+    // Starts a practice session, or a test block without feedback.
+    void StartPractice();
+    void StartTest();
+
+private:
+    void Replay();
+    void Open();
+    void Start(PracticeSession::Kind kind);
+    std::optional<TrialPlan> NextTrial();
+    void OnTrialEnded(const FinishedTrial& outcome);
+    void OnEnded();
+
+    CVelmoraDlg& m_dialog;
+    QPointer<QShortcut> m_shortcut;
+    QPointer<TrainerWindow> m_window;
+    TrainerProgress m_progress;
+    TimbrePool m_pool;
+    std::uint32_t m_seed;
+    std::optional<PracticeSession> m_session;
+    Keep m_keep;
+    Load m_load;
+    bool m_replayed = false;
+};

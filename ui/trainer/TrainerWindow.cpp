@@ -1,0 +1,202 @@
+#include "TrainerWindow.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "InstrumentCatalogue.h"
+#include "PitchClassNames.h"
+#include "TranslatedText.h"
+
+namespace {
+
+QString InstrumentName(std::int32_t program)
+{
+    const auto& names = InstrumentCatalogue::Names();
+    if (program < 0 || program >= static_cast<std::int32_t>(names.size()))
+        return QString::number(program);
+    return TranslatedText(InstrumentCatalogue::TEXT_CONTEXT, names[static_cast<std::size_t>(program)]);
+}
+
+QString Percent(std::optional<double> share)
+{
+    return share ? QStringLiteral("%1%").arg(std::lround(*share * 100.0)) : QStringLiteral("—");
+}
+
+QLabel* Figure(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+}  // namespace
+
+TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
+{
+    setObjectName(QStringLiteral("trainerWindow"));
+    setWindowTitle(tr("Velmora のトレーナー"));
+    // The keys answer in the dialog: opening this window leaves the keyboard with it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (dialog)
+        setFont(dialog->font());
+
+    auto* layout = new QVBoxLayout(this);
+    m_level = Figure(this, "level");
+    m_mastered = Figure(this, "mastered");
+    m_next = Figure(this, "next");
+    m_sessions = Figure(this, "sessions");
+    for (QLabel* label : {m_level, m_mastered, m_next, m_sessions})
+        layout->addWidget(label);
+
+    m_figures = new QTableWidget(0, 4, this);
+    m_figures->setObjectName(QStringLiteral("pitchClassFigures"));
+    m_figures->setHorizontalHeaderLabels(
+        {tr("音"), tr("直近 20 回の正答率"), tr("答えるまで（中央値）"), tr("出題の重み")});
+    m_figures->verticalHeader()->hide();
+    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_figures->setFocusPolicy(Qt::NoFocus);
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(m_figures);
+
+    m_timbres = Figure(this, "timbres");
+    m_tests = Figure(this, "tests");
+    m_days = Figure(this, "masteredByDay");
+    m_feedback = Figure(this, "feedback");
+    m_feedback->setWordWrap(true);
+    for (QLabel* label : {m_timbres, m_tests, m_days, m_feedback})
+        layout->addWidget(label);
+
+    m_start = new QPushButton(this);
+    m_start->setObjectName(QStringLiteral("startStop"));
+    m_test = new QPushButton(tr("テストを受ける(&T)"), this);
+    m_test->setObjectName(QStringLiteral("test"));
+    for (QPushButton* button : {m_start, m_test}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            emit StopRequested();
+        else
+            emit StartRequested();
+    });
+    connect(m_test, &QPushButton::clicked, this, &TrainerWindow::TestRequested);
+    ShowRunning(false, false);
+    resize(420, 520);
+}
+
+void TrainerWindow::ShowProgress(const TrainerProgress& progress)
+{
+    m_level->setText(tr("レベル %1（出題中の音: %2）").arg(progress.Level()).arg(progress.InPlayCount()));
+    m_mastered->setText(tr("12 音中 %1 音を習得").arg(progress.Mastered()));
+    const std::optional<int> next = progress.NextPitchClass();
+    m_next->setText(next ? tr("次に加わる音: %1").arg(PitchClassName(*next)) : tr("12 音すべてが出題中"));
+    m_sessions->setText(tr("この段階の基準を満たした練習: %1 / %2（別の日か 1 時間以上あけて）")
+                            .arg(progress.SessionsMet())
+                            .arg(MASTERY_SESSIONS));
+
+    const std::span<const int> inPlay = progress.InPlay();
+    m_figures->setRowCount(static_cast<int>(inPlay.size()));
+    double weights = 0.0;
+    for (const int pitchClass : inPlay)
+        weights += progress.Figures(pitchClass).weight;
+    for (int row = 0; row < static_cast<int>(inPlay.size()); ++row) {
+        const int pitchClass = inPlay[static_cast<std::size_t>(row)];
+        const PitchClassFigures f = progress.Figures(pitchClass);
+        const QString median =
+            f.medianAnswerMs ? tr("%1 秒").arg(*f.medianAnswerMs / 1000.0, 0, 'f', 2) : QStringLiteral("—");
+        const QString share = weights > 0.0 ? Percent(f.weight / weights) : QStringLiteral("—");
+        const QStringList cells = {PitchClassName(pitchClass), tr("%1（%2 回）").arg(Percent(f.accuracy)).arg(f.recent),
+                                   median, share};
+        for (int column = 0; column < cells.size(); ++column)
+            m_figures->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+
+    QStringList timbres;
+    for (const TimbreTally& t : progress.ByTimbre()) {
+        const QString line = tr("%1: %2 / %3 正解").arg(InstrumentName(t.program)).arg(t.right).arg(t.trials);
+        timbres.append(t.mode == TrialMode::Test ? tr("%1（テスト）").arg(line) : line);
+    }
+    m_timbres->setText(timbres.isEmpty() ? tr("音色ごとの正答: まだありません")
+                                         : tr("音色ごとの正答:\n%1").arg(timbres.join(QLatin1Char('\n'))));
+
+    QStringList tests;
+    for (const TestResult& t : progress.Tests()) {
+        tests.append(tr("%1 / %2 正解（%3、当て推量なら %4）")
+                         .arg(t.right)
+                         .arg(t.trials)
+                         .arg(Percent(t.Accuracy()))
+                         .arg(Percent(TestResult::CHANCE)));
+    }
+    // The days' line, as text: the pitch classes mastered by the end of each day practised.
+    QStringList days;
+    for (const DayMastered& d : progress.MasteredByDay()) {
+        const QDate date = QDate(1970, 1, 1).addDays(d.day);
+        days.append(tr("%1: %2 音").arg(QLocale().toString(date, QLocale::ShortFormat)).arg(d.mastered));
+    }
+    m_days->setText(days.isEmpty() ? tr("日ごとの習得: まだありません")
+                                   : tr("日ごとの習得: %1").arg(days.join(tr("、"))));
+    m_tests->setText(tests.isEmpty() ? tr("テスト: まだありません")
+                                     : tr("テスト:\n%1").arg(tests.join(QLatin1Char('\n'))));
+}
+
+void TrainerWindow::ShowOutcome(const FinishedTrial& outcome)
+{
+    const TrainerTrial& trial = outcome.trial;
+    const QString right = PitchClassName(trial.PitchClass());
+    const QString pressed = trial.answeredNote ? PitchClassName(PitchClassOfNote(*trial.answeredNote)) : QString();
+    QString text;
+    if (trial.mode == TrialMode::Test) {
+        text = tr("テスト中: 答えを記録しました");
+    } else {
+        switch (trial.Outcome()) {
+        case TrialOutcome::Right:
+            text = tr("正解！ %1").arg(right);
+            break;
+        case TrialOutcome::Wrong:
+            text = tr("不正解: 正しくは %1、押したのは %2").arg(right, pressed);
+            break;
+        case TrialOutcome::Late:
+            text = tr("時間切れの後の答え（数えません）: 正しくは %1、押したのは %2").arg(right, pressed);
+            break;
+        case TrialOutcome::Unanswered:
+            text = tr("答えがありませんでした。正しくは %1").arg(right);
+            break;
+        }
+    }
+    if (outcome.pressedEarly > 0)
+        text += QLatin1Char('\n') + tr("早押し %1 回（答えには数えません）").arg(outcome.pressedEarly);
+    m_feedback->setText(text);
+}
+
+void TrainerWindow::ShowRunning(bool running, bool test)
+{
+    m_running = running;
+    m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
+    m_test->setEnabled(!running);
+    if (!running)
+        m_feedback->clear();
+}
+
+void TrainerWindow::closeEvent(QCloseEvent* event)
+{
+    emit Closed();
+    QWidget::closeEvent(event);
+}
+
+void TrainerWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F3) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "PracticeRun.h"
+#include "TrainerProgress.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The trainer's window (F3): what the learner sees of the trainer's progress (the level, the
+// pitch classes mastered, each pitch class's recent accuracy within the window and median answer
+// time, the next pitch class, the accuracy per timbre and the tests), the last trial's feedback,
+// and the buttons that start and end a practice session or a test. It only shows and asks: the
+// host runs the session.
+class TrainerWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TrainerWindow(QWidget* dialog);
+
+    // Shows the figures of `progress`.
+    void ShowProgress(const TrainerProgress& progress);
+    // Shows what a trial came to, its right note named.
+    void ShowOutcome(const FinishedTrial& outcome);
+    void ShowRunning(bool running, bool test);
+
+signals:
+    void StartRequested();
+    void TestRequested();
+    void StopRequested();
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* m_level = nullptr;
+    QLabel* m_mastered = nullptr;
+    QLabel* m_next = nullptr;
+    QLabel* m_sessions = nullptr;
+    QTableWidget* m_figures = nullptr;
+    QLabel* m_timbres = nullptr;
+    QLabel* m_tests = nullptr;
+    QLabel* m_days = nullptr;
+    QLabel* m_feedback = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_test = nullptr;
+    bool m_running = false;
+};
