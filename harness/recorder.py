@@ -78,6 +78,23 @@ class Recorder:
                 raise TimeoutError("the recording stopped growing")
             time.sleep(0.01)
 
+    def wait_until_paced(self, timeout, window_seconds=0.2, windows=2):
+        """Waits until the recording grows at the sink's own pace for `windows` windows in a row;
+        returns the position then. A sink held up (its server stopped) catches up when it goes on,
+        playing faster than real time for a while and dropping a stream that cannot keep up."""
+        deadline = time.monotonic() + timeout
+        paced = 0
+        last, since = self.frames(), time.monotonic()
+        while paced < windows:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"the sink did not keep its pace within {timeout:.1f} s")
+            time.sleep(window_seconds)
+            now, at = self.frames(), time.monotonic()
+            real = (at - since) * RATE
+            paced = paced + 1 if 0.5 * real <= now - last <= 1.25 * real else 0
+            last, since = now, at
+        return last
+
     def mono(self, start, end=None):
         """The recording from `start` to `end` (default: now), left and right averaged, as floats
         in [-1, 1)."""

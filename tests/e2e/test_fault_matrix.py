@@ -283,9 +283,16 @@ class StalledServerTest(unittest.TestCase):
                     return
             finally:
                 server.kill(signal.SIGCONT)
-            # The first thing heard once the server goes on is a key pressed after that: G4, not
-            # C4 or E4 replayed, nor either left sounding.
-            after = recorder.mark()
+            # Nothing sounds once the server goes on, while its sink catches up on the time it
+            # stood still: a replayed C4 or E4 would sound then. Only then is the probe pressed, so
+            # it is not heard in pieces, cut by the sink's dropouts.
+            resumed_at, started = recorder.mark(), time.monotonic()
+            after = recorder.wait_until_paced(timeout=20)
+            print(f"    the sink kept its pace again {time.monotonic() - started:.2f} s after the server went on")
+            self.assertLess(audio.peak_db(recorder.mono(resumed_at, after)), audio.SILENCE_DB,
+                            "presses made during the stall replayed")
+            # The first thing heard then is a key pressed after that: G4, not C4 or E4 replayed,
+            # nor either left sounding.
             game.hold(layout.key_point(PROBE_KEY), 0.3)
             onset = recorder.wait_for_sound(after, timeout=20)
             end = recorder.wait_for_silence(onset, timeout=10, quiet_seconds=0.5)
