@@ -78,13 +78,6 @@ void HistoryStore::Append(const Answer& answer)
         m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
 }
 
-void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
-{
-    EnsureStarted();
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, judgeCount] { w->UpdateLastJudgeCount(judgeCount); }, Qt::QueuedConnection);
-}
-
 bool HistoryStore::Import(const std::vector<Answer>& answers)
 {
     return OnWorker([&answers](HistoryWorker& w) { return w.Import(answers); });
