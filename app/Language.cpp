@@ -2,73 +2,122 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 
-const QString Translation::BUILT_IN_ENGLISH = QStringLiteral(":/i18n/velmora_en.qm");
-
 namespace {
-// Whether the BCP 47 name `name` (ja, ja-JP, ja-Jpan-JP) is of the language `code`.
-bool IsOf(const QString& name, QLatin1String code)
+
+QString Latin1(std::string_view s)
 {
-    return name.startsWith(code) && (name.size() == code.size() || name.at(code.size()) == QLatin1Char('-'));
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// Whether the BCP 47 name `name` (de, de-AT, de-Latn-AT) is of the language `code`: the same
+// name, or one that starts with it and a hyphen.
+bool IsOf(const QString& name, std::string_view code)
+{
+    const QString language = Latin1(code);
+    return name.compare(language, Qt::CaseInsensitive) == 0 ||
+           (name.size() > language.size() && name.at(language.size()) == QLatin1Char('-') &&
+            name.startsWith(language, Qt::CaseInsensitive));
+}
+
+const LanguageRow* RowOf(const QString& name)
+{
+    for (const LanguageRow& row : LanguageTable::Rows()) {
+        if (name.compare(Latin1(row.code), Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    for (const LanguageRow& row : LanguageTable::Rows()) {
+        if (IsOf(name, row.code))
+            return &row;
+    }
+    return nullptr;
+}
+
+// The translator of `file`, installed on the application; none when it cannot be read or is empty.
+std::unique_ptr<QTranslator> Loaded(const QString& file, const QString& folder = {})
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file, folder) || translator->isEmpty())
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+QString LanguageHelp()
+{
+    QStringList named;
+    for (const LanguageRow& row : LanguageTable::Rows())
+        named << QStringLiteral("%1 (%2)").arg(Latin1(row.code), Latin1(row.englishName));
+    return QStringLiteral("Shows the game's texts in LANG: %1. Without it, the desktop's language chooses: "
+                          "Japanese for Japanese and the C locale, English for a language not listed.")
+        .arg(named.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
-Language DesktopLanguage(const QStringList& uiLanguages)
+const LanguageRow& DesktopLanguage(const QStringList& uiLanguages)
 {
+    const auto rows = LanguageTable::Rows();
     for (const QString& name : uiLanguages) {
-        if (name == QLatin1String("C") || name == QLatin1String("POSIX") || IsOf(name, QLatin1String("ja")))
-            return Language::Japanese;
-        if (IsOf(name, QLatin1String("en")))
-            return Language::English;
+        if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
+            return rows[LanguageTable::JAPANESE];
+        if (const LanguageRow* row = RowOf(name))
+            return *row;
     }
-    return uiLanguages.isEmpty() ? Language::Japanese : Language::English;
+    return rows[uiLanguages.isEmpty() ? LanguageTable::JAPANESE : LanguageTable::ENGLISH];
+}
+
+QString LanguageCodes(const QString& separator)
+{
+    QStringList codes;
+    for (const LanguageRow& row : LanguageTable::Rows())
+        codes << Latin1(row.code);
+    return codes.join(separator);
 }
 
 LanguageOption::LanguageOption(QCommandLineParser& parser)
-    : m_lang(QStringLiteral("lang"),
-             QStringLiteral("Shows the game's texts in LANG: ja (Japanese) or en (English). Without it, the "
-                            "desktop's language chooses: Japanese for Japanese and the C locale, English "
-                            "otherwise."),
-             QStringLiteral("LANG"))
+    : m_lang(QStringLiteral("lang"), LanguageHelp(), QStringLiteral("LANG"))
 {
     parser.addOption(m_lang);
 }
 
-std::optional<Language> LanguageOption::Choose(const QCommandLineParser& parser, QString& error) const
+const LanguageRow* LanguageOption::Choose(const QCommandLineParser& parser, QString& error) const
 {
     if (!parser.isSet(m_lang))
-        return DesktopLanguage(QLocale::system().uiLanguages());
+        return &DesktopLanguage(QLocale::system().uiLanguages());
     const QString value = parser.value(m_lang);
-    if (value == QLatin1String("ja"))
-        return Language::Japanese;
-    if (value == QLatin1String("en"))
-        return Language::English;
-    error = QStringLiteral("--lang takes ja or en, not \"%1\"").arg(value);
-    return std::nullopt;
+    if (const LanguageRow* row = LanguageTable::Find(value.toStdString()))
+        return row;
+    error = QStringLiteral("--lang takes one of %1, not \"%2\"").arg(LanguageCodes(QStringLiteral(", ")), value);
+    return nullptr;
 }
 
-Translation::Translation(Language language, const QString& englishFile)
+Translation::Translation(const LanguageRow& language, const QString& texts)
 {
-    // Japanese is the texts' own language: nothing to load, nothing added to the start.
-    if (language == Language::Japanese)
+    // Qt's own texts in the game's language, where the system has them (qt6-translations-l10n).
+    m_qtTranslator =
+        Loaded(QStringLiteral("qtbase_") + Latin1(language.code), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Japanese is the texts' own language: nothing more to load.
+    if (language.translations.empty())
         return;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(englishFile) || translator->isEmpty()) {
+    const QString file = texts.isEmpty() ? Latin1(language.translations) : texts;
+    m_translator = Loaded(file);
+    if (!m_translator) {
         std::fprintf(stderr,
-                     "velmora: cannot read the English texts from %s, the game shows its Japanese texts: "
+                     "velmora: cannot read the %s texts from %s, the game shows its Japanese texts: "
                      "reinstall the game or start it with --lang ja\n",
-                     qPrintable(englishFile));
-        return;
+                     language.englishName.data(), qPrintable(file));
     }
-    QCoreApplication::installTranslator(translator.get());
-    m_translator = std::move(translator);
 }
 
 Translation::~Translation()
 {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    for (QTranslator* translator : {m_translator.get(), m_qtTranslator.get()}) {
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
+    }
 }

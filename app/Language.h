@@ -4,46 +4,48 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
+
+#include "LanguageTable.h"
 
 class QCommandLineParser;
 class QTranslator;
 
-// The languages the game's texts come in: Japanese, their source, and English.
-enum class Language { Japanese, English };
+// The row for the desktop's preferred languages, most wanted first (QLocale's uiLanguages()): for
+// the first of them the table has a row of, by the whole name and then by its language alone
+// (de-AT is German); Japanese also for the C/POSIX locale (no preference stated) and an empty
+// list; English when the table has none of them.
+const LanguageRow& DesktopLanguage(const QStringList& uiLanguages);
 
-// The language for the desktop's preferred languages, most wanted first (QLocale's
-// uiLanguages()): the first of them the game has, Japanese also for the C/POSIX locale (no
-// preference stated); English when the game has none of them.
-Language DesktopLanguage(const QStringList& uiLanguages);
+// The codes of the table's languages, in its order, joined by `separator`: "ja, en, de, fr".
+QString LanguageCodes(const QString& separator);
 
-// The command line's choice of language: `--lang ja|en`.
+// The command line's choice of language: `--lang CODE`, any code of the table.
 class LanguageOption {
 public:
     // Adds the option to `parser`.
     explicit LanguageOption(QCommandLineParser& parser);
 
     // The language the parsed command line names, else the desktop's; none, with the line that
-    // says why in `error`, for a value that names no language of the game.
-    std::optional<Language> Choose(const QCommandLineParser& parser, QString& error) const;
+    // says why in `error`, for a value that names no language of the table.
+    const LanguageRow* Choose(const QCommandLineParser& parser, QString& error) const;
 
 private:
     QCommandLineOption m_lang;
 };
 
-// The texts in `language` for as long as it lives: the English translator installed on the
-// application, or nothing at all for Japanese, the texts' own language.
+// The texts in `language` for as long as it lives: the game's translator installed on the
+// application (none for Japanese, the texts' own language), and Qt's own texts (the file chooser,
+// its questions and buttons) in that language where the system has them.
 class Translation {
 public:
-    // The English texts built into the game.
-    static const QString BUILT_IN_ENGLISH;
-
-    // An English file that cannot be read leaves the Japanese texts, with one line on stderr.
-    explicit Translation(Language language, const QString& englishFile = BUILT_IN_ENGLISH);
+    // `texts` stands in for the row's embedded translation. One that cannot be read leaves the
+    // Japanese texts, with one line on stderr; Qt's own texts missing is no error.
+    explicit Translation(const LanguageRow& language, const QString& texts = {});
     ~Translation();
     Translation(const Translation&) = delete;
     Translation& operator=(const Translation&) = delete;
 
 private:
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
 };

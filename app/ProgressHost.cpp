@@ -7,6 +7,7 @@
 
 #include "HistoryPlaces.h"
 #include "ProgressKeeper.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QString Failure(const HistoryOutcome& outcome)
         return ProgressHost::tr("記録のファイルそのものには書き出せません。別のファイルを選んでください。");
     case F::CannotWrite:
     case F::CannotDelete:
-        return outcome.detail;
+        return SystemReason(outcome.detail);
     }
     return outcome.detail;
 }

@@ -51,7 +51,7 @@ const char* const HELP_TEXT =
                                      "　A S D F G H J K\n"
                                      "A = ド (MIDI 60) … K = 上のド (MIDI 72)\n\n"
                                      "MIDI キーボードでも鍵盤を押せます:\n"
-                                     "C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
+                                     "ド〜上のド (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。\n"
                                      "問題の音が鳴っている間 (「再生」の 1 秒) は、\n"
                                      "MIDI キーボードを弾いても音は鳴らず、答えにもなりません。\n"
                                      "判定や遊び方の表示が開いている間も同じです。\n\n"
@@ -110,7 +110,7 @@ struct GameOptions {
 struct CommandLineChoice {
     QString error;
     MidiInputConfig midi;
-    Language language = Language::Japanese;
+    const LanguageRow* language = nullptr;
 };
 
 // `arguments` read by `parser`. The game takes options only.
@@ -124,17 +124,18 @@ CommandLineChoice ReadCommandLine(QCommandLineParser& parser, const GameOptions&
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
     else {
         const std::optional<MidiInputConfig> midi = options.midi.Config(parser, error);
-        const std::optional<Language> language = midi ? options.language.Choose(parser, error) : std::nullopt;
+        const LanguageRow* language = midi ? options.language.Choose(parser, error) : nullptr;
         if (midi && language) {
             choice.midi = *midi;
-            choice.language = *language;
+            choice.language = language;
         }
         return choice;
     }
     if (error.endsWith(QLatin1Char('.')))
         error.chop(1);
     error += QStringLiteral(
-        ": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi] [--lang ja|en], or velmora --help");
+                 ": usage: velmora [--soundfont FILE] [--midi-in PORT | --no-midi] [--lang %1], or velmora --help")
+                 .arg(LanguageCodes(QStringLiteral("|")));
     return choice;
 }
 
@@ -252,7 +253,7 @@ bool CVelmoraApp::InitInstance()
         return false;
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     // Installed before any window exists, which reads its texts as it is built.
-    const Translation translation(m_language);
+    const Translation translation(*m_language);
 
     const std::unique_ptr<LatencyLog> latencyLog = LatencyLog::FromEnvironment();
     SoundEngineConfig config;
@@ -265,6 +266,7 @@ bool CVelmoraApp::InitInstance()
     // Goes after the dialog, which ends the notes its keys hold.
     std::optional<MidiKeys> midiKeys;
     CVelmoraDlg dlg(sound);
+    dlg.SetLanguage(*m_language);
     // Counts this run's answers; keeps them on disk only when the player asked for it.
     ProgressKeeper progress(dlg.Recorder());
     dlg.SetDrawWeights([&progress] { return progress.NextDrawWeights(); });

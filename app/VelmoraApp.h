@@ -33,6 +33,6 @@ private:
     std::optional<QApplication> m_app;
     std::string m_soundfont;  // bytes, as the system names the file
     MidiInputConfig m_midiConfig;
-    Language m_language = Language::Japanese;
+    const LanguageRow* m_language = &LanguageTable::Rows()[LanguageTable::JAPANESE];
     int m_exitCode = 0;
 };

@@ -38,6 +38,7 @@ def parse_args():
     parser.add_argument("--no-pipewire", action="store_true",
                         help="measure key to sound on PulseAudio only, not on PipeWire too")
     parser.add_argument("--only", default="1,2,3,4,5,6,7", help="the sections to measure, e.g. 3,6")
+    parser.add_argument("--lang", default="ja", help="the game's language (--lang of the game)")
     return parser.parse_args()
 
 
@@ -45,11 +46,12 @@ def progress(text):
     print(f"[bench] {text}", file=sys.stderr, flush=True)
 
 
-def keyboard_picture(logs):
-    """The keyboard picture with no key pressed, as the PPM window_probe compares the window with."""
+def keyboard_picture(logs, lang):
+    """The keyboard picture with no key pressed in the language `lang` (its picture set is the folder
+    of that code, the Japanese one res/bitmaps itself), as the PPM window_probe compares the window with."""
     path = os.path.join(logs, "keyboard-101.ppm")
-    subprocess.run(["convert", os.path.join(SOURCE_DIR, "res", "bitmaps", "101.bmp"), "-depth", "8", f"ppm:{path}"],
-                   check=True, timeout=30)
+    folder = os.path.join(SOURCE_DIR, "res", "bitmaps", "" if lang == "ja" else lang)
+    subprocess.run(["convert", os.path.join(folder, "101.bmp"), "-depth", "8", f"ppm:{path}"], check=True, timeout=30)
     return path
 
 
@@ -124,7 +126,7 @@ def measure(session, args, build, logs, table, raw):
     """Runs the chosen sections on `session`, adding their rows to `table` and their figures to `raw`."""
     sections = set(args.only.split(","))
     probe = os.path.join(build, "bench", "probe", "window_probe")
-    subjects = startup.subjects(build, keyboard_picture(logs), not args.no_solfege)
+    subjects = startup.subjects(build, keyboard_picture(logs, args.lang), not args.no_solfege, args.lang)
     game = subjects[0]
     if {"1", "2"} & sections:
         result = startup.measure(session, probe, subjects, args.rounds, logs, progress)

@@ -49,9 +49,9 @@ def load_bitmap(path):
     return to_rgb(path)
 
 
-def game_bitmap(number):
-    """The game's own bitmap `number` (res/bitmaps)."""
-    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", f"{number}.bmp"))
+def game_bitmap(number, picture_set=""):
+    """The game's own bitmap `number` of a language's picture set (res/bitmaps, res/bitmaps/de …)."""
+    return load_bitmap(os.path.join(SOURCE_DIR, "res", "bitmaps", picture_set, f"{number}.bmp"))
 
 
 def save_png(pixels, path):
@@ -68,11 +68,11 @@ def differing_pixels(a, b):
     return int(np.any(a != b, axis=2).sum())
 
 
-def assert_picture(game, number, shot_name, timeout=10):
-    """Waits until the keyboard in `game`'s window shows the game's bitmap `number`; saves the last
-    screenshot as `shot_name` among the game's artifacts, and fails with it if the keyboard does not
-    show that bitmap within `timeout` seconds."""
-    expected = game_bitmap(number)
+def assert_picture(game, number, shot_name, timeout=10, picture_set=""):
+    """Waits until the keyboard in `game`'s window shows the game's bitmap `number` (of
+    `picture_set`); saves the last screenshot as `shot_name` among the game's artifacts, and fails
+    with it if the keyboard does not show that bitmap within `timeout` seconds."""
+    expected = game_bitmap(number, picture_set)
     deadline = time.monotonic() + timeout
     while True:
         shot = game.screenshot()

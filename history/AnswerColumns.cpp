@@ -1,9 +1,12 @@
 #include "AnswerColumns.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
 #include <array>
+
+#include "NoteNameTexts.h"
 
 namespace {
 
@@ -31,6 +34,22 @@ std::optional<std::int32_t> ReadInt(const QVariant& v)
 std::optional<std::int64_t> ReadLong(const QVariant& v)
 {
     return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.toLongLong());
+}
+
+constexpr int FIRST_NOTE = 60;
+
+// A note's name as the game shows it in its language: the picture's key for the notes on it, the
+// key of the same name for a note of another octave (the trainer's), none for no note.
+QString NoteNameOf(int note)
+{
+    if (note < 0 || note > 127)
+        return {};
+    int key = note - FIRST_NOTE;
+    if (key < 0 || key >= static_cast<int>(NOTE_NAMES.size()))
+        key = note % 12;
+    const auto name = NOTE_NAMES[static_cast<std::size_t>(key)];
+    const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    return QCoreApplication::translate(NOTE_NAME_CONTEXT, source.toUtf8().constData());
 }
 
 const std::array COLUMNS = {
@@ -79,6 +98,11 @@ const std::array COLUMNS = {
     AnswerColumn{"plays_before_judge", 2, "INTEGER", true,
                  [](const Answer& a) { return OptionalInt(a.playsBeforeJudge); },
                  [](Answer& a, const QVariant& v) { a.playsBeforeJudge = ReadInt(v); }},
+    // The notes by their names in the game's language, for a reader of the CSV.
+    AnswerColumn{"question_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a.questionNote)); },
+                 nullptr},
+    AnswerColumn{"answered_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a.answeredNote)); },
+                 nullptr},
 };
 
 }  // namespace

@@ -13,7 +13,8 @@
 // with its recorded offset, e.g. 2027-01-02T21:35:10.250+09:00), question_note, answered_note,
 // question_program, keyboard_program, correct (1/0), error_semitones (signed), judge_count,
 // answer_ms, then mode (0 game, 1 trainer, 2 test), octave, onset_ms, within_window (1/0), level,
-// session_id, keys_sounded, plays_before_judge; a value that is unknown is empty.
+// session_id, keys_sounded, plays_before_judge, question_name and answered_name (the notes as the
+// game names them in its language: "ファ#", "F♯", "Fis", "Fa♯"); a value that is unknown is empty.
 QString AnswersCsvHeader();
 QString AnswerCsvRow(const Answer& answer);
 

@@ -51,7 +51,7 @@
 A = ド (MIDI 60) … K = 上のド (MIDI 72)
 
 MIDI キーボードでも鍵盤を押せます:
-C4〜C5 (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
+ド〜上のド (MIDI 60〜72) が絵の鍵盤になり、ほかの鍵は音が鳴るだけです。
 問題の音が鳴っている間 (「再生」の 1 秒) は、
 MIDI キーボードを弾いても音は鳴らず、答えにもなりません。
 判定や遊び方の表示が開いている間も同じです。
@@ -74,10 +74,10 @@ With Random, each question has an instrument of its own.
 The letter keys press the keyboard too (when no list&apos;s edit field has the focus):
 &#x3000; W E &#x3000; T Y U
 &#x3000;A S D F G H J K
-A = C, ド (MIDI 60) … K = the C above (MIDI 72)
+A = C (MIDI 60) … K = high C (MIDI 72)
 
 A MIDI keyboard presses the keys too:
-C4 to C5 (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
+C to high C (MIDI 60 to 72) are the picture&apos;s keys, the other keys only sound.
 While the question&apos;s note sounds (the second after Play),
 MIDI keys make no sound and give no answer.
 The same holds while the verdict or this help is open.
@@ -693,66 +693,11 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     <name>NoteNames</name>
     <message>
         <source>ド</source>
-        <translation>C4</translation>
-    </message>
-    <message>
-        <source>ド#</source>
-        <translation>C#4</translation>
-    </message>
-    <message>
-        <source>レ</source>
-        <translation>D4</translation>
-    </message>
-    <message>
-        <source>レ#</source>
-        <translation>D#4</translation>
-    </message>
-    <message>
-        <source>ミ</source>
-        <translation>E4</translation>
-    </message>
-    <message>
-        <source>ファ</source>
-        <translation>F4</translation>
-    </message>
-    <message>
-        <source>ファ#</source>
-        <translation>F#4</translation>
-    </message>
-    <message>
-        <source>ソ</source>
-        <translation>G4</translation>
-    </message>
-    <message>
-        <source>ソ#</source>
-        <translation>G#4</translation>
-    </message>
-    <message>
-        <source>ラ</source>
-        <translation>A4</translation>
-    </message>
-    <message>
-        <source>ラ#</source>
-        <translation>A#4</translation>
-    </message>
-    <message>
-        <source>シ</source>
-        <translation>B4</translation>
-    </message>
-    <message>
-        <source>上のド</source>
-        <translation>C5</translation>
-    </message>
-</context>
-<context>
-    <name>PitchClassNames</name>
-    <message>
-        <source>ド</source>
         <translation>C</translation>
     </message>
     <message>
         <source>ド#</source>
-        <translation>C#</translation>
+        <translation>C♯</translation>
     </message>
     <message>
         <source>レ</source>
@@ -760,7 +705,7 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
     <message>
         <source>レ#</source>
-        <translation>D#</translation>
+        <translation>D♯</translation>
     </message>
     <message>
         <source>ミ</source>
@@ -772,7 +717,7 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
     <message>
         <source>ファ#</source>
-        <translation>F#</translation>
+        <translation>F♯</translation>
     </message>
     <message>
         <source>ソ</source>
@@ -780,7 +725,7 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
     <message>
         <source>ソ#</source>
-        <translation>G#</translation>
+        <translation>G♯</translation>
     </message>
     <message>
         <source>ラ</source>
@@ -788,7 +733,62 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
     <message>
         <source>ラ#</source>
-        <translation>A#</translation>
+        <translation>A♯</translation>
+    </message>
+    <message>
+        <source>シ</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>上のド</source>
+        <translation>high C</translation>
+    </message>
+</context>
+<context>
+    <name>PitchClassNames</name>
+    <message>
+        <source>ド</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>ド#</source>
+        <translation>C♯</translation>
+    </message>
+    <message>
+        <source>レ</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>レ#</source>
+        <translation>D♯</translation>
+    </message>
+    <message>
+        <source>ミ</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>ファ</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>ファ#</source>
+        <translation>F♯</translation>
+    </message>
+    <message>
+        <source>ソ</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>ソ#</source>
+        <translation>G♯</translation>
+    </message>
+    <message>
+        <source>ラ</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>ラ#</source>
+        <translation>A♯</translation>
     </message>
     <message>
         <source>シ</source>
@@ -986,6 +986,49 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
 </context>
 <context>
+    <name>SystemReason</name>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>そのフォルダーまたはファイルがありません</source>
+        <translation>no such folder or file</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>それはフォルダーです</source>
+        <translation>that is a folder</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>the disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>システムのエラー (%1)</source>
+        <translation>system error (%1)</translation>
+    </message>
+</context>
+<context>
     <name>TrainerWindow</name>
     <message>
         <source>Velmora のトレーナー</source>
@@ -1140,11 +1183,11 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
     <message>
         <source>もっと高音です</source>
-        <translation>The note is higher</translation>
+        <translation>Higher: the question is above your key</translation>
     </message>
     <message>
         <source>もっと低音です</source>
-        <translation>The note is lower</translation>
+        <translation>Lower: the question is below your key</translation>
     </message>
 </context>
 </TS>

@@ -17,9 +17,16 @@ QPixmap ReadPicture(const QString& path, const char* format)
 
 }  // namespace
 
+ResourceModule::ResourceModule(std::string_view pictureSet) : m_bitmaps(QStringLiteral(":/bitmaps/"))
+{
+    if (!pictureSet.empty())
+        m_bitmaps +=
+            QString::fromLatin1(pictureSet.data(), static_cast<qsizetype>(pictureSet.size())) + QLatin1Char('/');
+}
+
 QPixmap ResourceModule::LoadBitmap(int id) const
 {
-    const QString path = QStringLiteral(":/bitmaps/%1.bmp").arg(id);
+    const QString path = m_bitmaps + QString::number(id) + QStringLiteral(".bmp");
     QPixmap bitmap;
     if (QPixmapCache::find(path, &bitmap))
         return bitmap;

@@ -195,6 +195,11 @@ QWidget* CVelmoraDlg::GetDlgItem(int id) const
     }
 }
 
+void CVelmoraDlg::SetLanguage(const LanguageRow& language)
+{
+    m_pictureSet = language.pictureSet;
+}
+
 void CVelmoraDlg::setVisible(bool visible)
 {
     if (visible && !m_initialised) {
@@ -206,7 +211,7 @@ void CVelmoraDlg::setVisible(bool visible)
 
 bool CVelmoraDlg::OnInitDialog()
 {
-    m_hInstance = ResourceModule();
+    m_hInstance = ResourceModule(m_pictureSet);
 
     // Each list is filled in one insertion; the names are measured when a list first opens.
     const QStringList names = InstrumentNames();

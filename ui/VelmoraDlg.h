@@ -12,6 +12,7 @@
 #include "DialogState.h"
 #include "KeyHolds.h"
 #include "KeyboardPictures.h"
+#include "LanguageTable.h"
 #include "NoteInput.h"
 #include "PracticeRun.h"
 #include "QuizState.h"
@@ -64,6 +65,9 @@ public:
     // The clock the answers are stamped with (tests hold it still).
     using MomentClock = std::function<Moment()>;
     void SetMomentClock(MomentClock clock) { m_momentClock = std::move(clock); }
+
+    // The keyboard pictures labelled in `language` (Japanese until then); before the dialog is shown.
+    void SetLanguage(const LanguageRow& language);
 
     void setVisible(bool visible) override;
 
@@ -132,6 +136,7 @@ private:
     DrawWeights m_drawWeights;
     MomentClock m_momentClock;
     SoundOutput* m_hMidiOut = nullptr;
+    std::string_view m_pictureSet;
     ResourceModule m_hInstance;
     KeyboardPictures m_pictures{m_hInstance};
 

@@ -25,10 +25,11 @@ class Subject:
         self.quit_keys = quit_keys
 
 
-def subjects(build, keyboard_ppm, with_solfege):
+def subjects(build, keyboard_ppm, with_solfege, lang="ja"):
     """The game as a player starts it: the default soundfont, with the second one its faulty notes
     come from."""
-    found = [Subject(GAME, [os.path.join(build, "app", "velmora")], expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
+    found = [Subject(GAME, [os.path.join(build, "app", "velmora"), "--lang", lang],
+                     expect=(*layout.PICTURE_ORIGIN, keyboard_ppm)),
              Subject(FLOOR, [os.path.join(build, "bench", "floor", "floor_dialog")])]
     if with_solfege:
         found.append(Subject(SOLFEGE, ["solfege", "--no-splash"], quit_keys=None))

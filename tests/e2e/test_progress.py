@@ -20,7 +20,8 @@ CSV_CHOOSER_CAPTION = "CSV に書き出す"
 LETTERS = "awsedftgyhujk"
 CSV_COLUMNS = ["answered_at", "question_note", "answered_note", "question_program", "keyboard_program",
                "correct", "error_semitones", "judge_count", "answer_ms", "mode", "octave", "onset_ms", "within_window",
-               "level", "session_id", "keys_sounded", "plays_before_judge"]
+               "level", "session_id", "keys_sounded", "plays_before_judge",
+               "question_name", "answered_name"]
 
 
 def grid(rows):
@@ -144,6 +145,10 @@ class ProgressTest(unittest.TestCase):
         answers = [dict(zip(CSV_COLUMNS, row)) for row in table[1:]]
         self.assertEqual([(int(a["question_note"]), int(a["answered_note"])) for a in answers],
                          [(first, first), (second, two_off), (third, one_off)])
+        # Named as the window's grid names them.
+        self.assertEqual([(a["question_name"], a["answered_name"]) for a in answers],
+                         [(names[asked - layout.LOWEST_NOTE], names[answered - layout.LOWEST_NOTE])
+                          for asked, answered in ((first, first), (second, two_off), (third, one_off))])
         self.assertEqual([a["correct"] for a in answers], ["1", "0", "0"])
         self.assertEqual([int(a["error_semitones"]) for a in answers], [0, two_off - second, one_off - third])
         self.assertEqual([a["judge_count"] for a in answers], ["1", "1", "2"])

@@ -157,8 +157,11 @@ TEST_F(HistorySchemaTest, TheExportHasTheNewColumns)
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 42);
     EXPECT_EQ(lines[0], AnswersCsvHeader());
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",0,,,,,,,"))) << qPrintable(lines[1]) << ": a version-1 answer";
-    EXPECT_TRUE(lines[41].endsWith(QStringLiteral(",0,,,,,,4,3"))) << qPrintable(lines[41]);
+    // The stored columns, before the two names the export works out.
+    const auto stored = [](const QString& line) { return line.section(QLatin1Char(','), 0, -3); };
+    EXPECT_TRUE(stored(lines[1]).endsWith(QStringLiteral(",0,,,,,,,")))
+        << qPrintable(lines[1]) << ": a version-1 answer";
+    EXPECT_TRUE(stored(lines[41]).endsWith(QStringLiteral(",0,,,,,,4,3"))) << qPrintable(lines[41]);
 }
 
 }  // namespace

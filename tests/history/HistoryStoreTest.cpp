@@ -120,7 +120,7 @@ class CsvRowTest : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvRowTest, HoldsTheColumnsWithAnIsoTime)
 {
-    EXPECT_EQ(AnswerCsvRow(GetParam().answer), QString::fromLatin1(GetParam().row));
+    EXPECT_EQ(AnswerCsvRow(GetParam().answer), QString::fromUtf8(GetParam().row));
 }
 
 Answer CsvAnswer(int asked, int answered, std::optional<std::int64_t> ms, std::int64_t utcMs, std::int32_t offset)
@@ -155,30 +155,31 @@ Answer Trial(Answer a)
     return a;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CsvRowTest,
-                         testing::Values(
-                             // 2027-01-02T12:35:10.250Z
-                             CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
-                                     "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,0,,,,,,,"},
-                             CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
-                                     "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,0,,,,,,,"},
-                             CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
-                                     "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,0,,,,,,,"},
-                             CsvCase{"KeysAndPlaysCounted", Counted(CsvAnswer(65, 65, 800, 0, 0), 3, 2),
-                                     "1970-01-01T00:00:00.000+00:00,65,65,40,0,1,0,2,800,0,,,,,,3,2"},
-                             // A test trial on B3 answered with the B key an octave up, late.
-                             CsvCase{"TrainerTrialLate", Trial(CsvAnswer(59, 71, std::nullopt, 0, 0)),
-                                     "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,"},
-                             CsvCase{"TrainerTrialUnanswered", Trial(CsvAnswer(59, 255, std::nullopt, 0, 0)),
-                                     "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvRowTest,
+    testing::Values(
+        // 2027-01-02T12:35:10.250Z
+        CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
+                "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,0,,,,,,,,ド,レ"},
+        CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
+                "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,0,,,,,,,,上のド,上のド"},
+        CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
+                "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,0,,,,,,,,ファ,レ#"},
+        CsvCase{"KeysAndPlaysCounted", Counted(CsvAnswer(65, 65, 800, 0, 0), 3, 2),
+                "1970-01-01T00:00:00.000+00:00,65,65,40,0,1,0,2,800,0,,,,,,3,2,ファ,ファ"},
+        // A test trial on B3 answered with the B key an octave up, late.
+        CsvCase{"TrainerTrialLate", Trial(CsvAnswer(59, 71, std::nullopt, 0, 0)),
+                "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,,シ,シ"},
+        CsvCase{"TrainerTrialUnanswered", Trial(CsvAnswer(59, 255, std::nullopt, 0, 0)),
+                "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,,シ,"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswersCsv, HeaderNamesTheColumns)
 {
     EXPECT_EQ(AnswersCsvHeader(), QStringLiteral("answered_at,question_note,answered_note,question_program,"
                                                  "keyboard_program,correct,error_semitones,judge_count,answer_ms,"
                                                  "mode,octave,onset_ms,within_window,level,session_id,keys_sounded,"
-                                                 "plays_before_judge"));
+                                                 "plays_before_judge,question_name,answered_name"));
 }
 
 // The keeper over a real recorder: what is written depends on the one setting.

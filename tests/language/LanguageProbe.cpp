@@ -1,6 +1,7 @@
 // Starts the game's dialog as the game would choose and load its language, from the environment
-// and the command line (`--lang`; `--english-file FILE` stands in for the built-in English texts),
-// and prints what the player reads: one "what<TAB>text" line per text.
+// and the command line (`--lang`; `--texts-file FILE` stands in for the language's built-in
+// texts), and prints what the player reads: one "what<TAB>text" line per text, and the language
+// whose keyboard pictures the dialog shows.
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "KeyboardGeometry.h"
+#include "KeyboardPicture.h"
 #include "Language.h"
 #include "RecordingSoundOutput.h"
 #include "VelmoraDlg.h"
@@ -24,21 +27,26 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const LanguageOption language(parser);
-    const QCommandLineOption englishFile(QStringLiteral("english-file"), QString(), QStringLiteral("FILE"));
-    parser.addOption(englishFile);
+    const QCommandLineOption textsFile(QStringLiteral("texts-file"), QString(), QStringLiteral("FILE"));
+    parser.addOption(textsFile);
     parser.process(app);
     QString error;
-    const auto chosen = language.Choose(parser, error);
+    const LanguageRow* chosen = language.Choose(parser, error);
     if (!chosen) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    const Translation translation(*chosen, parser.isSet(englishFile) ? parser.value(englishFile)
-                                                                     : Translation::BUILT_IN_ENGLISH);
+    const Translation translation(*chosen, parser.value(textsFile));
 
     RecordingSoundOutput sound;
     CVelmoraDlg dlg(sound);
+    dlg.SetLanguage(*chosen);
     dlg.show();
+    const QImage shown = qobject_cast<KeyboardPicture*>(dlg.GetDlgItem(CVelmoraDlg::IDC_KEYBOARD))->Picture().toImage();
+    for (const LanguageRow& row : LanguageTable::Rows()) {
+        if (ResourceModule(row.pictureSet).LoadBitmap(PICTURE_NO_KEY).toImage() == shown)
+            Print("pictures", QString::fromLatin1(row.code.data(), static_cast<qsizetype>(row.code.size())));
+    }
     const auto button = [&dlg](int id) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(id))->text(); };
     const auto entry = [&dlg](int id, int index) {
         return qobject_cast<QComboBox*>(dlg.GetDlgItem(id))->itemText(index);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Fails when a visible text has no finished translation: runs lupdate over the sources into a copy
-of the translation file, as the update_translations target does into the file itself, and names
-every message lupdate found new, or that is unfinished, vanished, obsolete or empty.
+"""Fails when a visible text has no finished translation in any language: runs lupdate over the
+sources into a copy of each translation file, as the update_translations target does into the files
+themselves, and names every message lupdate found new, or that is unfinished, vanished, obsolete or
+empty.
 
-    check_translations.py LUPDATE TS_FILE [LUPDATE_OPTIONS...] SOURCES...
+    check_translations.py LUPDATE TS_FILE... -- [LUPDATE_OPTIONS...] SOURCES...
 """
 
 import os
@@ -32,18 +33,23 @@ def unfinished(ts_path):
 
 
 def main():
-    lupdate, ts_file, *arguments = sys.argv[1:]
+    lupdate, *rest = sys.argv[1:]
+    split = rest.index("--")
+    ts_files, arguments = rest[:split], rest[split + 1:]
+    missing = []
     with tempfile.TemporaryDirectory(prefix="velmora-translations-") as folder:
-        copy = os.path.join(folder, os.path.basename(ts_file))
-        shutil.copyfile(ts_file, copy)
-        run = subprocess.run([lupdate, *arguments, "-ts", copy], capture_output=True, text=True, timeout=120)
+        copies = [os.path.join(folder, os.path.basename(ts_file)) for ts_file in ts_files]
+        for ts_file, copy in zip(ts_files, copies):
+            shutil.copyfile(ts_file, copy)
+        run = subprocess.run([lupdate, *arguments, "-ts", *copies], capture_output=True, text=True, timeout=120)
         if run.returncode != 0:
             print(run.stdout + run.stderr, file=sys.stderr)
             sys.exit(f"lupdate failed with status {run.returncode}")
         print(run.stdout.strip())
-        missing = unfinished(copy)
-    for context, source, why in missing:
-        print(f"{os.path.basename(ts_file)}: {why}: [{context}] {source!r}")
+        for copy in copies:
+            missing += [(os.path.basename(copy), *entry) for entry in unfinished(copy)]
+    for ts_name, context, source, why in missing:
+        print(f"{ts_name}: {why}: [{context}] {source!r}")
     if missing:
         sys.exit(f"{len(missing)} text(s) without a finished translation: build the target "
                  "update_translations, translate them in the .ts file (docs/translations.md)")

@@ -1,5 +1,6 @@
-// The committed keyboard pictures res/bitmaps/101.bmp and 200.bmp to 212.bmp: file format,
-// drawing, labels, the red rule, and agreement with the hit test.
+// The committed keyboard pictures 101.bmp and 200.bmp to 212.bmp of every language's set
+// (res/bitmaps for Japanese, res/bitmaps/en …): file format, drawing, labels and their fit on their
+// keys, the red rule, and agreement with the hit test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "BmpFile.h"
 #include "KeyboardGeometry.h"
+#include "LanguageTable.h"
 
 namespace {
 
@@ -50,6 +52,68 @@ std::string LabelName(const testing::TestParamInfo<Label>& info)
     return "Key" + std::to_string(info.param.key);
 }
 
+// Where any language's label of a key may lie: within the margins the Japanese labels keep, 4
+// pixels from a white key's sides in rows 80 to 111, 1 pixel from a black key's sides in rows 26
+// to 39.
+Label LabelArea(int key)
+{
+    for (const auto& black : KeyboardGeometry::BLACK_KEYS) {
+        if (black.key == key)
+            return {key, black.left + 1, black.right - 1, 26, 39, true};
+    }
+    int left = 1;
+    for (const auto& white : KeyboardGeometry::WHITE_KEYS) {
+        if (white.key == key)
+            return {key, left + 4, white.rightEdge - 5, 80, 111, false};
+        left = white.rightEdge + 1;
+    }
+    return {};
+}
+
+std::vector<std::string> Sets()
+{
+    std::vector<std::string> sets;
+    for (const LanguageRow& row : LanguageTable::Rows())
+        sets.emplace_back(row.pictureSet);
+    return sets;
+}
+
+std::string SetName(const std::string& set)
+{
+    return set.empty() ? "ja" : set;
+}
+
+// One key's label in one picture set.
+struct SetKey {
+    std::string set;
+    int key;
+};
+
+void PrintTo(const SetKey& p, std::ostream* os)
+{
+    *os << SetName(p.set) << " label of key " << p.key;
+}
+
+std::vector<SetKey> AllSetKeys()
+{
+    std::vector<SetKey> all;
+    for (const auto& set : Sets()) {
+        for (int key = 0; key < 13; ++key)
+            all.push_back({set, key});
+    }
+    return all;
+}
+
+std::string SetKeyName(const testing::TestParamInfo<SetKey>& info)
+{
+    return SetName(info.param.set) + "Key" + std::to_string(info.param.key);
+}
+
+std::string SetParamName(const testing::TestParamInfo<std::string>& info)
+{
+    return SetName(info.param);
+}
+
 // The black keys as drawn, the cut-off one at the right edge included.
 constexpr std::array<std::array<int, 2>, 6> BLACK_COLUMNS{{
     {28, 52},
@@ -65,9 +129,13 @@ bool InBox(const Label& label, int x, int y)
     return x >= label.left && x <= label.right && y >= label.top && y <= label.bottom;
 }
 
-bool InAnyLabelBox(int x, int y)
+bool InAnyLabelArea(int x, int y)
 {
-    return std::any_of(LABELS.begin(), LABELS.end(), [&](const Label& l) { return InBox(l, x, y); });
+    for (int key = 0; key < 13; ++key) {
+        if (InBox(LabelArea(key), x, y))
+            return true;
+    }
+    return false;
 }
 
 bool OnBlackKey(int x, int y)
@@ -89,35 +157,51 @@ int ExpectedBareGrey(int x, int y)
     return OnLine(x, y) || OnBlackKey(x, y) ? 0 : 255;
 }
 
-const BmpFile& Picture(int number)
+const BmpFile& Picture(const std::string& set, int number)
 {
-    static std::map<int, BmpFile> files;
-    auto it = files.find(number);
-    if (it == files.end())
-        it = files.emplace(number, BmpFile(VELMORA_BITMAP_DIR "/" + std::to_string(number) + ".bmp")).first;
+    static std::map<std::pair<std::string, int>, BmpFile> files;
+    const auto name = std::pair{set, number};
+    auto it = files.find(name);
+    if (it == files.end()) {
+        const std::string folder = set.empty() ? VELMORA_BITMAP_DIR : VELMORA_BITMAP_DIR "/" + set;
+        it = files.emplace(name, BmpFile(folder + "/" + std::to_string(number) + ".bmp")).first;
+    }
     return it->second;
+}
+
+int Grey(const std::string& set, int number, int x, int y)
+{
+    return Picture(set, number).Pixel(x, y).g;
 }
 
 int Grey(int number, int x, int y)
 {
-    return Picture(number).Pixel(x, y).g;
+    return Grey({}, number, x, y);
 }
 
-std::vector<int> AllNumbers()
+// Every picture of every set, by the key pressed (-1 for none).
+std::vector<SetKey> AllPictures()
 {
-    std::vector<int> numbers{UNPRESSED};
-    for (int k = 0; k < 13; ++k)
-        numbers.push_back(200 + k);
-    return numbers;
+    std::vector<SetKey> all;
+    for (const auto& set : Sets()) {
+        for (int key = -1; key < 13; ++key)
+            all.push_back({set, key});
+    }
+    return all;
 }
 
-class BitmapFileTest : public testing::TestWithParam<int> {};
+std::string PictureName(const testing::TestParamInfo<SetKey>& info)
+{
+    return SetName(info.param.set) + "_" + std::to_string(info.param.key < 0 ? UNPRESSED : 200 + info.param.key);
+}
+
+class BitmapFileTest : public testing::TestWithParam<SetKey> {};
 
 TEST_P(BitmapFileTest, HeadersFollowTheFormat)
 {
-    const auto& bmp = Picture(GetParam());
+    const bool indexed = GetParam().key < 0;
+    const auto& bmp = Picture(GetParam().set, indexed ? UNPRESSED : 200 + GetParam().key);
     ASSERT_GE(bmp.Bytes().size(), 54u) << "missing or truncated";
-    const bool indexed = GetParam() == UNPRESSED;
     const std::uint32_t colours = indexed ? 250 : 0;
     const std::uint32_t imageSize = (indexed ? 324u : 964u) * HEIGHT;
 
@@ -142,12 +226,13 @@ TEST_P(BitmapFileTest, HeadersFollowTheFormat)
     EXPECT_TRUE(std::all_of(padding.begin(), padding.end(), [](auto b) { return b == 0; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFourteen, BitmapFileTest, testing::ValuesIn(AllNumbers()),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(AllFourteenOfEverySet, BitmapFileTest, testing::ValuesIn(AllPictures()), PictureName);
 
-TEST(UnpressedKeyboard, PaletteHas250DifferentGreysAllUsedBlackAndWhiteFirst)
+class UnpressedKeyboard : public testing::TestWithParam<std::string> {};
+
+TEST_P(UnpressedKeyboard, PaletteHas250DifferentGreysAllUsedBlackAndWhiteFirst)
 {
-    const auto& bmp = Picture(UNPRESSED);
+    const auto& bmp = Picture(GetParam(), UNPRESSED);
     const auto& palette = bmp.Palette();
     ASSERT_EQ(palette.size(), 250u);
     EXPECT_EQ(palette[0], (BmpFile::Colour{0, 0, 0}));
@@ -172,13 +257,13 @@ TEST(UnpressedKeyboard, PaletteHas250DifferentGreysAllUsedBlackAndWhiteFirst)
         EXPECT_EQ(uses[static_cast<std::size_t>(entry)], 0) << "index " << entry << " beyond the palette";
 }
 
-TEST(UnpressedKeyboard, FrameKeysAndLinesAreExactOutsideTheLabels)
+TEST_P(UnpressedKeyboard, FrameKeysAndLinesAreExactOutsideTheLabels)
 {
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            if (InAnyLabelBox(x, y))
+            if (InAnyLabelArea(x, y))
                 continue;
-            const auto c = Picture(UNPRESSED).Pixel(x, y);
+            const auto c = Picture(GetParam(), UNPRESSED).Pixel(x, y);
             const int g = ExpectedBareGrey(x, y);
             ASSERT_EQ(c, (BmpFile::Colour{static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g),
                                           static_cast<std::uint8_t>(g)}))
@@ -219,26 +304,71 @@ TEST_P(LabelTest, InkFillsTheBoxWithinAPixelAndIsAntiAliased)
 
 INSTANTIATE_TEST_SUITE_P(AllKeys, LabelTest, testing::ValuesIn(LABELS), LabelName);
 
-TEST(UnpressedKeyboard, BothCsAreTheSameDrawingSevenKeysApart)
+class LabelFitTest : public testing::TestWithParam<SetKey> {};
+
+// Every set's label is drawn, anti-aliased, and its ink's bounding box lies on its own key within
+// the Japanese labels' margins.
+TEST_P(LabelFitTest, InkLiesOnItsKeyWithinTheMargins)
 {
+    const Label area = LabelArea(GetParam().key);
+    const int bare = area.onBlackKey ? 0 : 255;
+    int left = WIDTH, right = -1, top = HEIGHT, bottom = -1;
+    std::set<int> greys;
+    for (int y = 1; y < HEIGHT - 1; ++y) {
+        for (int x = 1; x < WIDTH - 1; ++x) {
+            if (ExpectedBareGrey(x, y) != bare || HitTestKeyboard(x, y) != KeyHit::Key(area.key))
+                continue;
+            const int g = Grey(GetParam().set, UNPRESSED, x, y);
+            if (g == bare)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            greys.insert(g);
+        }
+    }
+    EXPECT_GE(left, area.left);
+    EXPECT_LE(right, area.right);
+    EXPECT_GE(top, area.top);
+    EXPECT_LE(bottom, area.bottom);
+    // At least half the room across or down, so no label is shrunk out of sight.
+    EXPECT_TRUE(2 * (right - left + 1) >= area.right - area.left + 1 ||
+                2 * (bottom - top + 1) >= area.bottom - area.top + 1)
+        << "x " << left << "-" << right << ", y " << top << "-" << bottom;
+    EXPECT_GE(greys.size(), 20u) << "edges should be anti-aliased";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, LabelFitTest, testing::ValuesIn(AllSetKeys()), SetKeyName);
+
+// Exactly in the Japanese set. In the others within two greys: where a drawing has fewer greys than
+// the palette, the generator gives the missing ones to single pixels, one C's or the other's.
+TEST_P(UnpressedKeyboard, BothCsAreTheSameDrawingSevenKeysApart)
+{
+    const int tolerance = GetParam().empty() ? 0 : 2;
     for (int y = 65; y < HEIGHT - 1; ++y) {
-        for (int x = 1; x < 40; ++x)
-            ASSERT_EQ(Grey(UNPRESSED, x, y), Grey(UNPRESSED, x + 280, y)) << "at (" << x << ", " << y << ")";
+        for (int x = 1; x < 40; ++x) {
+            ASSERT_LE(std::abs(Grey(GetParam(), UNPRESSED, x, y) - Grey(GetParam(), UNPRESSED, x + 280, y)), tolerance)
+                << "at (" << x << ", " << y << ")";
+        }
     }
 }
 
-class PressedKeyboardTest : public testing::TestWithParam<Label> {};
+INSTANTIATE_TEST_SUITE_P(EverySet, UnpressedKeyboard, testing::ValuesIn(Sets()), SetParamName);
+
+class PressedKeyboardTest : public testing::TestWithParam<SetKey> {};
 
 // Key k's label turns red with its anti-aliasing kept; every other pixel stays the grey of 101.
 TEST_P(PressedKeyboardTest, OnlyTheKeysLabelIsRed)
 {
-    const auto& label = GetParam();
+    const auto& set = GetParam().set;
+    const Label label = LabelArea(GetParam().key);
     const int number = 200 + label.key;
     int redPixels = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            const auto c = Picture(number).Pixel(x, y);
-            const int g = Grey(UNPRESSED, x, y);
+            const auto c = Picture(set, number).Pixel(x, y);
+            const int g = Grey(set, UNPRESSED, x, y);
             SCOPED_TRACE(testing::Message() << "at (" << x << ", " << y << ")");
             if (!InBox(label, x, y)) {
                 ASSERT_TRUE(c.r == c.g && c.g == c.b);
@@ -254,47 +384,51 @@ TEST_P(PressedKeyboardTest, OnlyTheKeysLabelIsRed)
             redPixels += c.r != c.g;
         }
     }
-    EXPECT_GT(redPixels, 100);
+    // The smallest label, a black key's in letters, has some 100 pixels of ink.
+    EXPECT_GT(redPixels, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, PressedKeyboardTest, testing::ValuesIn(LABELS), LabelName);
+INSTANTIATE_TEST_SUITE_P(EverySet, PressedKeyboardTest, testing::ValuesIn(AllSetKeys()), SetKeyName);
 
-TEST(PicturesAndHitTest, BlackBandPointsOfABlackKeyAreBlackApartFromItsLabel)
+class PicturesAndHitTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(PicturesAndHitTest, BlackBandPointsOfABlackKeyAreBlackApartFromItsLabel)
 {
     for (int y = 0; y <= 64; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             const auto hit = HitTestKeyboard(x, y);
             if (hit.IsNone())
                 continue;
-            const auto& label = LABELS[static_cast<std::size_t>(*hit.key)];
+            const Label label = LabelArea(*hit.key);
             ASSERT_TRUE(label.onBlackKey);
             if (!InBox(label, x, y)) {
-                ASSERT_EQ(Grey(UNPRESSED, x, y), 0) << "at (" << x << ", " << y << ")";
+                ASSERT_EQ(Grey(GetParam(), UNPRESSED, x, y), 0) << "at (" << x << ", " << y << ")";
             }
         }
     }
 }
 
-TEST(PicturesAndHitTest, BlackBandPointsOfNoKeyAreWhiteGapsLinesOrTheCutOffKey)
+TEST_P(PicturesAndHitTest, BlackBandPointsOfNoKeyAreWhiteGapsLinesOrTheCutOffKey)
 {
     for (int y = 1; y <= 64; ++y) {
         for (int x = 1; x < WIDTH - 1; ++x) {
             if (!HitTestKeyboard(x, y).IsNone())
                 continue;
             const bool drawnBlack = x == 120 || x == 280 || x >= 308;
-            ASSERT_EQ(Grey(UNPRESSED, x, y), drawnBlack ? 0 : 255) << "at (" << x << ", " << y << ")";
+            ASSERT_EQ(Grey(GetParam(), UNPRESSED, x, y), drawnBlack ? 0 : 255) << "at (" << x << ", " << y << ")";
         }
     }
 }
 
 // A label lies wholly inside the region that picks its key.
-TEST(PicturesAndHitTest, EveryLabelPixelHitsItsOwnKey)
+TEST_P(PicturesAndHitTest, EveryLabelPixelHitsItsOwnKey)
 {
-    for (const auto& label : LABELS) {
+    for (int key = 0; key < 13; ++key) {
+        const Label label = LabelArea(key);
         const int bare = label.onBlackKey ? 0 : 255;
         for (int y = label.top - 1; y <= label.bottom + 1; ++y) {
             for (int x = label.left - 1; x <= label.right + 1; ++x) {
-                if (Grey(UNPRESSED, x, y) != bare && ExpectedBareGrey(x, y) == bare) {
+                if (Grey(GetParam(), UNPRESSED, x, y) != bare && ExpectedBareGrey(x, y) == bare) {
                     ASSERT_EQ(HitTestKeyboard(x, y), KeyHit::Key(label.key)) << "at (" << x << ", " << y << ")";
                 }
             }
@@ -302,7 +436,9 @@ TEST(PicturesAndHitTest, EveryLabelPixelHitsItsOwnKey)
     }
 }
 
-class RedLabelHitTest : public testing::TestWithParam<Label> {};
+INSTANTIATE_TEST_SUITE_P(EverySet, PicturesAndHitTest, testing::ValuesIn(Sets()), SetParamName);
+
+class RedLabelHitTest : public testing::TestWithParam<SetKey> {};
 
 // Pressing any red pixel of picture 200 + k picks key k, whose picture is that same file.
 TEST_P(RedLabelHitTest, RedPixelsPickTheKeyWhosePictureTheyAreIn)
@@ -311,7 +447,7 @@ TEST_P(RedLabelHitTest, RedPixelsPickTheKeyWhosePictureTheyAreIn)
     int redPixels = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            const auto c = Picture(number).Pixel(x, y);
+            const auto c = Picture(GetParam().set, number).Pixel(x, y);
             if (c.r == c.g)
                 continue;
             ++redPixels;
@@ -321,6 +457,6 @@ TEST_P(RedLabelHitTest, RedPixelsPickTheKeyWhosePictureTheyAreIn)
     EXPECT_GT(redPixels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, RedLabelHitTest, testing::ValuesIn(LABELS), LabelName);
+INSTANTIATE_TEST_SUITE_P(EverySet, RedLabelHitTest, testing::ValuesIn(AllSetKeys()), SetKeyName);
 
 }  // namespace

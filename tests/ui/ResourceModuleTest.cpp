@@ -2,6 +2,7 @@
 #include <set>
 
 #include "BmpFile.h"
+#include "LanguageTable.h"
 #include "ResourceModule.h"
 
 // The pictures as the module hands them out, against the bitmap files read byte by byte.
@@ -11,18 +12,26 @@ class ResourceModuleTest : public QObject {
 private slots:
     void bitmapHasTheFilesPixels_data()
     {
+        QTest::addColumn<QString>("set");
         QTest::addColumn<int>("id");
-        QTest::newRow("no key pressed") << 101;
-        for (int id = 200; id <= 212; ++id)
-            QTest::newRow(qPrintable(QStringLiteral("key %1 pressed").arg(id - 200))) << id;
+        for (const LanguageRow& row : LanguageTable::Rows()) {
+            const auto set = QString::fromLatin1(row.pictureSet.data(), static_cast<qsizetype>(row.pictureSet.size()));
+            const QString language = QString::fromLatin1(row.code.data(), static_cast<qsizetype>(row.code.size()));
+            QTest::addRow("%s: no key pressed", qPrintable(language)) << set << 101;
+            for (int id = 200; id <= 212; ++id)
+                QTest::addRow("%s: key %d pressed", qPrintable(language), id - 200) << set << id;
+        }
     }
     void bitmapHasTheFilesPixels()
     {
+        QFETCH(QString, set);
         QFETCH(int, id);
-        const BmpFile file(VELMORA_BITMAP_DIR "/" + std::to_string(id) + ".bmp");
+        const std::string folder = set.isEmpty() ? VELMORA_BITMAP_DIR : VELMORA_BITMAP_DIR "/" + set.toStdString();
+        const BmpFile file(folder + "/" + std::to_string(id) + ".bmp");
         QVERIFY(!file.Bytes().empty());
+        const std::string pictureSet = set.toStdString();
         for (int load = 0; load < 2; ++load) {
-            const QImage image = ResourceModule().LoadBitmap(id).toImage();
+            const QImage image = ResourceModule(pictureSet).LoadBitmap(id).toImage();
             QCOMPARE(image.size(), QSize(file.Width(), file.Height()));
             int differing = 0;
             for (int y = 0; y < image.height(); ++y) {

@@ -231,7 +231,7 @@ private slots:
     // The window's texts and the feedback's note names in English, as the game's other texts.
     void speaksTheTextsLanguage()
     {
-        const Translation english(Language::English);
+        const Translation english(LanguageTable::Rows()[LanguageTable::ENGLISH]);
         TrainerWindow window(nullptr);
         TrainerProgress progress;
         window.ShowProgress(progress);
@@ -252,7 +252,7 @@ private slots:
         finished.pressedEarly = 2;
         window.ShowOutcome(finished);
         QCOMPARE(text("feedback"),
-                 QStringLiteral("Wrong: it was F#, you pressed D\nPressed early 2 times (not counted as answers)"));
+                 QStringLiteral("Wrong: it was F♯, you pressed D\nPressed early 2 times (not counted as answers)"));
     }
 };
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "KeyboardGeometry.h"
+#include "LanguageTable.h"
 
 using namespace KeyboardGeometry;
 
@@ -24,24 +26,23 @@ constexpr double MAX_GAP = 0.12;
 
 struct LabelSpec {
     int key;
-    const char16_t* text;
-    int left, right, top, bottom;  // the label's bounding box, inclusive
+    int left, right, top, bottom;  // the Japanese label's bounding box, inclusive
 };
 
 constexpr std::array<LabelSpec, 13> LABELS{{
-    {0, u"ド", 8, 29, 81, 111},
-    {1, u"ド#", 30, 50, 26, 38},
-    {2, u"レ", 47, 74, 82, 110},
-    {3, u"レ#", 69, 90, 26, 38},
-    {4, u"ミ", 89, 112, 82, 110},
-    {5, u"ファ", 125, 155, 83, 109},
-    {6, u"ファ#", 149, 171, 27, 38},
-    {7, u"ソ", 167, 194, 82, 110},
-    {8, u"ソ#", 190, 211, 27, 39},
-    {9, u"ラ", 207, 234, 80, 109},
-    {10, u"ラ#", 229, 250, 26, 38},
-    {11, u"シ", 246, 274, 80, 108},
-    {12, u"ド", 288, 309, 81, 111},
+    {0, 8, 29, 81, 111},
+    {1, 30, 50, 26, 38},
+    {2, 47, 74, 82, 110},
+    {3, 69, 90, 26, 38},
+    {4, 89, 112, 82, 110},
+    {5, 125, 155, 83, 109},
+    {6, 149, 171, 27, 38},
+    {7, 167, 194, 82, 110},
+    {8, 190, 211, 27, 39},
+    {9, 207, 234, 80, 109},
+    {10, 229, 250, 26, 38},
+    {11, 246, 274, 80, 108},
+    {12, 288, 309, 81, 111},
 }};
 
 // The high C's label is the low C's drawing moved by seven white keys.
@@ -89,9 +90,9 @@ struct Coverage {
 // The label's characters on one baseline. The gaps between their ink are chosen so that the whole
 // label fills its box at the scale its height asks for; where the gap would have to be narrower
 // or wider than allowed, the fit squeezes or stretches the characters instead.
-QPainterPath LabelOutline(const LabelSpec& spec, const QFont& font, const QRectF& box)
+QPainterPath LabelOutline(std::u16string_view name, const QFont& font, const QRectF& box)
 {
-    const auto text = QString::fromUtf16(spec.text);
+    const auto text = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     std::vector<QPainterPath> glyphs;
     QRectF ink;
     double inkWidths = 0.0;
@@ -118,28 +119,16 @@ QPainterPath LabelOutline(const LabelSpec& spec, const QFont& font, const QRectF
     return outline;
 }
 
-Coverage LabelCoverage(const LabelSpec& spec, const QFont& font)
+// The share of every pixel of `c`'s rectangle that `outline` covers, `place` taking it to pixels of
+// that rectangle.
+void Rasterize(const QPainterPath& outline, const QTransform& place, Coverage& c)
 {
-    const QRectF box(spec.left, spec.top, spec.right - spec.left + 1, spec.bottom - spec.top + 1);
-    const QPainterPath outline = LabelOutline(spec, font, box);
-    const QRectF ink = outline.boundingRect();
-
-    Coverage c;
-    c.left = spec.left - 1;
-    c.top = spec.top - 1;
-    c.width = spec.right - spec.left + 3;
-    c.height = spec.bottom - spec.top + 3;
-    const QTransform fit = QTransform::fromTranslate(-ink.left(), -ink.top()) *
-                           QTransform::fromScale(box.width() / ink.width(), box.height() / ink.height()) *
-                           QTransform::fromTranslate(box.left() - c.left, box.top() - c.top) *
-                           QTransform::fromScale(SUPERSAMPLING, SUPERSAMPLING);
-
     QImage fine(c.width * SUPERSAMPLING, c.height * SUPERSAMPLING, QImage::Format_Grayscale8);
     fine.fill(0);
     {
         QPainter painter(&fine);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(fit.map(outline), Qt::white);
+        painter.fillPath((place * QTransform::fromScale(SUPERSAMPLING, SUPERSAMPLING)).map(outline), Qt::white);
     }
     c.share.assign(static_cast<std::size_t>(c.width * c.height), 0.0);
     for (int y = 0; y < c.height; ++y) {
@@ -153,7 +142,93 @@ Coverage LabelCoverage(const LabelSpec& spec, const QFont& font)
             c.share[static_cast<std::size_t>(y * c.width + x)] = sum / (255.0 * SUPERSAMPLING * SUPERSAMPLING);
         }
     }
+}
+
+Coverage LabelCoverage(const LabelSpec& spec, std::u16string_view name, const QFont& font)
+{
+    const QRectF box(spec.left, spec.top, spec.right - spec.left + 1, spec.bottom - spec.top + 1);
+    const QPainterPath outline = LabelOutline(name, font, box);
+    const QRectF ink = outline.boundingRect();
+
+    Coverage c;
+    c.left = spec.left - 1;
+    c.top = spec.top - 1;
+    c.width = spec.right - spec.left + 3;
+    c.height = spec.bottom - spec.top + 3;
+    const QTransform fit = QTransform::fromTranslate(-ink.left(), -ink.top()) *
+                           QTransform::fromScale(box.width() / ink.width(), box.height() / ink.height()) *
+                           QTransform::fromTranslate(box.left() - c.left, box.top() - c.top);
+    Rasterize(outline, fit, c);
     return c;
+}
+
+// Where a label of another language than Japanese may lie on its key: the margins the Japanese
+// labels keep (4 pixels from a white key's sides and rows 80 to 111; 1 pixel from a black key's
+// sides and rows 26 to 39).
+QRect LabelArea(int key)
+{
+    for (const auto& black : BLACK_KEYS) {
+        if (black.key == key)
+            return QRect(QPoint(black.left + 1, 26), QPoint(black.right - 1, 39));
+    }
+    int left = 1;
+    for (const auto& white : WHITE_KEYS) {
+        if (white.key == key)
+            return QRect(QPoint(left + 4, 80), QPoint(white.rightEdge - 5, 111));
+        left = white.rightEdge + 1;
+    }
+    throw std::runtime_error("no key " + std::to_string(key));
+}
+
+// The height the ink of a kind of key's labels takes, in pixels: about the Japanese labels' size.
+constexpr double WHITE_INK_HEIGHT = 24.0;
+constexpr double BLACK_INK_HEIGHT = 12.0;
+// How far a label that is too wide for its key at the common size may be narrowed, before all of
+// that kind's labels are made smaller.
+constexpr double NARROWEST = 0.7;
+
+// One kind of key's labels (white or black) in a language written in letters: every label at one
+// size, on one baseline, centred on its key; a label too wide is narrowed, and where that is not
+// enough, the size of all of them goes down.
+std::vector<std::pair<int, Coverage>> LetterLabels(const std::vector<int>& keys, const LanguageRow& language,
+                                                   const QFont& font)
+{
+    std::vector<QPainterPath> outlines;
+    QRectF inkUnion;
+    for (const int key : keys) {
+        QPainterPath outline;
+        const auto name = language.keyNames[static_cast<std::size_t>(key)];
+        outline.addText(0, 0, font, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        inkUnion = inkUnion.united(outline.boundingRect());
+        outlines.push_back(outline);
+    }
+    const double wanted = !keys.empty() && IsBlackKey(keys.front()) ? BLACK_INK_HEIGHT : WHITE_INK_HEIGHT;
+    double scale = wanted / inkUnion.height();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QRect area = LabelArea(keys[i]);
+        scale = std::min({scale, area.height() / inkUnion.height(),
+                          area.width() / (outlines[i].boundingRect().width() * NARROWEST)});
+    }
+    std::vector<std::pair<int, Coverage>> labels;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QRect area = LabelArea(keys[i]);
+        const QRectF ink = outlines[i].boundingRect();
+        const double narrowing = std::min(1.0, area.width() / (ink.width() * scale));
+        Coverage c;
+        c.left = area.left() - 1;
+        c.top = area.top() - 1;
+        c.width = area.width() + 2;
+        c.height = area.height() + 2;
+        // Centred: the label's own ink across, the kind's common ink block up and down.
+        const double x = (area.left() + area.right() + 1) / 2.0 - ink.width() * scale * narrowing / 2.0;
+        const double y = (area.top() + area.bottom() + 1) / 2.0 - inkUnion.height() * scale / 2.0;
+        const QTransform place = QTransform::fromTranslate(-ink.left(), -inkUnion.top()) *
+                                 QTransform::fromScale(scale * narrowing, scale) *
+                                 QTransform::fromTranslate(x - c.left, y - c.top);
+        Rasterize(outlines[i], place, c);
+        labels.emplace_back(keys[i], c);
+    }
+    return labels;
 }
 
 // Lays a label's coverage onto the picture in its ink colour: black on a white key, white on a
@@ -196,7 +271,7 @@ bool KeyboardArtist::FindFaces(QString& problem)
     return true;
 }
 
-KeyboardArt KeyboardArtist::Draw() const
+KeyboardArt KeyboardArtist::Draw(const LanguageRow& language) const
 {
     KeyboardArt art;
     art.width = PICTURE_WIDTH;
@@ -215,19 +290,38 @@ KeyboardArt KeyboardArtist::Draw() const
         FillRect(art.ideal, black.left, 0, black.right, BLACK_BAND_LAST_ROW, 0.0);
     FillRect(art.ideal, CUT_OFF_KEY_LEFT, 0, right, BLACK_BAND_LAST_ROW, 0.0);
 
+    for (int key = 0; key < static_cast<int>(art.labels.size()); ++key) {
+        auto& label = art.labels[static_cast<std::size_t>(key)];
+        label.key = key;
+        label.onBlackKey = IsBlackKey(key);
+    }
+    if (language.pictureSet.empty()) {
+        DrawJapaneseLabels(art, language);
+        return art;
+    }
+    std::vector<int> whiteKeys, blackKeys;
+    for (const auto& label : art.labels)
+        (label.onBlackKey ? blackKeys : whiteKeys).push_back(label.key);
+    for (const auto& [keys, font] : {std::pair{whiteKeys, m_heavy}, std::pair{blackKeys, m_plain}}) {
+        for (const auto& [key, coverage] : LetterLabels(keys, language, font))
+            Ink(art, art.labels[static_cast<std::size_t>(key)], coverage, 0);
+    }
+    return art;
+}
+
+void KeyboardArtist::DrawJapaneseLabels(KeyboardArt& art, const LanguageRow& japanese) const
+{
     Coverage lowC;
     for (const auto& spec : LABELS) {
         auto& label = art.labels[static_cast<std::size_t>(spec.key)];
-        label.key = spec.key;
-        label.onBlackKey = IsBlackKey(spec.key);
         if (spec.key == HIGH_C) {
             Ink(art, label, lowC, OCTAVE_SHIFT);
             continue;
         }
-        const auto coverage = LabelCoverage(spec, label.onBlackKey ? m_plain : m_heavy);
+        const auto coverage = LabelCoverage(spec, japanese.keyNames[static_cast<std::size_t>(spec.key)],
+                                            label.onBlackKey ? m_plain : m_heavy);
         Ink(art, label, coverage, 0);
         if (spec.key == LOW_C)
             lowC = coverage;
     }
-    return art;
 }

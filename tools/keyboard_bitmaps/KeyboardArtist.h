@@ -21,16 +21,22 @@ struct KeyboardArt {
     std::array<Label, 13> labels;
 };
 
+struct LanguageRow;
+
 // Draws the keyboard picture: the frame, the white keys and their separator lines, the black keys,
-// the cut-off key at the right edge, and the thirteen labels, each fitted to its bounding box and
-// anti-aliased by 16 x 16 supersampling.
+// the cut-off key at the right edge, and the thirteen labels of a language, anti-aliased by 16 x 16
+// supersampling. The Japanese labels are each fitted to their own bounding box; the labels of a
+// language written in letters are set at one size per kind of key, centred on their keys.
 class KeyboardArtist {
 public:
     // Picks the two faces; false, with the reason, when one is not installed.
     bool FindFaces(QString& problem);
-    KeyboardArt Draw() const;
+    KeyboardArt Draw(const LanguageRow& language) const;
 
 private:
+    // Each label fitted to its own box, the boxes of the committed Japanese pictures.
+    void DrawJapaneseLabels(KeyboardArt& art, const LanguageRow& japanese) const;
+
     QFont m_heavy;  // white-key labels
     QFont m_plain;  // black-key labels
 };

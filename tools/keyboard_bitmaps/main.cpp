@@ -1,5 +1,6 @@
-// Draws the keyboard pictures 101 (no key pressed) and 200 to 212 (key 0 to 12 pressed) and
-// writes them as bitmap files into the given folder, normally res/bitmaps.
+// Draws the keyboard pictures 101 (no key pressed) and 200 to 212 (key 0 to 12 pressed) of every
+// language of the game's table and writes them as bitmap files: the Japanese ones into the given
+// folder, normally res/bitmaps, the others into its subfolder of their picture set (en, de, fr …).
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "GreyQuantizer.h"
 #include "KeyboardArtist.h"
 #include "KeyboardGeometry.h"
+#include "LanguageTable.h"
 #include "PictureSet.h"
 
 namespace {
@@ -46,6 +48,32 @@ void ReportLabelBox(const KeyboardArt::Label& label, const std::vector<std::uint
     std::printf("label %2d: x %3d-%3d, y %3d-%3d\n", label.key, left, right, top, bottom);
 }
 
+void DrawLanguage(const KeyboardArtist& artist, const LanguageRow& language, QDir folder, const QString& preview)
+{
+    const auto code = QString::fromLatin1(language.code.data(), static_cast<qsizetype>(language.code.size()));
+    const auto set =
+        QString::fromLatin1(language.pictureSet.data(), static_cast<qsizetype>(language.pictureSet.size()));
+    if (!set.isEmpty() && !(folder.mkpath(set) && folder.cd(set)))
+        throw std::runtime_error("cannot make the folder " + folder.filePath(set).toStdString());
+    const auto art = artist.Draw(language);
+
+    GreyQuantizer quantizer(art.ideal);
+    const int rounded = quantizer.DistinctLevels();
+    if (!quantizer.ReduceTo(PALETTE_LEVELS, LARGEST_GREY_ERROR))
+        throw std::runtime_error("cannot reduce the greys of " + code.toStdString() + " to the palette");
+    std::printf("%s: grey levels: %d after rounding, %d in the palette, largest error %.3f\n", qPrintable(code),
+                rounded, quantizer.DistinctLevels(), quantizer.LargestError());
+    for (const auto& label : art.labels)
+        ReportLabelBox(label, quantizer.Levels());
+
+    const PictureSet pictures(art, quantizer.Levels(), quantizer.Palette());
+    Write(folder, PICTURE_NO_KEY, BmpEncoder::Indexed(pictures.Unpressed(), pictures.Palette()));
+    for (const auto& label : art.labels)
+        Write(folder, PICTURE_FIRST_KEY + label.key, BmpEncoder::TrueColour(pictures.Pressed(label.key)));
+    if (!preview.isEmpty() && !pictures.Preview(3).save(QDir(preview).filePath("keyboard-" + code + ".png")))
+        throw std::runtime_error("cannot write the preview of " + code.toStdString());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -55,12 +83,13 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Draws the keyboard bitmaps 101 and 200-212."));
+    parser.setApplicationDescription(QStringLiteral("Draws the keyboard bitmaps 101 and 200-212 of every language."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("where the .bmp files go"));
     const QCommandLineOption preview(QStringLiteral("preview"),
-                                     QStringLiteral("also write all pictures, enlarged, to this PNG file"),
-                                     QStringLiteral("png"));
+                                     QStringLiteral("also write each language's pictures, enlarged, to "
+                                                    "FOLDER/keyboard-CODE.png"),
+                                     QStringLiteral("FOLDER"));
     parser.addOption(preview);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -72,23 +101,8 @@ int main(int argc, char* argv[])
         QString problem;
         if (!artist.FindFaces(problem))
             throw std::runtime_error(problem.toStdString());
-        const auto art = artist.Draw();
-
-        GreyQuantizer quantizer(art.ideal);
-        const int rounded = quantizer.DistinctLevels();
-        if (!quantizer.ReduceTo(PALETTE_LEVELS, LARGEST_GREY_ERROR))
-            throw std::runtime_error("cannot reduce the greys to the palette");
-        std::printf("grey levels: %d after rounding, %d in the palette, largest error %.3f\n", rounded,
-                    quantizer.DistinctLevels(), quantizer.LargestError());
-        for (const auto& label : art.labels)
-            ReportLabelBox(label, quantizer.Levels());
-
-        const PictureSet pictures(art, quantizer.Levels(), quantizer.Palette());
-        Write(folder, PICTURE_NO_KEY, BmpEncoder::Indexed(pictures.Unpressed(), pictures.Palette()));
-        for (const auto& label : art.labels)
-            Write(folder, PICTURE_FIRST_KEY + label.key, BmpEncoder::TrueColour(pictures.Pressed(label.key)));
-        if (parser.isSet(preview) && !pictures.Preview(3).save(parser.value(preview)))
-            throw std::runtime_error("cannot write the preview");
+        for (const LanguageRow& language : LanguageTable::Rows())
+            DrawLanguage(artist, language, folder, parser.isSet(preview) ? parser.value(preview) : QString());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keyboard_bitmaps: %s\n", e.what());
         return 1;

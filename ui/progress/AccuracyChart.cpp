@@ -36,8 +36,9 @@ AccuracyChart::AccuracyChart(QWidget* parent) : QChartView(new QChart, parent)
     series->setBarWidth(0.7);
     chart->addSeries(series);
     auto* notes = new QBarCategoryAxis;
+    // A name of two words on two lines under its bar (the axis' labels are rich text).
     for (int key = 0; key < NOTE_COUNT; ++key)
-        notes->append(NoteName(key));
+        notes->append(StackedNoteName(key).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     // Small enough for "ファ#" under its bar in a window beside the dialog.
     QFont small = font();
     small.setPointSize(7);

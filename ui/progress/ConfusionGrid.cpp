@@ -1,13 +1,20 @@
 #include "ConfusionGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "NoteNames.h"
 
 namespace {
 
-constexpr int CELL_SIZE = 28;
+// A column holds a count of up to three digits; a name that needs more room widens its own column.
+constexpr int COLUMN_WIDTH = 26;
+constexpr int ROW_HEIGHT = 24;
+// Room beside a column's name, so that it does not touch the lines between the columns.
+constexpr int NAME_PADDING = 4;
 const QColor RIGHT_COLOUR(46, 160, 67);
 const QColor WRONG_COLOUR(214, 54, 64);
 // An empty diagonal cell keeps a tint, so the line of right answers reads even where none is yet.
@@ -30,25 +37,36 @@ ConfusionGrid::ConfusionGrid(QWidget* parent) : QTableWidget(NOTE_COUNT, NOTE_CO
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QStringList names;
-    for (int key = 0; key < NOTE_COUNT; ++key)
+    QStringList names, stacked;
+    for (int key = 0; key < NOTE_COUNT; ++key) {
         names << NoteName(key);
-    setHorizontalHeaderLabels(names);
+        stacked << StackedNoteName(key);
+    }
+    // Over the narrow columns a name of two words takes two lines.
+    setHorizontalHeaderLabels(stacked);
     setVerticalHeaderLabels(names);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The bounds first: a default below the style's minimum section size would be refused.
-    horizontalHeader()->setMinimumSectionSize(CELL_SIZE);
-    horizontalHeader()->setMaximumSectionSize(CELL_SIZE);
-    verticalHeader()->setMinimumSectionSize(CELL_SIZE - 4);
-    verticalHeader()->setMaximumSectionSize(CELL_SIZE - 4);
-    horizontalHeader()->setDefaultSectionSize(CELL_SIZE);
-    verticalHeader()->setDefaultSectionSize(CELL_SIZE - 4);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // The names over the columns in a smaller hand, so that "ファ#" fits its column.
+    // The names over the columns in a smaller hand, so that most fit a column of a count's width.
     QFont small = horizontalHeader()->font();
     small.setPointSize(8);
     horizontalHeader()->setFont(small);
+    // A column as wide as its name needs: a clipped name can read as another one ("ファ#" as "ファ").
+    const QFontMetrics metrics(small);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    std::vector<int> widths;
+    for (const QString& name : stacked)
+        widths.push_back(std::max(COLUMN_WIDTH, metrics.size(0, name).width() + 2 * margin + NAME_PADDING));
+    // The bounds first: a default below the style's minimum section size would be refused.
+    horizontalHeader()->setMinimumSectionSize(COLUMN_WIDTH);
+    horizontalHeader()->setMaximumSectionSize(*std::max_element(widths.begin(), widths.end()));
+    verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+    verticalHeader()->setMaximumSectionSize(ROW_HEIGHT);
+    horizontalHeader()->setDefaultSectionSize(COLUMN_WIDTH);
+    verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    for (int column = 0; column < NOTE_COUNT; ++column)
+        horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     for (int row = 0; row < NOTE_COUNT; ++row) {
         for (int column = 0; column < NOTE_COUNT; ++column) {
             auto* cell = new QTableWidgetItem;
@@ -91,7 +109,7 @@ void ConfusionGrid::SetCounts(const ConfusionMatrix& counts)
 
 QSize ConfusionGrid::sizeHint() const
 {
-    const int width = verticalHeader()->sizeHint().width() + NOTE_COUNT * horizontalHeader()->defaultSectionSize();
+    const int width = verticalHeader()->sizeHint().width() + horizontalHeader()->length();
     const int height = horizontalHeader()->sizeHint().height() + NOTE_COUNT * verticalHeader()->defaultSectionSize();
     return {width + 2 * frameWidth(), height + 2 * frameWidth()};
 }

@@ -1,20 +1,20 @@
 #include "NoteNames.h"
 
 #include <QCoreApplication>
-#include <array>
+
+#include "NoteNameTexts.h"
 
 QString NoteName(int key)
 {
-    static constexpr std::array<const char*, 13> names = {
-        QT_TRANSLATE_NOOP("NoteNames", "ド"),     QT_TRANSLATE_NOOP("NoteNames", "ド#"),
-        QT_TRANSLATE_NOOP("NoteNames", "レ"),     QT_TRANSLATE_NOOP("NoteNames", "レ#"),
-        QT_TRANSLATE_NOOP("NoteNames", "ミ"),     QT_TRANSLATE_NOOP("NoteNames", "ファ"),
-        QT_TRANSLATE_NOOP("NoteNames", "ファ#"),  QT_TRANSLATE_NOOP("NoteNames", "ソ"),
-        QT_TRANSLATE_NOOP("NoteNames", "ソ#"),    QT_TRANSLATE_NOOP("NoteNames", "ラ"),
-        QT_TRANSLATE_NOOP("NoteNames", "ラ#"),    QT_TRANSLATE_NOOP("NoteNames", "シ"),
-        QT_TRANSLATE_NOOP("NoteNames", "上のド"),
-    };
-    if (key < 0 || key >= static_cast<int>(names.size()))
+    if (key < 0 || key >= static_cast<int>(NOTE_NAMES.size()))
         return {};
-    return QCoreApplication::translate("NoteNames", names[static_cast<std::size_t>(key)]);
+    const auto name = NOTE_NAMES[static_cast<std::size_t>(key)];
+    const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    return QCoreApplication::translate(NOTE_NAME_CONTEXT, source.toUtf8().constData());
+}
+
+QString StackedNoteName(int key)
+{
+    QString name = NoteName(key);
+    return name.replace(QLatin1Char(' '), QLatin1Char('\n'));
 }
