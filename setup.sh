@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up Velmora on Debian 12: installs the packages it needs (only those missing), builds it, then
+# Sets up Velmora on Debian 12 or 13: installs the packages it needs (only those missing), builds it, then
 #   ./setup.sh play   starts the game (extra arguments go to the game)
 #   ./setup.sh test   runs the whole test suite
 #   ./setup.sh package   builds the Debian package velmora_*.deb in the build folder and installs it
@@ -12,18 +12,9 @@ case "$mode" in
   *) echo "usage: $0 play|test|package" >&2; exit 2 ;;
 esac
 
-mapfile -t packages < <(grep -v '^\s*#' packages.txt | grep -v '^\s*$')
+tools/install-packages.sh setup.sh packages.txt
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
 
 build=${VELMORA_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

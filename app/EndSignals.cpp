@@ -35,7 +35,7 @@ EndSignals::EndSignals(std::function<void()> end, QObject* parent) : QObject(par
     g_writeEnd = m_pipe[1];
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::OnSignal);
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -16,7 +16,7 @@ namespace {
 std::string WriteRegularFile(const std::string& path, const std::string& bytes)
 {
     // Only a regular file: opening a FIFO for writing would wait for a reader, holding up the exit.
-    struct stat info {};
+    struct stat info = {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
     const std::string notRegular = "the latency log " + path + " is not a regular file, nothing written: set " +
                                    LatencyLog::ENVIRONMENT + " to the name of a regular file";

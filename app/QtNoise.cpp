@@ -16,7 +16,11 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 bool IsQtNoise(QtMsgType type, const QString& message)
 {
-    return type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "));
+    if (type != QtWarningMsg)
+        return false;
+    return message.startsWith(QLatin1String("QStandardPaths: ")) ||
+           (message.startsWith(QLatin1String("Detected locale ")) &&
+            message.contains(QLatin1String("has switched to")));
 }
 
 void DropQtNoise()

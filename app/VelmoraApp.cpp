@@ -203,6 +203,8 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 
 bool CVelmoraApp::ParseCommandLine()
 {
+    // Qt's messages pass through the filter from the first on, --help's too.
+    DropQtNoise();
     // --help, --version and a wrong command line need no display: they are answered before the
     // window system is opened, whose own options are then still among the arguments. The
     // arguments are decoded as the application object would; making one costs the window time.
@@ -224,8 +226,6 @@ bool CVelmoraApp::ParseCommandLine()
         std::printf("Velmora %s\n", VELMORA_VERSION);
         return false;
     }
-    // Qt's messages pass through the filter from the first on.
-    DropQtNoise();
     // Without a display the early error is said (status 2); with one, the arguments the window
     // system leaves decide, read as the application object has them.
     {

@@ -7,22 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
 
-mapfile -t packages < <(cat packages.txt bench/packages.txt | grep -v '^\s*#' | grep -v '^\s*$')
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-sudo=()
-if [ "$(id -u)" -eq 0 ]; then
-  echo "bench: running as root; the sound server will warn that it should not, and run" >&2
-else
-  sudo=(sudo)
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "bench: installing ${missing[*]}" >&2
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+tools/install-packages.sh bench packages.txt bench/packages.txt >&2
+[ "$(id -u)" -ne 0 ] || echo "bench: running as root; the sound server will warn that it should not, and run" >&2
 
 build=${VELMORA_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null

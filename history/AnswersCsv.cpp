@@ -56,8 +56,8 @@ bool SameFile(const QString& target, const QString& file)
 {
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
         return true;
-    struct stat a {};
-    struct stat b {};
+    struct stat a = {};
+    struct stat b = {};
     return stat(QFile::encodeName(target).constData(), &a) == 0 && stat(QFile::encodeName(file).constData(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

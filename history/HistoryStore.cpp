@@ -10,8 +10,8 @@ auto HistoryStore::OnWorker(F f)
 {
     EnsureStarted();
     decltype(f(*m_worker)) result{};
-    QMetaObject::invokeMethod(
-        m_worker, [&] { result = f(*m_worker); }, Qt::BlockingQueuedConnection);
+    const auto call = [&] { result = f(*m_worker); };
+    QMetaObject::invokeMethod(m_worker, call, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -74,8 +74,8 @@ void HistoryStore::EnsureStarted()
 void HistoryStore::Append(const Answer& answer)
 {
     EnsureStarted();
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, answer] { w->Append(answer); }, Qt::QueuedConnection);
+    const auto append = [w = m_worker, answer] { w->Append(answer); };
+    QMetaObject::invokeMethod(m_worker, append, Qt::QueuedConnection);
 }
 
 bool HistoryStore::Import(const std::vector<Answer>& answers)

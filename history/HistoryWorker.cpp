@@ -214,7 +214,7 @@ bool HistoryWorker::Migrate(int from)
 
 std::optional<HistoryWorker::Identity> HistoryWorker::IdentityNow() const
 {
-    struct stat info {};
+    struct stat info = {};
     if (m_folder.isEmpty() || stat(QFile::encodeName(File()).constData(), &info) != 0)
         return std::nullopt;
     return Identity{info.st_dev, info.st_ino};

@@ -35,7 +35,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     std::uint64_t Size() const
     {
-        struct stat info {};
+        struct stat info = {};
         return ::fstat(m_fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
     // Reads up to `size` bytes at `offset`; returns how many the file had.
@@ -202,7 +202,7 @@ std::string FindModuleFile(const std::vector<std::string>& folders, const char* 
 {
     for (const std::string& folder : folders) {
         const std::string candidate = folder + '/' + file;
-        struct stat info {};
+        struct stat info = {};
         if (::stat(candidate.c_str(), &info) == 0)
             return candidate;
         looked += (looked.empty() ? "" : " or ") + folder;

@@ -135,7 +135,7 @@ SoundfontFileState CheckSoundfontFile(const std::string& path)
 {
     if (path.empty())
         return SoundfontFileState::NotFound;
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0)
         return FromErrno(errno);
     if (!S_ISREG(info.st_mode))

@@ -30,7 +30,7 @@ bool SetNum(fluid_settings_t* settings, const char* name, double value)
 // The file's size in bytes, or 0 when it cannot be had.
 std::uint64_t FileBytes(const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 

@@ -20,7 +20,7 @@ private slots:
     {
         QFETCH(int, signal);
         int ends = 0;
-        struct sigaction before {};
+        struct sigaction before = {};
         sigaction(signal, nullptr, &before);
         {
             const EndSignals watcher([&ends] { ++ends; });
@@ -29,7 +29,7 @@ private slots:
             QCOMPARE(kill(getpid(), signal), 0);
             QTRY_COMPARE(ends, 2);
         }
-        struct sigaction now {};
+        struct sigaction now = {};
         sigaction(signal, nullptr, &now);
         QVERIFY2(now.sa_handler == before.sa_handler, "the former action is back");
     }

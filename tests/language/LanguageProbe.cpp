@@ -12,6 +12,7 @@
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "Language.h"
+#include "QtNoise.h"
 #include "RecordingSoundOutput.h"
 #include "VelmoraDlg.h"
 
@@ -24,6 +25,7 @@ void Print(const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    DropQtNoise();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const LanguageOption language(parser);

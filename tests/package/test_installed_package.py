@@ -1,11 +1,12 @@
-"""The Debian package as a user meets it: installed with apt into a fresh, minimal Debian 12 (a
-debootstrap chroot), the installed game started on the test's X server and sound server, a key
-pressed and heard, Esc; then the package purged with the dependencies it brought, and the system
-checked for anything left behind.
+"""The Debian package as a user meets it: installed with apt into a fresh, minimal Debian of the
+release it was built on, this machine's (a debootstrap chroot), the installed game started on the
+test's X server and sound server, a key pressed and heard, Esc; then the package purged with the
+dependencies it brought, and the system checked for anything left behind.
 
 Needs root (chroot, mount) and the network to Debian's archive. The minimal system is made once per
-machine and copied for each run (VELMORA_PACKAGE_ROOT_CACHE, default /var/tmp/velmora-package-root),
-where the downloaded packages are kept as well."""
+machine and release and copied for each run (under VELMORA_PACKAGE_ROOT_CACHE, default
+/var/tmp/velmora-package-root, a folder for each release), where the downloaded packages are kept
+as well."""
 
 import glob
 import os
@@ -27,9 +28,11 @@ VOLATILE = ("proc", "dev", "sys", "tmp", "run", "var/tmp", "var/cache", "var/log
             "var/lib/dpkg", "etc/ld.so.cache")
 # Left by the dependencies' own maintainer scripts, which purging does not undo: systemd (brought in
 # by the session bus's recommendations) writes the machine id and its state directories and creates
-# /root/.ssh from its tmpfiles; adding system users leaves the backups of the user databases.
+# /root/.ssh from its tmpfiles, and from Debian 13 on the locale's and the console's settings;
+# adding system users leaves the backups of the user databases.
 LEFT_BY_DEPENDENCIES = {"/etc/machine-id", "/etc/mtab", "/etc/shadow-", "/etc/gshadow-", "/etc/passwd-",
-                        "/etc/group-", "/root/.ssh", "/var/lib/private", "/var/lib/systemd"}
+                        "/etc/group-", "/root/.ssh", "/var/lib/private", "/var/lib/systemd",
+                        "/etc/default/locale", "/etc/vconsole.conf"}
 
 
 def run(argv, log, **kwargs):
@@ -40,6 +43,18 @@ def run(argv, log, **kwargs):
         status = subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT, check=False, **kwargs).returncode
     if status != 0:
         raise AssertionError(f"{' '.join(argv[:4])} ... exited {status}; see {log}")
+
+
+def machine_release():
+    """This machine's Debian release by its code name (VERSION_CODENAME of os-release)."""
+    for path in ("/etc/os-release", "/usr/lib/os-release"):
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as release:
+                for line in release:
+                    name, _, value = line.strip().partition("=")
+                    if name == "VERSION_CODENAME" and value.strip('"'):
+                        return value.strip('"')
+    raise RuntimeError("this machine's os-release names no VERSION_CODENAME to make the test system of")
 
 
 def machine_mirror():
@@ -61,20 +76,22 @@ def machine_mirror():
 
 
 class Chroot:
-    """A copy of the cached minimal Debian 12, with /proc and /dev mounted and apt set up to fetch
-    from the same archive as this machine."""
+    """A copy of the cached minimal Debian of this machine's release, with /proc and /dev mounted and
+    apt set up to fetch from the same archive as this machine."""
 
     def __init__(self, log):
         self.log = log
         self.mounts = []
-        base = os.path.join(CACHE, "base")
+        release = machine_release()
+        cache = os.path.join(CACHE, release)
+        base = os.path.join(cache, "base")
         if not os.path.exists(os.path.join(base, "bin", "bash")):
             partial = base + ".partial"
             shutil.rmtree(partial, ignore_errors=True)
-            os.makedirs(CACHE, exist_ok=True)
-            run(["debootstrap", "--variant=minbase", "bookworm", partial, machine_mirror()], log)
+            os.makedirs(cache, exist_ok=True)
+            run(["debootstrap", "--variant=minbase", release, partial, machine_mirror()], log)
             os.rename(partial, base)
-        self.archives = os.path.join(CACHE, "archives")
+        self.archives = os.path.join(cache, "archives")
         os.makedirs(os.path.join(self.archives, "partial"), exist_ok=True)
         # The packages this machine already downloaded, linked in (same archive, checked by apt).
         for deb in glob.glob("/var/cache/apt/archives/*.deb"):
@@ -84,7 +101,7 @@ class Chroot:
                     os.link(deb, target)
                 except OSError:
                     break
-        self.root = tempfile.mkdtemp(prefix="root-", dir=CACHE)
+        self.root = tempfile.mkdtemp(prefix="root-", dir=cache)
         try:
             run(["cp", "-a", base + "/.", self.root], log)
             sources = "/etc/apt/sources.list.d/debian.sources"
@@ -189,8 +206,13 @@ class InstalledPackageTest(unittest.TestCase):
         finally:
             self.chroot.unmount("tmp")
 
+    def installed_packages(self):
+        lines = self.chroot.output("dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\\n'").splitlines()
+        return {line.split()[-1] for line in lines if line.startswith("ii")}
+
     def test_install_play_purge(self):
         before = self.chroot.tree()
+        packages_before = self.installed_packages()
         shutil.copy(self.deb, os.path.join(self.chroot.root, "var/tmp/"))
         name = os.path.basename(self.deb)
         self.chroot.run("apt-get update -q")
@@ -204,6 +226,14 @@ class InstalledPackageTest(unittest.TestCase):
 
         self.chroot.run("apt-get purge -y -q --autoremove velmora")
         self.assertEqual(self.chroot.output("dpkg-query -W velmora >/dev/null 2>&1 || echo purged"), "purged\n")
+        # What apt keeps of the dependencies it brought is apt's choice, not the package's: Debian
+        # 13's never removes the init system it brought in (systemd-sysv is Protected), nor what a
+        # package of the base system recommends (ca-certificates, adduser). Purged as a user who
+        # wants them gone would, so that what follows checks what the package leaves.
+        kept = sorted(self.installed_packages() - packages_before)
+        if kept:
+            print(f"kept by apt: {' '.join(kept)}")
+            self.chroot.run("apt-get purge -y -q --autoremove --allow-remove-essential " + " ".join(kept))
         after = self.chroot.tree()
         left = sorted(p for p in installed if p not in before and os.path.lexists(self.chroot.root + p))
         self.assertEqual(left, [], "files of the package left after the purge")

@@ -315,7 +315,7 @@ private slots:
         Input().KeyDown(64, 100);
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         QTRY_VERIFY(!m_dlg->isActiveWindow());
         QCoreApplication::processEvents();
         QCOMPARE(m_sound.Values(), Started(64, 100));

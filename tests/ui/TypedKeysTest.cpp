@@ -52,8 +52,9 @@ KeyOf Named(const QString& name)
 }
 }  // namespace
 
-// The letter keys through the real dialog, with key events as the window system delivers them:
-// to the focused control, going on to the dialog when the control does not take them.
+// The letter keys through the real dialog, with key events as the window system delivers them: to
+// the dialog's window, which hands each to the control that has the focus as it arrives, going on to
+// the dialog when the control does not take it.
 class TypedKeysTest : public QObject {
     Q_OBJECT
 
@@ -68,8 +69,7 @@ class TypedKeysTest : public QObject {
     {
         const QString text = scanCode == KEY_A ? QStringLiteral("a") : QStringLiteral("x");
         QKeyEvent event(type, scanCode == KEY_A ? Qt::Key_A : Qt::Key_X, modifiers, scanCode, 0, 0, text, autoRepeat);
-        QWidget* focus = QApplication::focusWidget();
-        QApplication::sendEvent(focus ? focus : m_dlg.get(), &event);
+        QApplication::sendEvent(m_dlg->windowHandle(), &event);
     }
     void Down(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyPress, scanCode, {}, autoRepeat); }
     void Up(quint32 scanCode, bool autoRepeat = false) { Send(QEvent::KeyRelease, scanCode, {}, autoRepeat); }
@@ -90,8 +90,7 @@ class TypedKeysTest : public QObject {
                                  : QString();
         QKeyEvent event(type, key.key, m_modifiers, key.scanCode, 0, 0, text, autoRepeat);
         event.setTimestamp(m_time);
-        QWidget* focus = QApplication::focusWidget();
-        QApplication::sendEvent(focus ? focus : m_dlg.get(), &event);
+        QApplication::sendEvent(m_dlg->windowHandle(), &event);
     }
 
     void Run(const Steps& steps)
@@ -119,6 +118,21 @@ class TypedKeysTest : public QObject {
                 QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
             }
         }
+    }
+
+    // Clicks Play and runs `steps` while the question sounds. What they gave is held back and handed
+    // on as the event loop turns next, before any later input, as a busy window finds its input.
+    void ClickPlayWhile(const Steps& steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            Run(steps);
+            ran = true;
+        });
+        QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
+        QVERIFY(WaitForQuestionEnd(*m_dlg));
+        QVERIFY(ran);
+        QCoreApplication::processEvents();
     }
 
     // J (B4, which no step plays) pressed and released after the steps: its release takes effect
@@ -311,15 +325,8 @@ private slots:
         Run({"A+"});
         Messages sent = {MidiMessage::ProgramChange(0), MidiMessage::NoteOn(60), MidiMessage::NoteOff(60)};
         if (endedBy == QStringLiteral("Play")) {
-            bool ran = false;
             // The window system goes on repeating the held letter while the question sounds.
-            QTimer::singleShot(0, this, [&] {
-                Run({"A*", "A~", "A*"});
-                ran = true;
-            });
-            QTest::mouseClick(qobject_cast<QPushButton*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_PLAY)), Qt::LeftButton);
-            QVERIFY(WaitForQuestionEnd(*m_dlg));
-            QVERIFY(ran);
+            ClickPlayWhile({"A*", "A~", "A*"});
             sent.insert(sent.end(), {MidiMessage::ProgramChange(q.m_nQuestionProgram),
                                      MidiMessage::NoteOn(q.m_nQuestionNote), MidiMessage::NoteOff(q.m_nQuestionNote)});
         } else {
@@ -337,6 +344,23 @@ private slots:
         // Pressed anew, it sounds again.
         Run({"A+", "A-"});
         ExpectAfterwards(Sounded(60));
+    }
+
+    // A letter typed while the question sounds is handed on once it has ended, when the Play button
+    // has the focus again (disabled meanwhile, it passed the focus on to the question list, whose
+    // edit field takes letters as text), and sounds its key.
+    void letterTypedDuringPlaySoundsAfterwards()
+    {
+        const auto& q = m_dlg->Quiz();
+        const auto* list = qobject_cast<QComboBox*>(m_dlg->GetDlgItem(CVelmoraDlg::IDC_QUESTION_INSTRUMENT));
+        const QString listText = list->currentText();
+        ClickPlayWhile({"K+", "K-"});
+        Messages sent = {MidiMessage::ProgramChange(q.m_nQuestionProgram), MidiMessage::NoteOn(q.m_nQuestionNote),
+                         MidiMessage::NoteOff(q.m_nQuestionNote)};
+        for (const auto message : Sounded(72))
+            sent.push_back(message);
+        ExpectAfterwards(sent);
+        QCOMPARE(list->currentText(), listText);
     }
 
     void lettersTypeIntoAListsEditField_data()
@@ -379,7 +403,7 @@ private slots:
         Down(KEY_A);
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         QTRY_VERIFY(!m_dlg->isActiveWindow());
         QTRY_COMPARE(m_sound.Values().back(), MidiMessage::NoteOff(60));
     }

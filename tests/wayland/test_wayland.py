@@ -108,7 +108,8 @@ class WaylandTest(unittest.TestCase):
             self.assertIn(seen["box-text"], VERDICTS)
 
         with self.subTest("what the compositor was told"):
-            protocol = [line for line in stderr.splitlines() if "-> xdg_toplevel@" in line]
+            # libwayland 1.21 (Debian 12) names an object "xdg_toplevel@16", 1.23 (Debian 13) "xdg_toplevel#16".
+            protocol = [line for line in stderr.splitlines() if re.search(r"-> xdg_toplevel[@#]\d", line)]
             titles = [m.group(1) for line in protocol for m in [re.search(r'set_title\("(.*)"\)', line)] if m]
             app_ids = {m.group(1) for line in protocol for m in [re.search(r'set_app_id\("(.*)"\)', line)] if m}
             self.assertEqual(titles[:2], ["Velmora", "Velmora"], "the dialog's and the box's titles")

@@ -32,6 +32,6 @@ bool JackServerMayAnswer()
     const std::string server = named && *named ? named : "default";
     const std::string socket = std::string(SERVER_FOLDER) + "/jack_" + server + "_" +
                                (std::getenv("JACK_PROMISCUOUS_SERVER") ? "" : std::to_string(getuid()) + "_") + "0";
-    struct stat info {};
+    struct stat info = {};
     return stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
