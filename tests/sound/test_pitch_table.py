@@ -10,7 +10,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.environ['VELMORA_SOURCE_DIR'], 'tools', 'pitch_survey'))
 import pitch_survey  # noqa: E402
 
-TABLE = os.path.join(os.environ['VELMORA_SOURCE_DIR'], 'res', 'pitch', 'FluidR3_GM.tsv')
+# The table of the FluidSynth the game is built with (res/pitch/fluidsynth-MAJOR.MINOR/).
+TABLE = os.path.join(os.environ['VELMORA_PITCH_TABLE_DIR'], 'FluidR3_GM.tsv')
+TABLE_MEASURED = os.environ.get('VELMORA_PITCH_TABLE_MEASURED') == 'ON'
 SOUNDFONT = '/usr/share/sounds/sf2/default-GM.sf2'
 SECOND_SOUNDFONT = '/usr/share/sounds/sf2/TimGM6mb.sf2'
 RENDERER = os.environ['VELMORA_PITCH_RENDER']
@@ -41,6 +43,8 @@ class PitchTableTest(unittest.TestCase):
             self.skipTest('needs fluid-soundfont-gm (%s is missing)' % SOUNDFONT)
         if pitch_survey.sha256(SOUNDFONT) != header['sha256']:
             self.skipTest('needs the soundfont the table was measured on (%s is another file)' % SOUNDFONT)
+        if not TABLE_MEASURED:
+            self.skipTest('needs a table measured with the FluidSynth the game is built with (the pitch_table target)')
         self.assertEqual([(p, n, cells[p, n][0]) for p, n, _ in SAMPLE], SAMPLE,
                          'the sample no longer holds every class as the table says')
         first, last = (int(n) for n in header['notes'].split('-'))
