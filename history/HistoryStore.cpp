@@ -78,13 +78,6 @@ void HistoryStore::Append(const Answer& answer)
     QMetaObject::invokeMethod(m_worker, append, Qt::QueuedConnection);
 }
 
-void HistoryStore::UpdateLastJudgeCount(std::int32_t judgeCount)
-{
-    EnsureStarted();
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, judgeCount] { w->UpdateLastJudgeCount(judgeCount); }, Qt::QueuedConnection);
-}
-
 bool HistoryStore::Import(const std::vector<Answer>& answers)
 {
     return OnWorker([&answers](HistoryWorker& w) { return w.Import(answers); });

@@ -36,9 +36,8 @@ public:
     static QString FileIn(const QString& folder);
     QString FilePath() const;
 
-    // Queue an answer, or the raised Judge count of the last answer appended. Return at once.
+    // Queue an answer, as it stands once final. Returns at once.
     void Append(const Answer& answer);
-    void UpdateLastJudgeCount(std::int32_t judgeCount);
 
     // Stores many answers in one transaction (tools and benchmarks; the game stores each answer on
     // its own). Waits; false when the file did not take them (the line says why).

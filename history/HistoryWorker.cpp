@@ -234,8 +234,6 @@ bool HistoryWorker::Replaced()
     m_tried = false;
     m_readOnly = false;
     m_written.clear();
-    if (m_last && !m_last->pending)
-        m_last.reset();
     return true;
 }
 
@@ -440,8 +438,6 @@ bool HistoryWorker::MoveAside(const QString& cause)
     // This run's answers written to the damaged file go into the new one.
     m_pending.insert(m_pending.begin(), m_written.begin(), m_written.end());
     m_written.clear();
-    if (m_last)
-        m_last = LastAnswer{std::nullopt, true};
     if (!OpenConnection(file, false) || !Migrate(0))
         return false;
     m_identity = IdentityNow();
@@ -526,7 +522,7 @@ bool HistoryWorker::InsertRow(QSqlQuery& q, const Answer& a)
     return q.exec();
 }
 
-bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
+bool HistoryWorker::Insert(const Answer& a)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
@@ -536,12 +532,9 @@ bool HistoryWorker::Insert(const Answer& a, std::optional<qint64>& id)
         Report(q.lastError(), QStringLiteral("store an answer"));
         return false;
     }
-    if (InsertRow(q, a)) {
-        id = q.lastInsertId().toLongLong();
-        if (q.exec(QStringLiteral("COMMIT"))) {
-            m_written.push_back(a);
-            return true;
-        }
+    if (InsertRow(q, a) && q.exec(QStringLiteral("COMMIT"))) {
+        m_written.push_back(a);
+        return true;
     }
     const QSqlError error = q.lastError();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -570,21 +563,14 @@ bool HistoryWorker::Import(const std::vector<Answer>& answers)
 void HistoryWorker::WritePending()
 {
     std::size_t written = 0;
-    std::optional<qint64> id;
-    while (written < m_pending.size() && Insert(m_pending[written], id))
+    while (written < m_pending.size() && Insert(m_pending[written]))
         ++written;
-    if (written == 0)
-        return;
-    const bool lastWasPending = m_last && m_last->pending;
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(written));
-    if (lastWasPending && m_pending.empty())
-        m_last = LastAnswer{id, false};
 }
 
 void HistoryWorker::Append(const Answer& answer)
 {
     m_pending.push_back(answer);
-    m_last = LastAnswer{std::nullopt, true};
     // A second round where the first found the file moved under the connection: the file there
     // now takes them.
     for (int round = 0; round < 2 && !m_pending.empty(); ++round) {
@@ -595,27 +581,6 @@ void HistoryWorker::Append(const Answer& answer)
         if (!m_reopen)
             return;
     }
-}
-
-void HistoryWorker::UpdateLastJudgeCount(std::int32_t judgeCount)
-{
-    // A file replaced since holds no row of this run's to raise.
-    if (m_last && !m_last->pending)
-        Replaced();
-    if (!m_last)
-        return;
-    CheckWhole();
-    if (m_last->pending) {
-        m_pending.back().judgeCount = judgeCount;
-        return;
-    }
-    m_written.back().judgeCount = judgeCount;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("UPDATE answers SET judge_count = ? WHERE id = ?"));
-    q.addBindValue(judgeCount);
-    q.addBindValue(*m_last->id);
-    if (!q.exec())
-        Report(q.lastError(), QStringLiteral("store a Judge"));
 }
 
 std::vector<Answer> HistoryWorker::StoredAnswers(const QString& sql)
@@ -835,7 +800,6 @@ HistoryOutcome HistoryWorker::DeleteHistory()
     HistoryOutcome outcome;
     m_pending.clear();
     m_written.clear();
-    m_last.reset();
     if (m_inMemory) {
         QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("DELETE FROM answers"));
         return outcome;

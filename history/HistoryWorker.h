@@ -25,7 +25,6 @@ public:
     ~HistoryWorker() override;
 
     void Append(const Answer& answer);
-    void UpdateLastJudgeCount(std::int32_t judgeCount);
     bool Import(const std::vector<Answer>& answers);
     ProgressSummary Summary();
     // False when the last Summary could not read the file (locked, say) and gave only the answers
@@ -78,7 +77,7 @@ private:
     // A check of the whole file, once after it is opened and before anything is written to it; a
     // damaged one is moved aside.
     void CheckWhole();
-    bool Insert(const Answer& answer, std::optional<qint64>& id);
+    bool Insert(const Answer& answer);
     // The INSERT of one answer, inside a transaction the caller holds.
     bool InsertRow(QSqlQuery& q, const Answer& answer);
     // Writes the answers waiting in memory, oldest first, while the file takes them.
@@ -105,11 +104,6 @@ private:
     std::vector<Answer> m_pending;
     // This run's answers the file took: written again into a new file when it turns out damaged.
     std::vector<Answer> m_written;
-    struct LastAnswer {
-        std::optional<qint64> id;  // its row, when stored
-        bool pending = false;      // else the last of m_pending
-    };
-    std::optional<LastAnswer> m_last;
     QSet<int> m_reported;
     QString m_damage;           // why the file is to be moved aside, when it is
     bool m_readFailed = false;  // a read of the file failed since Summary began

@@ -1166,6 +1166,14 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
         <source>練習を始める(&amp;S)</source>
         <translation>Üben &amp;beginnen</translation>
     </message>
+    <message>
+        <source>ピアノで出題</source>
+        <translation>Fragen auf dem Klavier</translation>
+    </message>
+    <message>
+        <source>いろいろな楽器で出題</source>
+        <translation>Fragen auf wechselnden Instrumenten</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

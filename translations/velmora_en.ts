@@ -1166,6 +1166,14 @@ A soundfont chosen with --soundfont plays as it is.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>ピアノで出題</source>
+        <translation>Questions on the piano</translation>
+    </message>
+    <message>
+        <source>いろいろな楽器で出題</source>
+        <translation>Questions on varied instruments</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

@@ -1166,6 +1166,14 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
         <source>練習を始める(&amp;S)</source>
         <translation>&amp;Commencer l&apos;entraînement</translation>
     </message>
+    <message>
+        <source>ピアノで出題</source>
+        <translation>Questions au piano</translation>
+    </message>
+    <message>
+        <source>いろいろな楽器で出題</source>
+        <translation>Questions sur des instruments variés</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

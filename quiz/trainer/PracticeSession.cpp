@@ -1,17 +1,17 @@
 #include "PracticeSession.h"
 
 PracticeSession::PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre,
-                                 TimbrePool pool, std::uint32_t seed)
+                                 CellOk ok, std::uint32_t seed)
     : m_progress(progress),
       m_kind(kind),
       m_id(start.utcMs),
       m_timbre(timbre),
-      m_pool(std::move(pool)),
+      m_ok(std::move(ok)),
       m_planner(seed),
       m_firstLevel(progress.Level())
 {
     if (kind == Kind::Test)
-        m_test = m_planner.PlanTest(progress, m_pool);
+        m_test = m_planner.PlanTest(progress, TimbrePool::ForPitchClasses(m_ok, progress.InPlay()));
 }
 
 std::optional<TrialPlan> PracticeSession::Current()
@@ -22,7 +22,7 @@ std::optional<TrialPlan> PracticeSession::Current()
         return m_test->trials[static_cast<std::size_t>(m_kept)];
     }
     if (!m_current)
-        m_current = m_planner.PlanTrial(m_progress, m_timbre, m_pool);
+        m_current = m_planner.PlanTrial(m_progress, m_timbre, TimbrePool::ForPitchClasses(m_ok, m_progress.InPlay()));
     return m_current;
 }
 

@@ -14,8 +14,9 @@ public:
     enum class Kind : std::uint8_t { Training, Test };
 
     // `progress` outlives the session and takes each kept trial. The session's id is `start`'s
-    // wall clock.
-    PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre, TimbrePool pool,
+    // wall clock. `ok` is the pitch table: a varied trial and a test draw from the programs ok on
+    // every note the pitch classes in play are asked on.
+    PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre, CellOk ok,
                     std::uint32_t seed);
 
     std::int64_t Id() const { return m_id; }
@@ -54,7 +55,7 @@ private:
     Kind m_kind;
     std::int64_t m_id;
     TimbreChoice m_timbre;
-    TimbrePool m_pool;
+    CellOk m_ok;
     TrialPlanner m_planner;
     std::optional<TestPlan> m_test;
     std::optional<TrialPlan> m_current;

@@ -44,6 +44,11 @@ TimbrePool::TimbrePool(std::vector<std::int32_t> allowed) : m_allowed(std::move(
         m_allowed.push_back(PIANO_PROGRAM);
 }
 
+TimbrePool TimbrePool::ForPitchClasses(const CellOk& ok, std::span<const int> pitchClasses)
+{
+    return TimbrePool(ProgramsOkOnEveryNote(ok, TrainerNotes(pitchClasses)));
+}
+
 std::int32_t TimbrePool::Draw(TimbreChoice choice, double unit) const
 {
     if (choice == TimbreChoice::Piano)

@@ -29,6 +29,8 @@ std::vector<int> TrainerNotes(std::span<const int> pitchClasses);
 class TimbrePool {
 public:
     explicit TimbrePool(std::vector<std::int32_t> allowed = {PIANO_PROGRAM});
+    // The programs ok on every note the trainer asks of `pitchClasses` (TrainerNotes).
+    static TimbrePool ForPitchClasses(const CellOk& ok, std::span<const int> pitchClasses);
 
     const std::vector<std::int32_t>& Allowed() const { return m_allowed; }
     // The program of one question; `unit` in [0, 1) picks among the allowed ones when varied.

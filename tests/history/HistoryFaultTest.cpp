@@ -495,13 +495,11 @@ TEST_F(HistoryFaultTest, AHistoryDeletedByAnotherGameIsOpenedAnew)
         ASSERT_FALSE(QFileInfo::exists(File()));
         for (std::size_t i = 1; i < answers.size(); ++i)
             b.Append(answers[i]);
-        b.UpdateLastJudgeCount(3);
         EXPECT_EQ(b.Summary().answers, 4) << "the deleted answer is gone, the later ones count";
     }
     const QString text = err.Text();
     EXPECT_EQ(VelmoraLines(text), 0) << qPrintable(text);
-    std::vector<Answer> expected(answers.begin() + 1, answers.end());
-    expected.back().judgeCount = 3;
+    const std::vector<Answer> expected(answers.begin() + 1, answers.end());
     EXPECT_EQ(HistoryStore(Folder()).AllAnswers(), expected) << "the later answers are in the new file";
 }
 

@@ -365,7 +365,9 @@ private slots:
         if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
             QSKIP("Qt's translations are not installed (Debian package qt6-translations-l10n)");
         const Translation translation(Row(code));
-        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        // Qt 6.8's French puts a no-break space before the colon, Qt 6.4's a plain one.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:").replace(QChar(0x00A0), QLatin1Char(' ')),
+                 lookIn);
     }
 
     // The system's reasons for a failed export, in the game's language; an unknown one in the

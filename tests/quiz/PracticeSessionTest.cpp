@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "PitchTable.h"
 #include "PracticeSession.h"
+#include "SurveyedCells.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ std::uint8_t Answering(const TrialPlan& plan, int semitonesOff, int octaves = 0)
 TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
 {
     TrainerProgress progress;
-    PracticeSession session(progress, PracticeSession::Kind::Training, START, TimbreChoice::Piano, TimbrePool(), 5);
+    PracticeSession session(progress, PracticeSession::Kind::Training, START, TimbreChoice::Piano, &SurveyedOk, 5);
     EXPECT_EQ(session.Id(), START.utcMs);
     EXPECT_FALSE(session.IsTest());
     const TrialPlan first = *session.Current();
@@ -68,7 +73,7 @@ TEST(PracticeSession, TheEndOfASessionCanRaiseTheLevel)
     TrainerProgress progress;
     for (int day = 0; day < 2; ++day) {
         const Moment start{START.utcMs + day * 86'400'000LL, 540, 0};
-        PracticeSession session(progress, PracticeSession::Kind::Training, start, TimbreChoice::Piano, TimbrePool(),
+        PracticeSession session(progress, PracticeSession::Kind::Training, start, TimbreChoice::Piano, &SurveyedOk,
                                 static_cast<std::uint32_t>(day));
         for (int i = 0; i < 100; ++i) {
             const TrialPlan plan = *session.Current();
@@ -84,7 +89,8 @@ TEST(PracticeSession, TheEndOfASessionCanRaiseTheLevel)
 TEST(PracticeSession, ATestRunsItsBlockOnceWithoutFeedback)
 {
     TrainerProgress progress;
-    PracticeSession test(progress, PracticeSession::Kind::Test, START, TimbreChoice::Piano, TimbrePool({0, 40}), 9);
+    const CellOk pianoAndCello = [](std::int32_t program, int) { return program == 0 || program == 40; };
+    PracticeSession test(progress, PracticeSession::Kind::Test, START, TimbreChoice::Piano, pianoAndCello, 9);
     EXPECT_TRUE(test.IsTest());
     EXPECT_GE(test.LeadMaskMs(), TEST_MASK_MIN_MS);
     EXPECT_FALSE(test.OnATrainedTimbre());
@@ -101,5 +107,42 @@ TEST(PracticeSession, ATestRunsItsBlockOnceWithoutFeedback)
     EXPECT_EQ(progress.Figures(C).recent, 0) << "a test trains nothing";
     EXPECT_EQ(progress.LastTestUtcMs(), START.utcMs + 35 * 6000);
 }
+
+// With the real pitch table, a varied session and a test draw only programs that sound every note the
+// trainer asks at its pitch (never a pitchless, silent, off or wrong cell), and more than the piano.
+class SurveyedTimbres : public testing::TestWithParam<int> {};
+
+TEST_P(SurveyedTimbres, DrawOnlyProgramsOkOnEveryNoteAsked)
+{
+    TrainerProgress progress(DEFAULT_ORDER, GetParam());
+    const std::span<const int> inPlay = progress.InPlay();
+    const std::vector<int> notes = TrainerNotes(inPlay);
+    ASSERT_EQ(notes.size(), 3 * inPlay.size());
+    const auto okOnEveryNote = [&](std::int32_t program) {
+        return std::all_of(notes.begin(), notes.end(),
+                           [&](int note) { return PitchTable::ClassOf(program, note) == PitchClass::Ok; });
+    };
+
+    std::set<std::int32_t> drawn;
+    PracticeSession session(progress, PracticeSession::Kind::Training, START, TimbreChoice::Varied, &SurveyedOk, 3);
+    // Fewer trials than the pool holds, so that the test below has untrained programs left.
+    for (int i = 0; i < 60; ++i) {
+        const TrialPlan plan = *session.Current();
+        EXPECT_TRUE(okOnEveryNote(plan.program)) << "program " << plan.program;
+        EXPECT_FALSE(PitchTable::Pitchless(plan.program)) << "program " << plan.program;
+        drawn.insert(plan.program);
+        session.Commit(At(i * 6000), Answering(plan, 0), 700);
+    }
+    EXPECT_GT(drawn.size(), 10u) << "varied draws among many programs";
+    session.End();
+
+    PracticeSession test(progress, PracticeSession::Kind::Test, At(3'600'000), TimbreChoice::Piano, &SurveyedOk, 4);
+    const std::int32_t program = test.Current()->program;
+    EXPECT_TRUE(okOnEveryNote(program)) << "program " << program;
+    EXPECT_FALSE(test.OnATrainedTimbre());
+    EXPECT_EQ(drawn.count(program), 0u) << "the test is on an untrained timbre";
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlay, SurveyedTimbres, testing::Values(2, 6, 12));
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The trainer's window on F3 over the real dialog: opening and closing it, a practice session run
 // from it, and the figures and feedback it shows once a trial is final.
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "Language.h"
+#include "PitchTable.h"
 #include "RecordingSoundOutput.h"
 #include "TrainerHost.h"
 #include "VelmoraDlg.h"
@@ -32,6 +34,14 @@ class TrainerWindowTest : public QObject {
         return -1;
     }
     void PressF3() { QTest::keyClick(m_dlg.get(), Qt::Key_F3); }
+    // Whether the pitch table marks the program ok on the level's every note, in all three octaves.
+    static bool OkOnEveryNoteAsked(const TrialPlan& plan, const TrainerProgress& progress)
+    {
+        for (const int note : TrainerNotes(progress.InPlay()))
+            if (PitchTable::ClassOf(plan.program, note) != PitchClass::Ok)
+                return false;
+        return true;
+    }
     bool WaitFor(Mode mode)
     {
         return QTest::qWaitFor([&] { return m_dlg->State().Current() == mode; }, 8000);
@@ -148,6 +158,24 @@ private slots:
         QCOMPARE(m_host->Progress().Figures(plan.pitchClass).recent, 1);
     }
 
+    // The window's choice of instruments reaches the session: varied questions come from the programs
+    // the pitch table marks ok on every note asked, and the choice waits while a session runs.
+    void variedTimbresComeFromThePitchTable()
+    {
+        PressF3();
+        auto* timbre = Window()->findChild<QComboBox*>(QStringLiteral("timbre"));
+        QCOMPARE(timbre->currentText(), QStringLiteral("ピアノで出題"));
+        timbre->setCurrentIndex(1);
+        QCOMPARE(timbre->currentText(), QStringLiteral("いろいろな楽器で出題"));
+        StartStop()->click();
+        QVERIFY(!timbre->isEnabled());
+        const TrialPlan plan = m_dlg->Practice().Plan();
+        QVERIFY2(plan.program != PIANO_PROGRAM, "this seed's first varied draw is not the piano");
+        QVERIFY2(OkOnEveryNoteAsked(plan, m_host->Progress()), qPrintable(QString::number(plan.program)));
+        StartStop()->click();
+        QVERIFY(timbre->isEnabled());
+    }
+
     // The kept trials are replayed at the first F3, and each finished trial goes to be kept.
     void keptTrialsAreReplayedAndNewOnesKept()
     {
@@ -190,6 +218,9 @@ private slots:
         QVERIFY(!plan.feedback);
         QVERIFY2(plan.maskMs >= TEST_MASK_MIN_MS && plan.maskMs <= TEST_MASK_MAX_MS,
                  qPrintable(QString::number(plan.maskMs)));
+        // Not the piano trained on, and a program the pitch table marks ok.
+        QVERIFY(plan.program != PIANO_PROGRAM);
+        QVERIFY2(OkOnEveryNoteAsked(plan, m_host->Progress()), qPrintable(QString::number(plan.program)));
         QCOMPARE(StartStop()->text(), QStringLiteral("テストをやめる(&S)"));
         QVERIFY(!Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
         StartStop()->click();
@@ -212,6 +243,8 @@ private slots:
         QCOMPARE(text("mastered"), QStringLiteral("Mastered 0 of 12"));
         QCOMPARE(text("next"), QStringLiteral("Next note to come: A"));
         QCOMPARE(text("masteredByDay"), QStringLiteral("Mastered by day: none yet"));
+        QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("timbre"))->itemText(1),
+                 QStringLiteral("Questions on varied instruments"));
         FinishedTrial finished;
         finished.trial.note = 66;
         finished.trial.answeredNote = 62;

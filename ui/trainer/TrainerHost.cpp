@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "SurveyedCells.h"
 #include "TrainerWindow.h"
 #include "VelmoraDlg.h"
 
@@ -80,6 +81,7 @@ void TrainerHost::Open()
         m_window = new TrainerWindow(&m_dialog);
         connect(m_window, &TrainerWindow::StartRequested, this, &TrainerHost::StartPractice);
         connect(m_window, &TrainerWindow::TestRequested, this, &TrainerHost::StartTest);
+        connect(m_window, &TrainerWindow::TimbreChosen, this, &TrainerHost::SetTimbre);
         connect(m_window, &TrainerWindow::StopRequested, &m_dialog.Practice(), &PracticeRun::Stop);
         connect(m_window, &TrainerWindow::Closed, &m_dialog.Practice(), &PracticeRun::Stop);
         if (const QScreen* screen = m_dialog.screen())
@@ -105,8 +107,8 @@ void TrainerHost::Start(PracticeSession::Kind kind)
         return;
     Replay();
     const QDateTime now = QDateTime::currentDateTime();
-    m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0},
-                      TimbreChoice::Piano, m_pool, m_seed++);
+    m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0}, m_timbre,
+                      &SurveyedOk, m_seed++);
     // The keys answer in the dialog, wherever the button was clicked.
     m_dialog.activateWindow();
     if (!m_dialog.Practice().Start(m_session->Id(), [this] { return NextTrial(); })) {

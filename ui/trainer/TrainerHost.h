@@ -37,6 +37,8 @@ public:
     void Toggle();
     TrainerWindow* Window() const { return m_window; }
     const TrainerProgress& Progress() const { return m_progress; }
+    // The instruments of the next practice sessions' questions (the window's choice).
+    void SetTimbre(TimbreChoice timbre) { m_timbre = timbre; }
     // Starts a practice session, or a test block without feedback.
     void StartPractice();
     void StartTest();
@@ -53,7 +55,7 @@ private:
     QPointer<QShortcut> m_shortcut;
     QPointer<TrainerWindow> m_window;
     TrainerProgress m_progress;
-    TimbrePool m_pool;
+    TimbreChoice m_timbre = TimbreChoice::Piano;
     std::uint32_t m_seed;
     std::optional<PracticeSession> m_session;
     Keep m_keep;

@@ -1,6 +1,7 @@
 #include "TrainerWindow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -72,6 +73,15 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     m_feedback->setWordWrap(true);
     for (QLabel* label : {m_timbres, m_tests, m_days, m_feedback})
         layout->addWidget(label);
+
+    m_timbre = new QComboBox(this);
+    m_timbre->setObjectName(QStringLiteral("timbre"));
+    m_timbre->setFocusPolicy(Qt::NoFocus);
+    m_timbre->addItem(tr("ピアノで出題"), QVariant::fromValue(static_cast<int>(TimbreChoice::Piano)));
+    m_timbre->addItem(tr("いろいろな楽器で出題"), QVariant::fromValue(static_cast<int>(TimbreChoice::Varied)));
+    layout->addWidget(m_timbre);
+    connect(m_timbre, &QComboBox::currentIndexChanged, this,
+            [this](int index) { emit TimbreChosen(static_cast<TimbreChoice>(m_timbre->itemData(index).toInt())); });
 
     m_start = new QPushButton(this);
     m_start->setObjectName(QStringLiteral("startStop"));
@@ -182,6 +192,7 @@ void TrainerWindow::ShowRunning(bool running, bool test)
     m_running = running;
     m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
     m_test->setEnabled(!running);
+    m_timbre->setEnabled(!running);
     if (!running)
         m_feedback->clear();
 }

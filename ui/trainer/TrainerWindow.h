@@ -3,8 +3,10 @@
 #include <QWidget>
 
 #include "PracticeRun.h"
+#include "Timbres.h"
 #include "TrainerProgress.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -12,8 +14,8 @@ class QTableWidget;
 // The trainer's window (F3): what the learner sees of the trainer's progress (the level, the
 // pitch classes mastered, each pitch class's recent accuracy within the window and median answer
 // time, the next pitch class, the accuracy per timbre and the tests), the last trial's feedback,
-// and the buttons that start and end a practice session or a test. It only shows and asks: the
-// host runs the session.
+// the choice of instruments, and the buttons that start and end a practice session or a test. It
+// only shows and asks: the host runs the session.
 class TrainerWindow : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ signals:
     void StartRequested();
     void TestRequested();
     void StopRequested();
+    void TimbreChosen(TimbreChoice timbre);
     void Closed();
 
 protected:
@@ -46,6 +49,7 @@ private:
     QLabel* m_tests = nullptr;
     QLabel* m_days = nullptr;
     QLabel* m_feedback = nullptr;
+    QComboBox* m_timbre = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_test = nullptr;
     bool m_running = false;
