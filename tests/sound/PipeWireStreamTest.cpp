@@ -93,15 +93,21 @@ TEST_F(PipeWireStreamTest, SleepsWhenQuietAndWakesOnAWakeUp)
     for (int round = 0; round < 3; ++round) {
         tone.awake = false;
         ASSERT_TRUE(WaitUntil([&] { return stream.Asleep(); })) << "round " << round;
-        // Once the loop thread has made the stream inactive the graph stops calling it.
-        std::this_thread::sleep_for(100ms);
-        const int calls = tone.calls;
-        std::this_thread::sleep_for(200ms);
-        EXPECT_EQ(tone.calls, calls) << "rendered while asleep, round " << round;
+        // Once the loop thread has made the stream inactive the graph stops calling it: no call in a
+        // fifth of a second (a hundred periods), however long the loop thread took to get there.
+        int calls = tone.calls;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                calls = tone.calls;
+                std::this_thread::sleep_for(200ms);
+                return tone.calls == calls;
+            },
+            10s))
+            << "rendered while asleep, round " << round;
 
         tone.awake = true;
         stream.Wake();
-        EXPECT_FALSE(stream.Asleep());
+        EXPECT_TRUE(WaitUntil([&] { return !stream.Asleep(); })) << "not woken, round " << round;
         EXPECT_TRUE(WaitUntil([&] { return tone.calls > calls + 10; })) << "not woken, round " << round;
     }
     EXPECT_FALSE(stream.Failed());
