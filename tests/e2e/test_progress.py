@@ -169,8 +169,16 @@ class ProgressTest(unittest.TestCase):
         destroyed = self.open_progress(game)
         game.xdotool("windowclose", destroyed)
         wait_until(lambda: destroyed not in self.visible_progress(game), 10, what="the window to go")
-        game.keys("F2")
-        wait_until(lambda: self.visible_progress(game), 10, what="a new progress window")
+        # F2 can reach the game before it has taken the old window's loss in, and then shows that
+        # one again; a second F2 makes the new one.
+        for _ in range(5):
+            game.keys("F2")
+            try:
+                wait_until(lambda: self.visible_progress(game), 2, what="a new progress window")
+                break
+            except TimeoutError:
+                continue
+        self.assertTrue(self.visible_progress(game), "F2 made no new progress window")
         game.escape()
         self.assertEqual(game.wait_for_exit(20), 0)
         self.assertEqual(game.stderr_lines(), [])
