@@ -98,6 +98,10 @@ const std::array COLUMNS = {
     AnswerColumn{"plays_before_judge", 2, "INTEGER", true,
                  [](const Answer& a) { return OptionalInt(a.playsBeforeJudge); },
                  [](Answer& a, const QVariant& v) { a.playsBeforeJudge = ReadInt(v); }},
+    // Version 3: the pitch classes in play at a trainer's trial, bit n for pitch class n (C = 1):
+    // the first kept trial's are the learner's first pitch classes.
+    AnswerColumn{"in_play", 3, "INTEGER", true, [](const Answer& a) { return OptionalInt(a.inPlay); },
+                 [](Answer& a, const QVariant& v) { a.inPlay = ReadInt(v); }},
     // The notes by their names in the game's language, for a reader of the CSV.
     AnswerColumn{"question_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a.questionNote)); },
                  nullptr},

@@ -84,6 +84,8 @@ const QStringList& MigrationStep(int version)
                                "WHERE keys_sounded IS NOT NULL AND mode = 0"),
                 QStringLiteral("CREATE INDEX answers_of_trainer ON answers (mode) WHERE mode <> 0"),
             },
+        // 3: the pitch classes in play at each trainer's trial.
+        AddColumnStatements(3),
     };
     return steps.at(static_cast<std::size_t>(version - 1));
 }

@@ -46,7 +46,7 @@ public:
     // closed.
     void Finish();
 
-    static constexpr int SCHEMA_VERSION = 2;
+    static constexpr int SCHEMA_VERSION = 3;
 
 private:
     enum class Fault { None, Damaged, ReadOnly, Full, Locked, Moved, Other };

@@ -41,13 +41,15 @@ struct Answer {
     std::int32_t utcOffsetMinutes = 0;  // the local offset then, as recorded
     // A trainer's trial kept as an answer (none of these for the game's): the question's octave,
     // the time from the note's first audible sample to the first key, whether that came within
-    // the answer window, the level and the practice session (its start, ms since 1970 UTC).
+    // the answer window, the level, the practice session (its start, ms since 1970 UTC) and the
+    // pitch classes in play (bit n for pitch class n; none for a trial kept before they were).
     TrialMode mode = TrialMode::Game;
     std::optional<std::int32_t> octave;
     std::optional<std::int64_t> onsetMs;
     std::optional<bool> withinWindow;
     std::optional<std::int32_t> level;
     std::optional<std::int64_t> sessionId;
+    std::optional<std::int32_t> inPlay;
 
     // The game's answer is right on the note asked; a trainer's on its pitch class, in any octave.
     bool Correct() const;

@@ -1174,6 +1174,18 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
         <source>いろいろな楽器で出題</source>
         <translation>Fragen auf wechselnden Instrumenten</translation>
     </message>
+    <message>
+        <source>12 音すべて(&amp;A)</source>
+        <translation>&amp;Alle zwölf</translation>
+    </message>
+    <message>
+        <source>最初に出題する音（2 音以上、最初の練習の前に選べます）</source>
+        <translation>Die ersten Töne (zwei oder mehr, vor dem ersten Üben wählbar)</translation>
+    </message>
+    <message>
+        <source>最初に出題した音</source>
+        <translation>Die ersten Töne</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

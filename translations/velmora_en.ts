@@ -1174,6 +1174,18 @@ A soundfont chosen with --soundfont plays as it is.</translation>
         <source>いろいろな楽器で出題</source>
         <translation>Questions on varied instruments</translation>
     </message>
+    <message>
+        <source>12 音すべて(&amp;A)</source>
+        <translation>&amp;All twelve</translation>
+    </message>
+    <message>
+        <source>最初に出題する音（2 音以上、最初の練習の前に選べます）</source>
+        <translation>First notes asked (two or more, chosen before the first practice)</translation>
+    </message>
+    <message>
+        <source>最初に出題した音</source>
+        <translation>First notes asked</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

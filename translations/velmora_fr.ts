@@ -1174,6 +1174,18 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
         <source>いろいろな楽器で出題</source>
         <translation>Questions sur des instruments variés</translation>
     </message>
+    <message>
+        <source>12 音すべて(&amp;A)</source>
+        <translation>&amp;Les douze</translation>
+    </message>
+    <message>
+        <source>最初に出題する音（2 音以上、最初の練習の前に選べます）</source>
+        <translation>Premières notes posées (deux ou plus, à choisir avant le premier entraînement)</translation>
+    </message>
+    <message>
+        <source>最初に出題した音</source>
+        <translation>Premières notes posées</translation>
+    </message>
 </context>
 <context>
     <name>Verdict</name>

@@ -43,6 +43,7 @@ TrainerTrial PracticeSession::Commit(const Moment& onset, std::optional<std::uin
     trial.windowMs = plan->windowMs;
     trial.utcMs = onset.utcMs;
     trial.utcOffsetMinutes = onset.utcOffsetMinutes;
+    trial.inPlay = m_progress.InPlayMask();
     m_progress.Add(trial);
     ++m_kept;
     if (trial.RightInWindow())

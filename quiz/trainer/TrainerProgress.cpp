@@ -36,6 +36,21 @@ TrainerProgress::TrainerProgress(PitchClassOrder order, int firstInPlay)
 {
 }
 
+TrainerProgress TrainerProgress::StartingWith(std::span<const int> firstPitchClasses)
+{
+    const PitchClassOrder order = OrderStartingWith(firstPitchClasses);
+    // As many as OrderStartingWith took: the valid, distinct picks, or the default order's two.
+    std::array<bool, PITCH_CLASS_COUNT> seen{};
+    int count = 0;
+    for (const int pc : firstPitchClasses) {
+        if (pc >= 0 && pc < PITCH_CLASS_COUNT && !seen[static_cast<std::size_t>(pc)]) {
+            seen[static_cast<std::size_t>(pc)] = true;
+            ++count;
+        }
+    }
+    return TrainerProgress(order, count >= FIRST_LEVEL_PITCH_CLASSES ? count : FIRST_LEVEL_PITCH_CLASSES);
+}
+
 void TrainerProgress::Add(std::span<const TrainerTrial> trials)
 {
     for (const TrainerTrial& t : trials)
@@ -46,6 +61,7 @@ void TrainerProgress::Add(const TrainerTrial& trial)
 {
     if (trial.mode == TrialMode::Game)
         return;
+    ++m_trials;
     TimbreTally& timbre = m_timbres[{trial.mode, trial.program}];
     timbre.program = trial.program;
     timbre.mode = trial.mode;
@@ -151,6 +167,14 @@ bool TrainerProgress::IsInPlay(int pitchClass) const
     return std::find(inPlay.begin(), inPlay.end(), pitchClass) != inPlay.end();
 }
 
+std::uint16_t TrainerProgress::InPlayMask() const
+{
+    std::uint16_t mask = 0;
+    for (const int pc : InPlay())
+        mask = static_cast<std::uint16_t>(mask | (1u << pc));
+    return mask;
+}
+
 std::optional<int> TrainerProgress::NextPitchClass() const
 {
     if (m_inPlay >= PITCH_CLASS_COUNT)
@@ -231,13 +255,36 @@ std::vector<std::int32_t> TrainerProgress::TrainedPrograms() const
     return programs;
 }
 
-TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order, int firstInPlay)
+std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept)
 {
-    TrainerProgress progress(order, firstInPlay);
-    for (const Answer& a : kept) {
-        if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
-            progress.Add(*trial);
+    std::vector<int> first;
+    const auto trainer =
+        std::find_if(kept.begin(), kept.end(), [](const TrainerTrial& t) { return t.mode != TrialMode::Game; });
+    if (trainer == kept.end())
+        return first;
+    for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc) {
+        if (trainer->inPlay & (1u << pc))
+            first.push_back(pc);
     }
+    return first;
+}
+
+TrainerProgress ReplayTrials(std::span<const TrainerTrial> kept, std::span<const int> picked)
+{
+    const std::vector<int> first = FirstPitchClassesOf(kept);
+    TrainerProgress progress =
+        kept.empty() ? TrainerProgress::StartingWith(picked) : TrainerProgress::StartingWith(first);
+    progress.Add(kept);
     progress.EndSession();
     return progress;
+}
+
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked)
+{
+    std::vector<TrainerTrial> trials;
+    for (const Answer& a : kept) {
+        if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
+            trials.push_back(*trial);
+    }
+    return ReplayTrials(trials, picked);
 }

@@ -72,6 +72,9 @@ class TrainerProgress {
 public:
     // `firstInPlay` pitch classes of `order` are in play at the start (at least 2).
     explicit TrainerProgress(PitchClassOrder order = DEFAULT_ORDER, int firstInPlay = FIRST_LEVEL_PITCH_CLASSES);
+    // A learner's progress from their own first pitch classes (OrderStartingWith; the default
+    // order's first two when fewer than two are valid).
+    static TrainerProgress StartingWith(std::span<const int> firstPitchClasses);
 
     void Add(const TrainerTrial& trial);
     void Add(std::span<const TrainerTrial> trials);
@@ -88,6 +91,16 @@ public:
         return std::span<const int>(m_order).first(static_cast<std::size_t>(m_inPlay));
     }
     bool IsInPlay(int pitchClass) const;
+    // The pitch classes in play, bit n for pitch class n (TrainerTrial::inPlay).
+    std::uint16_t InPlayMask() const;
+    // Those in play at the first level: the learner's first pitch classes.
+    std::span<const int> FirstPitchClasses() const
+    {
+        return std::span<const int>(m_order).first(static_cast<std::size_t>(m_firstInPlay));
+    }
+    // The trials taken so far, training and tests: once there is one, the first pitch classes are
+    // the learner's for good.
+    int Trials() const { return m_trials; }
     const PitchClassOrder& Order() const { return m_order; }
     // The pitch class the next level adds; none once all twelve are in play.
     std::optional<int> NextPitchClass() const;
@@ -134,6 +147,7 @@ private:
     PitchClassOrder m_order;
     int m_firstInPlay;
     int m_inPlay;
+    int m_trials = 0;
     bool m_complete = false;
     std::array<std::deque<Recent>, PITCH_CLASS_COUNT> m_recent;
     std::vector<Meeting> m_met;     // this level's sessions that ended at the criterion
@@ -144,7 +158,15 @@ private:
     std::map<std::pair<TrialMode, std::int32_t>, TimbreTally> m_timbres;
 };
 
-// The progress replayed from the history's answers, oldest first (the game's are skipped; each
-// trial made again by TrialOfAnswer), its last practice session ended as the game's end ended it.
-TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order = DEFAULT_ORDER,
-                               int firstInPlay = FIRST_LEVEL_PITCH_CLASSES);
+// The learner's first pitch classes as the kept trials (oldest first) hold them: those in play at
+// the first one. None before a trial is kept, or when the first was kept before they were recorded
+// (the default order's then).
+std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept);
+
+// The progress replayed from the kept trials, oldest first, its last practice session ended as the
+// game's end ended it. The first pitch classes are the kept trials' own (FirstPitchClassesOf), else
+// `picked` (the player's pick, for a learner with no trial kept yet), else the default order's.
+TrainerProgress ReplayTrials(std::span<const TrainerTrial> kept, std::span<const int> picked = {});
+// The same from the history's answers (the game's are skipped; each trial made again by
+// TrialOfAnswer).
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked = {});

@@ -34,6 +34,8 @@ Answer AnswerOfTrial(const TrainerTrial& trial)
     a.withinWindow = trial.WithinWindow();
     a.level = trial.level;
     a.sessionId = trial.sessionId;
+    if (trial.inPlay != 0)
+        a.inPlay = trial.inPlay;
     return a;
 }
 
@@ -53,5 +55,6 @@ std::optional<TrainerTrial> TrialOfAnswer(const Answer& a)
     t.windowMs = AnswerWindowMs(t.level);
     t.utcMs = a.utcMs;
     t.utcOffsetMinutes = a.utcOffsetMinutes;
+    t.inPlay = static_cast<std::uint16_t>(a.inPlay.value_or(0) & ((1 << PITCH_CLASS_COUNT) - 1));
     return t;
 }

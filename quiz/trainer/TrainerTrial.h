@@ -32,6 +32,9 @@ struct TrainerTrial {
     std::int32_t windowMs = 4000;       // the answer window the trial ran with
     std::int64_t utcMs = 0;             // when the question sounded
     std::int32_t utcOffsetMinutes = 0;  // the local offset then
+    // The pitch classes in play when it was asked, bit n for pitch class n; 0 for a trial kept
+    // before they were recorded.
+    std::uint16_t inPlay = 0;
 
     int PitchClass() const { return PitchClassOfNote(note); }
     int Octave() const { return OctaveOfNote(note); }

@@ -20,7 +20,7 @@ CSV_CHOOSER_CAPTION = "CSV に書き出す"
 LETTERS = "awsedftgyhujk"
 CSV_COLUMNS = ["answered_at", "question_note", "answered_note", "question_program", "keyboard_program",
                "correct", "error_semitones", "judge_count", "answer_ms", "mode", "octave", "onset_ms", "within_window",
-               "level", "session_id", "keys_sounded", "plays_before_judge",
+               "level", "session_id", "keys_sounded", "plays_before_judge", "in_play",
                "question_name", "answered_name"]
 
 

@@ -82,10 +82,10 @@ TEST_F(HistorySchemaTest, AVersionOneFileMigratesAndLosesNothing)
         EXPECT_FALSE(store.InMemory());
     }
     EXPECT_EQ(VersionOneRows(File()), before) << "every row and value of version 1 as it was";
-    EXPECT_EQ(Sql(File(), {QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Sql(File(), {QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("3")});
     const QStringList columns = Sql(File(), {QStringLiteral("SELECT name FROM pragma_table_info('answers')")});
-    for (const char* added :
-         {"mode", "octave", "onset_ms", "within_window", "level", "session_id", "keys_sounded", "plays_before_judge"})
+    for (const char* added : {"mode", "octave", "onset_ms", "within_window", "level", "session_id", "keys_sounded",
+                              "plays_before_judge", "in_play"})
         EXPECT_TRUE(columns.contains(QLatin1String(added))) << added;
     EXPECT_EQ(Sql(File(), {QStringLiteral("PRAGMA integrity_check")}), QStringList{QStringLiteral("ok")});
 
@@ -101,6 +101,7 @@ TEST_F(HistorySchemaTest, AVersionOneFileMigratesAndLosesNothing)
     trial.windowMs = AnswerWindowMs(3);
     trial.utcMs = 1'798'000'005'000;
     trial.utcOffsetMinutes = 540;
+    trial.inPlay = 0b0100'0100'1001;  // C, D♯, F♯, A♯
     Answer game;
     game.questionNote = 64;
     game.answeredNote = 64;
@@ -159,9 +160,9 @@ TEST_F(HistorySchemaTest, TheExportHasTheNewColumns)
     EXPECT_EQ(lines[0], AnswersCsvHeader());
     // The stored columns, before the two names the export works out.
     const auto stored = [](const QString& line) { return line.section(QLatin1Char(','), 0, -3); };
-    EXPECT_TRUE(stored(lines[1]).endsWith(QStringLiteral(",0,,,,,,,")))
+    EXPECT_TRUE(stored(lines[1]).endsWith(QStringLiteral(",0,,,,,,,,")))
         << qPrintable(lines[1]) << ": a version-1 answer";
-    EXPECT_TRUE(stored(lines[41]).endsWith(QStringLiteral(",0,,,,,,4,3"))) << qPrintable(lines[41]);
+    EXPECT_TRUE(stored(lines[41]).endsWith(QStringLiteral(",0,,,,,,4,3,"))) << qPrintable(lines[41]);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(HistoryStoreTest, KeepsAnswersAcrossRunsWithTheirJudgeCounts)
     HistoryStore again(Folder());
     EXPECT_EQ(again.AllAnswers(), answers);
     EXPECT_FALSE(again.InMemory());
-    EXPECT_EQ(UserVersion(again.FilePath()), 2);
+    EXPECT_EQ(UserVersion(again.FilePath()), 3);
 }
 
 // The history's aggregate queries give what the pure functions give over the same answers.
@@ -152,6 +152,7 @@ Answer Trial(Answer a)
     a.withinWindow = false;
     a.level = 5;
     a.sessionId = 1'798'000'000'000;
+    a.inPlay = 0b1010'0100'1001;  // C, D♯, F♯, A, B
     return a;
 }
 
@@ -160,18 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 2027-01-02T12:35:10.250Z
         CsvCase{"Tokyo", CsvAnswer(60, 62, 1500, 1'798'893'310'250, 540),
-                "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,0,,,,,,,,ド,レ"},
+                "2027-01-02T21:35:10.250+09:00,60,62,40,0,0,2,2,1500,0,,,,,,,,,ド,レ"},
         CsvCase{"NewYorkRightNoTime", CsvAnswer(72, 72, std::nullopt, 1'798'893'310'250, -300),
-                "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,0,,,,,,,,上のド,上のド"},
+                "2027-01-02T07:35:10.250-05:00,72,72,40,0,1,0,2,,0,,,,,,,,,上のド,上のド"},
         CsvCase{"Utc", CsvAnswer(65, 63, 0, 0, 0),
-                "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,0,,,,,,,,ファ,レ#"},
+                "1970-01-01T00:00:00.000+00:00,65,63,40,0,0,-2,2,0,0,,,,,,,,,ファ,レ#"},
         CsvCase{"KeysAndPlaysCounted", Counted(CsvAnswer(65, 65, 800, 0, 0), 3, 2),
-                "1970-01-01T00:00:00.000+00:00,65,65,40,0,1,0,2,800,0,,,,,,3,2,ファ,ファ"},
+                "1970-01-01T00:00:00.000+00:00,65,65,40,0,1,0,2,800,0,,,,,,3,2,,ファ,ファ"},
         // A test trial on B3 answered with the B key an octave up, late.
         CsvCase{"TrainerTrialLate", Trial(CsvAnswer(59, 71, std::nullopt, 0, 0)),
-                "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,,シ,シ"},
+                "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,,2633,シ,シ"},
         CsvCase{"TrainerTrialUnanswered", Trial(CsvAnswer(59, 255, std::nullopt, 0, 0)),
-                "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,,シ,"}),
+                "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,,2633,シ,"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswersCsv, HeaderNamesTheColumns)
@@ -179,7 +180,7 @@ TEST(AnswersCsv, HeaderNamesTheColumns)
     EXPECT_EQ(AnswersCsvHeader(), QStringLiteral("answered_at,question_note,answered_note,question_program,"
                                                  "keyboard_program,correct,error_semitones,judge_count,answer_ms,"
                                                  "mode,octave,onset_ms,within_window,level,session_id,keys_sounded,"
-                                                 "plays_before_judge,question_name,answered_name"));
+                                                 "plays_before_judge,in_play,question_name,answered_name"));
 }
 
 // The keeper over a real recorder: what is written depends on the one setting.

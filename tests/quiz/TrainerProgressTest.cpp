@@ -314,6 +314,63 @@ TEST(TrainerProgress, ReplayedFromTheHistoryItIsTheSame)
         EXPECT_EQ(replayed.Figures(pc), played.Figures(pc));
 }
 
+// The player's first pitch classes are kept with each trial (the pitch classes in play), so a
+// replay starts from them, not from a pick made again or the default order.
+TEST(TrainerProgress, TheFirstPitchClassesComeBackFromTheKeptTrials)
+{
+    const std::vector<int> picked = {2, 9, 11};  // D, A, B
+    TrainerProgress played = TrainerProgress::StartingWith(picked);
+    ASSERT_EQ(played.Level(), 2);
+    EXPECT_EQ(std::vector<int>(played.InPlay().begin(), played.InPlay().end()), picked);
+    EXPECT_EQ(played.NextPitchClass(), C);
+    std::vector<Answer> kept;
+    for (const std::int64_t start : {MONDAY_MS, MONDAY_MS + DAY_MS}) {
+        for (int i = 0; i < 20; ++i) {
+            for (const int pc : picked) {
+                TrainerTrial t = Trial(pc, start, start + i * 5000, true, 900, played.Level());
+                t.inPlay = played.InPlayMask();
+                played.Add(t);
+                kept.push_back(AnswerOfTrial(t));
+            }
+        }
+        played.EndSession();
+    }
+    ASSERT_EQ(played.Level(), 3);
+    const std::vector<int> another = {C, F_SHARP};
+    for (const auto& replayed : {ReplayProgress(kept), ReplayProgress(kept, another)}) {
+        EXPECT_EQ(replayed.Level(), 3);
+        EXPECT_EQ(replayed.InPlayMask(), played.InPlayMask());
+        EXPECT_EQ(replayed.NextPitchClass(), played.NextPitchClass());
+        EXPECT_EQ(std::vector<int>(replayed.FirstPitchClasses().begin(), replayed.FirstPitchClasses().end()), picked);
+    }
+    // Nothing kept yet: the pick; trials kept before the pitch classes were recorded: the default.
+    EXPECT_EQ(ReplayProgress({}, picked).InPlayMask(), (1 << 11) | (1 << 2) | (1 << 9));
+    EXPECT_EQ(ReplayProgress({}).InPlayMask(), (1 << C) | (1 << F_SHARP));
+    Answer old = kept.front();
+    old.inPlay.reset();
+    EXPECT_EQ(ReplayProgress(std::vector<Answer>{old}, picked).InPlayMask(), (1 << C) | (1 << F_SHARP));
+}
+
+// All twelve from the start: the last level, its window, nothing more to come; picks that are not
+// two distinct pitch classes give the default two.
+TEST(TrainerProgress, StartingWithAllTwelveOrTooFew)
+{
+    std::vector<int> all(PITCH_CLASS_COUNT);
+    for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc)
+        all[static_cast<std::size_t>(pc)] = pc;
+    const TrainerProgress twelve = TrainerProgress::StartingWith(all);
+    EXPECT_EQ(twelve.Level(), LAST_LEVEL);
+    EXPECT_EQ(twelve.InPlayMask(), 0xFFF);
+    EXPECT_EQ(twelve.WindowMs(), LAST_WINDOW_MS);
+    EXPECT_FALSE(twelve.NextPitchClass().has_value());
+    EXPECT_EQ(twelve.Mastered(), 0);
+    for (const std::vector<int>& few : {std::vector<int>{}, std::vector<int>{3, 3, 15}, std::vector<int>{-1, 4}}) {
+        const TrainerProgress fallback = TrainerProgress::StartingWith(few);
+        EXPECT_EQ(fallback.InPlayMask(), (1 << C) | (1 << F_SHARP));
+        EXPECT_EQ(fallback.Level(), 1);
+    }
+}
+
 struct ChanceCase {
     const char* name;
     int trials;

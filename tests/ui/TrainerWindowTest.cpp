@@ -1,5 +1,6 @@
 // The trainer's window on F3 over the real dialog: opening and closing it, a practice session run
 // from it, and the figures and feedback it shows once a trial is final.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,19 @@ class TrainerWindowTest : public QObject {
         return -1;
     }
     void PressF3() { QTest::keyClick(m_dlg.get(), Qt::Key_F3); }
+    QCheckBox* First(int pitchClass)
+    {
+        return Window()->findChild<QCheckBox*>(QStringLiteral("firstPitchClass%1").arg(pitchClass));
+    }
+    // The first pitch classes as the window's boxes show them, checked and enabled.
+    QString Boxes()
+    {
+        QString shown;
+        for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc)
+            shown += First(pc)->isChecked() ? (First(pc)->isEnabled() ? u'x' : u'X')
+                                            : (First(pc)->isEnabled() ? u'.' : u'-');
+        return shown;
+    }
     // Whether the pitch table marks the program ok on the level's every note, in all three octaves.
     static bool OkOnEveryNoteAsked(const TrialPlan& plan, const TrainerProgress& progress)
     {
@@ -204,6 +218,57 @@ private slots:
         PressF3();
         PressF3();
         QCOMPARE(loads, 1);
+    }
+
+    // The learner's first pitch classes are picked in the window before their first trial (never
+    // fewer than two, all twelve at once by the button); the first trial keeps them as its pitch
+    // classes in play, and a later run replays the kept trials from them, the pick closed.
+    void firstPitchClassesArePickedBeforeTheFirstTrial()
+    {
+        std::vector<TrainerTrial> kept;
+        m_host->SetKeeping([&kept](const TrainerTrial& trial) { kept.push_back(trial); },
+                           [] { return std::vector<TrainerTrial>(); });
+        PressF3();
+        auto* allTwelve = Window()->findChild<QPushButton*>(QStringLiteral("allTwelve"));
+        // C and F♯, the last two, cannot be cleared.
+        QCOMPARE(Boxes(), QStringLiteral("X.....X....."));
+        QCOMPARE(Text("firstPitchClassesTitle"),
+                 QStringLiteral("最初に出題する音（2 音以上、最初の練習の前に選べます）"));
+        First(2)->click();
+        QCOMPARE(Boxes(), QStringLiteral("x.x...x....."));
+        QCOMPARE(Text("level"), QStringLiteral("レベル 2（出題中の音: 3）"));
+        First(0)->click();
+        QCOMPARE(Boxes(), QStringLiteral("..X...X....."));
+        QCOMPARE(Text("level"), QStringLiteral("レベル 1（出題中の音: 2）"));
+        QCOMPARE(Text("next"), QStringLiteral("次に加わる音: ド"));
+        QVERIFY(allTwelve->isEnabled());
+        allTwelve->click();
+        QCOMPARE(Boxes(), QStringLiteral("xxxxxxxxxxxx"));
+        QVERIFY(!allTwelve->isEnabled());
+        QCOMPARE(Text("level"), QStringLiteral("レベル 11（出題中の音: 12）"));
+        QCOMPARE(Text("next"), QStringLiteral("12 音すべてが出題中"));
+        QCOMPARE(Figures()->rowCount(), 12);
+
+        // A session holds the pick; its first kept trial closes it for good.
+        StartStop()->click();
+        QCOMPARE(Boxes(), QStringLiteral("XXXXXXXXXXXX"));
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        QCOMPARE(m_dlg->Practice().Plan().windowMs, LAST_WINDOW_MS);
+        m_dlg->KeyDown(60, 100);
+        StartStop()->click();
+        QCOMPARE(kept.size(), 1u);
+        QCOMPARE(int(kept[0].inPlay), 0xFFF);
+        QCOMPARE(Boxes(), QStringLiteral("XXXXXXXXXXXX"));
+        QCOMPARE(Text("firstPitchClassesTitle"), QStringLiteral("最初に出題した音"));
+        m_host->SetFirstPitchClasses({0, 6});
+        QCOMPARE(m_host->Progress().InPlayCount(), 12);
+
+        // The next run: the kept trial's pitch classes, not the default two.
+        m_host = std::make_unique<TrainerHost>(*m_dlg, 8);
+        m_host->SetKeeping([](const TrainerTrial&) {}, [&kept] { return kept; });
+        PressF3();
+        QCOMPARE(Text("level"), QStringLiteral("レベル 11（出題中の音: 12）"));
+        QCOMPARE(Boxes(), QStringLiteral("XXXXXXXXXXXX"));
     }
 
     // A test block: its first trial after the long masking sound, no feedback, and the stop

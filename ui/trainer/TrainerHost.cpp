@@ -70,8 +70,17 @@ void TrainerHost::Replay()
     if (m_replayed || !m_load)
         return;
     m_replayed = true;
-    m_progress.Add(m_load());
-    m_progress.EndSession();
+    m_progress = ReplayTrials(m_load(), m_picked);
+}
+
+void TrainerHost::SetFirstPitchClasses(const QList<int>& pitchClasses)
+{
+    if (m_session || m_progress.Trials() > 0)
+        return;
+    m_picked.assign(pitchClasses.begin(), pitchClasses.end());
+    m_progress = TrainerProgress::StartingWith(m_picked);
+    if (m_window)
+        m_window->ShowProgress(m_progress);
 }
 
 void TrainerHost::Open()
@@ -82,6 +91,7 @@ void TrainerHost::Open()
         connect(m_window, &TrainerWindow::StartRequested, this, &TrainerHost::StartPractice);
         connect(m_window, &TrainerWindow::TestRequested, this, &TrainerHost::StartTest);
         connect(m_window, &TrainerWindow::TimbreChosen, this, &TrainerHost::SetTimbre);
+        connect(m_window, &TrainerWindow::FirstPitchClassesChosen, this, &TrainerHost::SetFirstPitchClasses);
         connect(m_window, &TrainerWindow::StopRequested, &m_dialog.Practice(), &PracticeRun::Stop);
         connect(m_window, &TrainerWindow::Closed, &m_dialog.Practice(), &PracticeRun::Stop);
         if (const QScreen* screen = m_dialog.screen())

@@ -39,6 +39,10 @@ public:
     const TrainerProgress& Progress() const { return m_progress; }
     // The instruments of the next practice sessions' questions (the window's choice).
     void SetTimbre(TimbreChoice timbre) { m_timbre = timbre; }
+    // The learner's first pitch classes (the window's pick): taken only while no trial is kept and
+    // no session runs. Once a trial is kept they are its pitch classes in play, and a replay of the
+    // kept trials starts from them (ReplayTrials).
+    void SetFirstPitchClasses(const QList<int>& pitchClasses);
     // Starts a practice session, or a test block without feedback.
     void StartPractice();
     void StartTest();
@@ -56,6 +60,7 @@ private:
     QPointer<TrainerWindow> m_window;
     TrainerProgress m_progress;
     TimbreChoice m_timbre = TimbreChoice::Piano;
+    std::vector<int> m_picked;
     std::uint32_t m_seed;
     std::optional<PracticeSession> m_session;
     Keep m_keep;

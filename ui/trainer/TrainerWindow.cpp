@@ -1,14 +1,18 @@
 #include "TrainerWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "InstrumentCatalogue.h"
@@ -83,11 +87,35 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     connect(m_timbre, &QComboBox::currentIndexChanged, this,
             [this](int index) { emit TimbreChosen(static_cast<TimbreChoice>(m_timbre->itemData(index).toInt())); });
 
+    // The first pitch classes: the default two checked until the host shows a learner's own.
+    m_firstTitle = Figure(this, "firstPitchClassesTitle");
+    layout->addWidget(m_firstTitle);
+    auto* first = new QGridLayout;
+    for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc) {
+        auto* box = new QCheckBox(PitchClassName(pc), this);
+        box->setObjectName(QStringLiteral("firstPitchClass%1").arg(pc));
+        box->setFocusPolicy(Qt::NoFocus);
+        first->addWidget(box, pc / 6, pc % 6);
+        connect(box, &QCheckBox::toggled, this, &TrainerWindow::OnPicked);
+        m_first.append(box);
+    }
+    layout->addLayout(first);
+    m_allTwelve = new QPushButton(tr("12 音すべて(&A)"), this);
+    m_allTwelve->setObjectName(QStringLiteral("allTwelve"));
+    layout->addWidget(m_allTwelve);
+    connect(m_allTwelve, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* box : m_first) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(true);
+        }
+        OnPicked();
+    });
+
     m_start = new QPushButton(this);
     m_start->setObjectName(QStringLiteral("startStop"));
     m_test = new QPushButton(tr("テストを受ける(&T)"), this);
     m_test->setObjectName(QStringLiteral("test"));
-    for (QPushButton* button : {m_start, m_test}) {
+    for (QPushButton* button : {m_allTwelve, m_start, m_test}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         layout->addWidget(button);
@@ -100,11 +128,20 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     });
     connect(m_test, &QPushButton::clicked, this, &TrainerWindow::TestRequested);
     ShowRunning(false, false);
-    resize(420, 520);
+    resize(420, 600);
 }
 
 void TrainerWindow::ShowProgress(const TrainerProgress& progress)
 {
+    m_canPick = progress.Trials() == 0;
+    const std::span<const int> firstInPlay = progress.FirstPitchClasses();
+    for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc) {
+        QCheckBox* box = m_first[pc];
+        const QSignalBlocker quiet(box);
+        box->setChecked(std::find(firstInPlay.begin(), firstInPlay.end(), pc) != firstInPlay.end());
+    }
+    ShowPickable();
+
     m_level->setText(tr("レベル %1（出題中の音: %2）").arg(progress.Level()).arg(progress.InPlayCount()));
     m_mastered->setText(tr("12 音中 %1 音を習得").arg(progress.Mastered()));
     const std::optional<int> next = progress.NextPitchClass();
@@ -187,9 +224,39 @@ void TrainerWindow::ShowOutcome(const FinishedTrial& outcome)
     m_feedback->setText(text);
 }
 
+QList<int> TrainerWindow::Picked() const
+{
+    QList<int> picked;
+    for (int pc = 0; pc < PITCH_CLASS_COUNT; ++pc) {
+        if (m_first[pc]->isChecked())
+            picked.append(pc);
+    }
+    return picked;
+}
+
+void TrainerWindow::OnPicked()
+{
+    ShowPickable();
+    emit FirstPitchClassesChosen(Picked());
+}
+
+// The first pitch classes are the learner's to choose until their first trial, never fewer than
+// two: the last two checked cannot be cleared.
+void TrainerWindow::ShowPickable()
+{
+    const bool open = m_canPick && !m_running;
+    const auto picked = Picked().size();
+    for (QCheckBox* box : m_first)
+        box->setEnabled(open && !(box->isChecked() && picked <= FIRST_LEVEL_PITCH_CLASSES));
+    m_allTwelve->setEnabled(open && picked < PITCH_CLASS_COUNT);
+    m_firstTitle->setText(m_canPick ? tr("最初に出題する音（2 音以上、最初の練習の前に選べます）")
+                                    : tr("最初に出題した音"));
+}
+
 void TrainerWindow::ShowRunning(bool running, bool test)
 {
     m_running = running;
+    ShowPickable();
     m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
     m_test->setEnabled(!running);
     m_timbre->setEnabled(!running);

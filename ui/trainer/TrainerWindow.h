@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include "PracticeRun.h"
 #include "Timbres.h"
 #include "TrainerProgress.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -14,8 +16,9 @@ class QTableWidget;
 // The trainer's window (F3): what the learner sees of the trainer's progress (the level, the
 // pitch classes mastered, each pitch class's recent accuracy within the window and median answer
 // time, the next pitch class, the accuracy per timbre and the tests), the last trial's feedback,
-// the choice of instruments, and the buttons that start and end a practice session or a test. It
-// only shows and asks: the host runs the session.
+// the choice of instruments, the learner's first pitch classes (chosen before their first trial),
+// and the buttons that start and end a practice session or a test. It only shows and asks: the
+// host runs the session.
 class TrainerWindow : public QWidget {
     Q_OBJECT
 
@@ -33,6 +36,8 @@ signals:
     void TestRequested();
     void StopRequested();
     void TimbreChosen(TimbreChoice timbre);
+    // The first pitch classes picked, in pitch-class order, two or more.
+    void FirstPitchClassesChosen(const QList<int>& pitchClasses);
     void Closed();
 
 protected:
@@ -40,6 +45,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QList<int> Picked() const;
+    void OnPicked();
+    void ShowPickable();
+
     QLabel* m_level = nullptr;
     QLabel* m_mastered = nullptr;
     QLabel* m_next = nullptr;
@@ -52,5 +61,9 @@ private:
     QComboBox* m_timbre = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_test = nullptr;
+    QLabel* m_firstTitle = nullptr;
+    QList<QCheckBox*> m_first;  // by pitch class
+    QPushButton* m_allTwelve = nullptr;
+    bool m_canPick = false;
     bool m_running = false;
 };
