@@ -66,7 +66,15 @@ TEST_F(HistoryStoreTest, SummaryInSqlMatchesTheListsSummary)
 {
     for (const int count : {1, 2, 301, 1000}) {
         QTemporaryDir each;
-        const std::vector<Answer> answers = SomeAnswers(count, static_cast<unsigned>(count));
+        std::vector<Answer> answers = SomeAnswers(count, static_cast<unsigned>(count));
+        // Keys counted on some (the share right without trying keys), trainer trials among them
+        // (in none of the game's figures).
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            if (i % 3 == 0)
+                answers[i].keysSounded = static_cast<std::int32_t>(i % 4);
+            if (i % 7 == 6)
+                answers[i].mode = i % 2 ? TrialMode::Trainer : TrialMode::Test;
+        }
         HistoryStore store(each.path());
         for (const Answer& a : answers)
             store.Append(a);
