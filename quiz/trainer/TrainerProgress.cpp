@@ -144,12 +144,29 @@ bool TrainerProgress::CriterionHolds(std::int64_t sessionId) const
     return true;
 }
 
+bool TrainerProgress::Separate(const Meeting& earlier, const Meeting& later)
+{
+    return earlier.sessionId != later.sessionId &&
+           (earlier.day != later.day || std::llabs(later.utcMs - earlier.utcMs) >= MASTERY_SESSION_GAP_MS);
+}
+
 bool TrainerProgress::SeparateFromAnEarlierMeeting(const Meeting& meeting) const
 {
-    return std::any_of(m_met.begin(), m_met.end(), [&meeting](const Meeting& earlier) {
-        return earlier.sessionId != meeting.sessionId &&
-               (earlier.day != meeting.day || std::llabs(meeting.utcMs - earlier.utcMs) >= MASTERY_SESSION_GAP_MS);
-    });
+    return std::any_of(m_met.begin(), m_met.end(),
+                       [&meeting](const Meeting& earlier) { return Separate(earlier, meeting); });
+}
+
+int TrainerProgress::SessionsMet() const
+{
+    int count = 0;
+    const Meeting* counted = nullptr;
+    for (const Meeting& m : m_met) {
+        if (!counted || Separate(*counted, m)) {
+            ++count;
+            counted = &m;
+        }
+    }
+    return count;
 }
 
 void TrainerProgress::Advance()

@@ -108,9 +108,9 @@ public:
     int Mastered() const;
     bool Complete() const { return m_complete; }
     std::int32_t WindowMs() const { return AnswerWindowMs(Level()); }
-    // The practice sessions at whose end this level's criterion held so far (advancing takes
-    // MASTERY_SESSIONS separate ones).
-    int SessionsMet() const { return static_cast<int>(m_met.size()); }
+    // The separate practice sessions at whose end this level's criterion held so far (advancing
+    // takes MASTERY_SESSIONS): one within the hour of a session counted, on its day, adds none.
+    int SessionsMet() const;
 
     PitchClassWeights Weights() const;
     PitchClassFigures Figures(int pitchClass) const;
@@ -141,6 +141,7 @@ private:
     void AddTraining(const TrainerTrial& trial);
     void AddTest(const TrainerTrial& trial);
     bool CriterionHolds(std::int64_t sessionId) const;
+    static bool Separate(const Meeting& earlier, const Meeting& later);
     bool SeparateFromAnEarlierMeeting(const Meeting& meeting) const;
     void Advance();
 

@@ -114,6 +114,21 @@ TEST(TrainerProgress, ASessionCountsByItsEnd)
     EXPECT_EQ(progress.Level(), 1);
 }
 
+// Two sessions at the goal within the hour of one day are one: the count the window shows stays at
+// 1 of 2 until a separate one, which passes the level.
+TEST(TrainerProgress, SessionsAtTheGoalCountOnlyWhenSeparate)
+{
+    TrainerProgress progress;
+    EXPECT_FALSE(PlaySession(progress, MONDAY_MS, 20, 0));
+    EXPECT_EQ(progress.SessionsMet(), 1);
+    EXPECT_FALSE(PlaySession(progress, MONDAY_MS + HOUR_MS / 2, 10, 0));
+    EXPECT_EQ(progress.SessionsMet(), 1) << "half an hour after the first";
+    EXPECT_EQ(progress.Level(), 1);
+    EXPECT_TRUE(PlaySession(progress, MONDAY_MS + 2 * HOUR_MS, 10, 0));
+    EXPECT_EQ(progress.Level(), 2);
+    EXPECT_EQ(progress.SessionsMet(), 0);
+}
+
 // Learners who answer within the window at a fixed accuracy, one practice session of 60 trials a
 // day drawn as the trainer draws them: the share of 300 of them who pass level 1 within 5 days.
 double ShareAdvancingWithinFiveDays(double accuracy)
