@@ -63,6 +63,8 @@ ProgressHost::~ProgressHost()
 
 void ProgressHost::Open()
 {
+    if (View() && m_exists && !m_exists(*m_widget))
+        Forget(m_widget);
     if (!View()) {
         if (m_loadFailed)
             return;
@@ -80,8 +82,10 @@ void ProgressHost::Open()
     m_view->Open();
 }
 
-void ProgressHost::Forget()
+void ProgressHost::Forget(const QWidget* window)
 {
+    if (!m_widget || m_widget != window)
+        return;
     delete m_widget;
     m_view = nullptr;
 }

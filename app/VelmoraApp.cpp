@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <cstdio>
@@ -302,9 +303,11 @@ bool CVelmoraApp::InitInstance()
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
     QObject::connect(
         &progressWindow, &ProgressHost::WindowMade, &dlg, [&progressLoss, &progressWindow](QWidget* window) {
-            progressLoss.push_back(
-                std::make_unique<WindowLossWatcher>(*window, [&progressWindow] { progressWindow.Forget(); }));
+            progressLoss.push_back(std::make_unique<WindowLossWatcher>(
+                *window, [&progressWindow, window = QPointer<QWidget>(window)] { progressWindow.Forget(window); }));
         });
+    // F2 may come before the watcher has told of the loss.
+    progressWindow.SetWindowCheck(&NativeWindowExists);
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();
