@@ -19,6 +19,7 @@
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
+#include "DayChart.h"
 #include "DialogWaits.h"
 #include "HistoryStore.h"
 #include "KeyboardGeometry.h"
@@ -41,6 +42,29 @@ QPoint KeyPoint(int key)
 {
     const KeyboardGeometry::Point centre = KeyboardGeometry::KeyCentre(key);
     return {centre.x, centre.y};
+}
+
+// Pixels of a day chart's plot area in the colour of either line (or near it, antialiased), as the
+// screen shows them: what the chart last painted there, not the chart drawn anew as grab() would.
+int ShownDayMarks(const DayChart& chart)
+{
+    const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    const QPoint at = chart.viewport()->mapTo(&chart, plot.topLeft());
+    const QImage shown =
+        chart.screen()->grabWindow(chart.winId(), at.x(), at.y(), plot.width(), plot.height()).toImage();
+    int marks = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            for (const QColor line : {QColor(46, 160, 67), QColor(60, 110, 200)}) {
+                if (std::abs(pixel.red() - line.red()) + std::abs(pixel.green() - line.green()) +
+                        std::abs(pixel.blue() - line.blue()) <
+                    40)
+                    ++marks;
+            }
+        }
+    }
+    return marks;
 }
 
 }  // namespace
@@ -535,6 +559,32 @@ private slots:
         Find<QCheckBox>("keepHistory")->click();
         QVERIFY(Find<QRadioButton>("sessionScope")->isChecked());
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
+    }
+
+    // Emptied (this run's answers, none yet, after the kept days), the day chart keeps no piece of
+    // the old dots on the screen: a dot reaches beyond what its line marks as changed.
+    void dayChartEmptiedLeavesNoMarks_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::newRow("one day") << 1;
+        QTest::newRow("two days, a dot at each end") << 2;
+        QTest::newRow("a week") << 7;
+    }
+    void dayChartEmptiedLeavesNoMarks()
+    {
+        QFETCH(int, days);
+        DayChart chart;
+        chart.resize(220, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const auto today = static_cast<std::int32_t>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
+        std::vector<DayTally> kept;
+        for (int day = 0; day < days; ++day)
+            kept.push_back({today - 30 + day, {day % 3, 3}});
+        chart.SetDays(kept);
+        QTRY_VERIFY(ShownDayMarks(chart) > 0);
+        chart.SetDays({});
+        QTRY_COMPARE(ShownDayMarks(chart), 0);
     }
 
     void opensOnTheKeptHistory()
