@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -366,6 +368,9 @@ private slots:
         QTest::newRow("only strips beside it: over it, at the right edge")
             << QRect(0, 0, 800, 600) << QRect(226, 192, 348, 216) << QSize(640, 760) << QRect(160, 0, 640, 600)
             << false;
+        QTest::newRow("a strip narrower than the contents beside it (scale 2): over it")
+            << QRect(0, 0, 1280, 720) << QRect(456, 212, 348, 216) << QSize(640, 760) << QRect(640, 0, 640, 720)
+            << false;
     }
     void placement()
     {
@@ -374,10 +379,32 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QRect, expected);
         QFETCH(bool, beside);
-        const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen);
+        const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen, QSize(560, 240));
         QCOMPARE(placed, expected);
         QCOMPARE(!placed.intersects(dialog), beside);
         QVERIFY(screen.contains(placed));
+    }
+
+    // Where the room beside the dialog is a strip narrower than the contents (as beside a dialog at
+    // the edge of the small offscreen screen, or on a 2560 x 1440 one at scale 2), the window goes
+    // over the dialog rather than needing a scroll bar across as well as one down.
+    void neverNarrowerThanItsContents_data()
+    {
+        QTest::addColumn<QPoint>("dialogAt");
+        QTest::newRow("dialog in the middle") << QPoint(226, 192);
+        QTest::newRow("dialog at the left edge") << QPoint(0, 192);
+        QTest::newRow("dialog at the right edge") << QPoint(452, 0);
+    }
+    void neverNarrowerThanItsContents()
+    {
+        QFETCH(QPoint, dialogAt);
+        m_dlg->move(dialogAt);
+        OpenWindow();
+        auto* scroll = Window()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY2(Window()->width() >= scroll->widget()->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 wide").arg(Window()->width())));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     // The game runs its dialog modally; the window, owned by it, still takes the pointer.
