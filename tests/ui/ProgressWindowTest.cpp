@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -662,6 +663,31 @@ private slots:
         QVERIFY(holder.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
         QTRY_VERIFY(!Find<QLabel>("unkept")->isVisible());
+    }
+
+    // A window whose native window another client destroyed is made anew by the next Open, before
+    // its loss is told; told late, the loss drops nothing more.
+    void openMakesANewWindowWhereTheOldIsGone()
+    {
+        bool exists = true;
+        m_host->SetWindowCheck([&exists](const QWidget&) { return exists; });
+        OpenWindow();
+        const QPointer<QWidget> first = Window();
+        m_host->Open();
+        QCOMPARE(Window(), first.data());
+        exists = false;
+        m_host->Open();
+        QVERIFY(!first);
+        const QPointer<QWidget> second = Window();
+        QVERIFY(second);
+        QVERIFY(second->isVisible());
+        exists = true;
+        m_host->Forget(first);
+        QVERIFY(second);
+        QCOMPARE(Window(), second.data());
+        m_host->Forget(second);
+        QVERIFY(!second);
+        QVERIFY(!Window());
     }
 
     void moduleMakesTheWindow()
