@@ -99,7 +99,7 @@ void HistoryStore::RequestSummary()
             ProgressSummary summary = w->Summary();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->SummaryComplete(),
+                [this, summary = std::move(summary), complete = w->ReadComplete(),
                  unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
                 Qt::QueuedConnection);
         },
@@ -116,9 +116,19 @@ std::vector<Answer> HistoryStore::AllAnswers()
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-std::vector<Answer> HistoryStore::TrainerAnswers()
+void HistoryStore::ReadTrainerAnswers(AnswersRead done)
 {
-    return OnWorker([](HistoryWorker& w) { return w.TrainerAnswers(); });
+    EnsureStarted();
+    // As RequestSummary: the reply is posted to this object, dropped if the store goes first.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker, done = std::move(done)] {
+            std::vector<Answer> answers = w->TrainerAnswers();
+            QMetaObject::invokeMethod(
+                this, [answers = std::move(answers), complete = w->ReadComplete(), done] { done(answers, complete); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)

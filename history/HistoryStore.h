@@ -53,8 +53,12 @@ public:
     std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
-    // The trainer's trials and test trials, oldest first (TrialOfAnswer makes them trials again).
-    std::vector<Answer> TrainerAnswers();
+    // The trainer's trials and test trials, oldest first (TrialOfAnswer makes them trials again),
+    // without waiting: `done` gets them on this object's thread after the writes queued before this
+    // call (dropped if the store goes first), `complete` false when the file could not be read
+    // (locked, say) and they are only those waiting in memory.
+    using AnswersRead = std::function<void(const std::vector<Answer>& answers, bool complete)>;
+    void ReadTrainerAnswers(AnswersRead done);
     // The long jobs, on the history's thread after the writes queued before them; `done` comes on
     // this object's thread (dropped if the store goes first).
     using Done = std::function<void(const HistoryOutcome&)>;

@@ -253,7 +253,11 @@ QString HistoryWorker::GameOnly(const QString& joiner) const
 std::vector<Answer> HistoryWorker::TrainerAnswers()
 {
     std::vector<Answer> answers;
-    if (EnsureOpen() && m_version >= 2)
+    // A file busy at its opening is tried again; one that cannot be used at all leaves the answers
+    // in memory, which are then all there is.
+    const bool open = EnsureOpen();
+    m_readFailed = !open && !m_tried;
+    if (open && m_version >= 2)
         answers = StoredAnswers(
             QStringLiteral("SELECT %1 FROM answers WHERE mode <> 0 ORDER BY id").arg(SelectColumns(m_version)));
     std::copy_if(m_pending.begin(), m_pending.end(), std::back_inserter(answers),

@@ -78,11 +78,18 @@ void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
         StoreEndedAnswers();
 }
 
-std::vector<Answer> ProgressKeeper::TrainerAnswers()
+void ProgressKeeper::ReadTrainerAnswers(AnswersRead read)
 {
-    if (!Keep())
-        return m_trainerAnswers;
-    return Store()->TrainerAnswers();
+    if (!Keep()) {
+        read(m_trainerAnswers);
+        return;
+    }
+    Store()->ReadTrainerAnswers([this, read = std::move(read)](const std::vector<Answer>& answers, bool complete) {
+        if (complete)
+            read(answers);
+        else
+            QTimer::singleShot(RETRY_READ_MS, this, [this, read] { ReadTrainerAnswers(read); });
+    });
 }
 
 void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)

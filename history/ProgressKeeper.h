@@ -48,8 +48,11 @@ public:
     // for this run either way; it counts in none of the game's figures.
     void AddTrainerAnswer(const Answer& answer);
     // The stored trainer's trials when kept (this run's included), else this run's, oldest first,
-    // for replaying the trainer's progress. Waits for the file.
-    std::vector<Answer> TrainerAnswers();
+    // for replaying the trainer's progress, to `read`: at once when not kept, else once the
+    // history's thread has read them all. A file that cannot be read (locked) is tried again each
+    // second until it can, so nothing waits for it and no replay starts from part of it.
+    using AnswersRead = std::function<void(const std::vector<Answer>&)>;
+    void ReadTrainerAnswers(AnswersRead read);
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures

@@ -339,7 +339,8 @@ TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigu
     trial.sessionId = 1'798'000'000'000;
     ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
     keeper.AddTrainerAnswer(trial);
-    EXPECT_EQ(keeper.TrainerAnswers(), std::vector<::Answer>{trial}) << "this run's, from memory";
+    const auto read = [&keeper](auto done) { keeper.ReadTrainerAnswers(done); };
+    EXPECT_EQ(TrainerAnswersRead(read), std::vector<::Answer>{trial}) << "this run's, from memory";
     EXPECT_EQ(Everything(), QStringList()) << "nothing written while not kept";
     const QString csv = dir.filePath(QStringLiteral("run.csv"));
     EXPECT_EQ(Outcome([&](auto done) { keeper.ExportCsv(csv, done); }).rows, 1) << "the export has it too";
@@ -348,7 +349,8 @@ TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigu
     keeper.AddTrainerAnswer(trial);
     Answer(60, 60);
     recorder.EndQuestion();
-    EXPECT_EQ(keeper.TrainerAnswers().size(), 2u) << "both stored, the first once keeping was turned on";
+    EXPECT_EQ(TrainerAnswersRead(read), std::vector<::Answer>(2, trial))
+        << "both stored, the first once keeping was turned on";
     EXPECT_EQ(keeper.HistorySummary().answers, 1) << "the game's figures hold the game's answer only";
 }
 
