@@ -106,29 +106,35 @@ void HistoryStore::RequestSummary()
         Qt::QueuedConnection);
 }
 
-std::vector<Answer> HistoryStore::RecentAnswers(int perNote)
-{
-    return OnWorker([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); });
-}
-
 std::vector<Answer> HistoryStore::AllAnswers()
 {
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-void HistoryStore::ReadTrainerAnswers(AnswersRead done)
+template <typename F>
+void HistoryStore::ReadAnswers(F read, AnswersRead done)
 {
     EnsureStarted();
     // As RequestSummary: the reply is posted to this object, dropped if the store goes first.
     QMetaObject::invokeMethod(
         m_worker,
-        [this, w = m_worker, done = std::move(done)] {
-            std::vector<Answer> answers = w->TrainerAnswers();
+        [this, w = m_worker, read = std::move(read), done = std::move(done)] {
+            std::vector<Answer> answers = read(*w);
             QMetaObject::invokeMethod(
                 this, [answers = std::move(answers), complete = w->ReadComplete(), done] { done(answers, complete); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void HistoryStore::ReadRecentAnswers(int perNote, AnswersRead done)
+{
+    ReadAnswers([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); }, std::move(done));
+}
+
+void HistoryStore::ReadTrainerAnswers(AnswersRead done)
+{
+    ReadAnswers([](HistoryWorker& w) { return w.TrainerAnswers(); }, std::move(done));
 }
 
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)

@@ -38,7 +38,10 @@ public:
     // The weak-notes drill, off at each start (not stored).
     bool Drill() const { return m_drill; }
     void SetDrill(bool drill);
-    // The weights the next Change draws with: none while the drill is off (the uniform draw).
+    // The weights the next Change draws with: none while the drill is off (the uniform draw). When
+    // the history is kept, the drill's first weights come from the stored answers, read without
+    // waiting for the file (a locked one is tried again each second): none until they come, and
+    // DrillWeightsRead follows.
     std::optional<NoteWeights> NextDrawWeights();
 
     // This run's figures, from the questions that ended.
@@ -83,12 +86,16 @@ signals:
     void Answered();
     // Fresh figures of the kept history came, asked for by LatestHistorySummary.
     void HistoryRead();
+    // The drill's weights came from the stored answers, asked for by NextDrawWeights.
+    void DrillWeightsRead();
 
 private:
     void OnAnswer(const Answer& answer, AnswerEvent event);
     void StoreEndedAnswers();
     void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
     void AskForSummary();
+    void SeedDrill();
+    void OnDrillSeed(const std::vector<Answer>& stored, std::uint64_t reset, std::size_t ended);
 
     AnswerRecorder& m_recorder;
     int m_listener = -1;
@@ -114,5 +121,9 @@ private:
     qint64 m_unkept = 0;
     bool m_drill = false;
     bool m_drillSeeded = false;
+    bool m_drillSeeding = false;
+    // Raised whenever the drill's seed goes stale (a deletion, keeping turned on): a read asked for
+    // before is dropped.
+    std::uint64_t m_drillResets = 0;
     WeakNotes m_weakNotes;
 };

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -89,7 +90,13 @@ TEST_F(HistoryStoreTest, RecentAnswersAreTheLastOfEachNoteInTheOrderMade)
         if (seen[static_cast<std::size_t>(NoteIndex(it->questionNote))]++ < 5)
             expected.insert(expected.begin(), *it);
     }
-    EXPECT_EQ(store.RecentAnswers(5), expected);
+    std::optional<std::vector<Answer>> recent;
+    store.ReadRecentAnswers(5, [&recent](const std::vector<Answer>& answers, bool complete) {
+        EXPECT_TRUE(complete);
+        recent = answers;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&recent] { return recent.has_value(); }, 60000));
+    EXPECT_EQ(*recent, expected);
 }
 
 TEST_F(HistoryStoreTest, DeleteRemovesTheFileAndItsFolder)
@@ -291,16 +298,24 @@ TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
     }
     HistorySetting(SettingFile()).SetKeep(true);
     ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    QSignalSpy read(&keeper, &ProgressKeeper::DrillWeightsRead);
     EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "off: the uniform draw";
     keeper.SetDrill(true);
+    EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "the uniform draw until the stored answers come";
+    // Ended after the read was asked for, so stored after it: added when the read comes.
+    Answer(62, 62);
+    recorder.EndQuestion();
+    ASSERT_TRUE(read.wait(20000));
     const auto weights = keeper.NextDrawWeights();
     ASSERT_TRUE(weights.has_value());
     EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
+    EXPECT_DOUBLE_EQ((*weights)[2], NoteWeight(1, 0));
     EXPECT_DOUBLE_EQ((*weights)[0], NoteWeight(0, 0));
     Answer(60, 60);
     EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(0, 0)) << "the question is still open";
     recorder.EndQuestion();  // the Change, before it draws
     EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "an ended question counts at once";
+    EXPECT_EQ(read.count(), 1) << "read once";
 }
 
 // A wrong first Judge must not show which note was asked while the verdict says only higher or
