@@ -270,6 +270,7 @@ private slots:
         QCOMPARE(Text("loading"), QStringLiteral("記録を読み込んでいます…"));
         QVERIFY(!StartStop()->isEnabled());
         QVERIFY(!Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
+        QVERIFY2(!Window()->findChild<QLabel*>(QStringLiteral("testDue"))->isVisible(), "not known yet");
         m_host->StartPractice();
         QCOMPARE(m_dlg->State().Current(), Mode::Idle);
 
@@ -278,6 +279,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return !m_host->Loading(); }, 20000));
         QCOMPARE(Figures()->item(RowOf(QStringLiteral("ド")), 1)->text(), QStringLiteral("100%（3 回）"));
         QVERIFY(!Window()->findChild<QLabel*>(QStringLiteral("loading"))->isVisible());
+        QVERIFY2(Window()->findChild<QLabel*>(QStringLiteral("testDue"))->isVisible(), "no test taken yet");
         QVERIFY(StartStop()->isEnabled());
         QVERIFY(Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
         StartStop()->click();

@@ -88,11 +88,12 @@ void TrainerHost::OnLoaded(const std::vector<Answer>& kept)
     }
 }
 
-// The figures, and whether a test is due now.
+// The figures, and whether a test is due now (not known before the kept trials come).
 void TrainerHost::ShowProgress()
 {
     m_window->ShowProgress(m_progress);
-    m_window->ShowTestDue(!m_session && TestDue(m_progress.LastTestUtcMs(), QDateTime::currentMSecsSinceEpoch()));
+    m_window->ShowTestDue(!m_loading && !m_session &&
+                          TestDue(m_progress.LastTestUtcMs(), QDateTime::currentMSecsSinceEpoch()));
 }
 
 void TrainerHost::Open()
