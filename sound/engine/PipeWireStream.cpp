@@ -180,6 +180,8 @@ bool PipeWireStream::Connect()
         m_syncSeq = pw_core_sync(m_core, PW_ID_CORE, 0);
         if (!m_wakeSource || !m_sleepSource)
             m_error = "libpipewire could not watch the wake-up descriptor";
+        else if (m_syncSeq < 0)
+            m_error = "libpipewire could not send the daemon its first request (" + ErrorText(m_syncSeq) + ")";
         else if (!WaitUntil(&PipeWireStream::Synced) || m_coreError != 0)
             m_error = m_timedOut    ? "the sound server did not answer"
                       : m_cancelled ? "given up"
