@@ -3,7 +3,6 @@
 PracticeSession::PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre,
                                  CellOk ok, std::uint32_t seed)
     : m_progress(progress),
-      m_kind(kind),
       m_id(start.utcMs),
       m_timbre(timbre),
       m_ok(std::move(ok)),

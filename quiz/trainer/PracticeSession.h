@@ -20,7 +20,6 @@ public:
                     std::uint32_t seed);
 
     std::int64_t Id() const { return m_id; }
-    bool IsTest() const { return m_kind == Kind::Test; }
     // A test whose program had been trained on (no allowed program was untrained).
     bool OnATrainedTimbre() const { return m_test && !m_test->untrainedTimbre; }
 
@@ -39,12 +38,10 @@ public:
     // raised the level.
     bool End() { return m_progress.EndSession(); }
 
-    int Kept() const { return m_kept; }
     int NotSoundedCount() const { return m_notSounded; }
 
 private:
     TrainerProgress& m_progress;
-    Kind m_kind;
     std::int64_t m_id;
     TimbreChoice m_timbre;
     CellOk m_ok;

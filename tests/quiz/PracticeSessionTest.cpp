@@ -26,7 +26,6 @@ TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
     TrainerProgress progress;
     PracticeSession session(progress, PracticeSession::Kind::Training, START, TimbreChoice::Piano, &SurveyedOk, 5);
     EXPECT_EQ(session.Id(), START.utcMs);
-    EXPECT_FALSE(session.IsTest());
     const TrialPlan first = *session.Current();
     session.NotSounded();
     EXPECT_EQ(*session.Current(), first) << "a question that did not sound comes again";
@@ -57,7 +56,6 @@ TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
         EXPECT_EQ(kept.mode, TrialMode::Trainer);
         at += 8000;
     }
-    EXPECT_EQ(session.Kept(), 4);
     EXPECT_EQ(session.NotSoundedCount(), 1);
     EXPECT_EQ(progress.Figures(C).recent + progress.Figures(F_SHARP).recent, 4);
     EXPECT_FALSE(session.End());
@@ -87,7 +85,6 @@ TEST(PracticeSession, ATestRunsItsBlockOnceWithoutFeedback)
     TrainerProgress progress;
     const CellOk pianoAndCello = [](std::int32_t program, int) { return program == 0 || program == 40; };
     PracticeSession test(progress, PracticeSession::Kind::Test, START, TimbreChoice::Piano, pianoAndCello, 9);
-    EXPECT_TRUE(test.IsTest());
     EXPECT_FALSE(test.OnATrainedTimbre());
     int trials = 0;
     while (const std::optional<TrialPlan> plan = test.Current()) {
