@@ -46,6 +46,7 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
     // Queued: the window follows the Change that ended the question once it is done.
     connect(&m_keeper, &ProgressKeeper::Answered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
     connect(&m_keeper, &ProgressKeeper::HistoryRead, this, &ProgressHost::RefreshView);
+    connect(&m_keeper, &ProgressKeeper::DrillWeightsRead, this, &ProgressHost::RefreshView);
 }
 
 void ProgressHost::RefreshView()

@@ -276,14 +276,7 @@ bool CVelmoraApp::InitInstance()
     // F3: the trainer's window, made on the first F3.
     TrainerHost trainer(dlg, std::random_device()());
     trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
-                       [&progress] {
-                           std::vector<TrainerTrial> trials;
-                           for (const Answer& answer : progress.TrainerAnswers()) {
-                               if (const std::optional<TrainerTrial> trial = TrialOfAnswer(answer))
-                                   trials.push_back(*trial);
-                           }
-                           return trials;
-                       });
+                       [&progress](TrainerHost::Loaded loaded) { progress.ReadTrainerAnswers(std::move(loaded)); });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

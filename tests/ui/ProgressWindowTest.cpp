@@ -292,6 +292,19 @@ private slots:
         QVERIFY(!shares->isVisible());
     }
 
+    // With the history kept the drill's first weights come from the history's thread: the shares
+    // show once they do.
+    void keptDrillShowsItsSharesOnceRead()
+    {
+        OpenWindow();
+        Find<QCheckBox>("keepHistory")->click();
+        auto* shares = Find<QLabel>("drillShares");
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QTRY_VERIFY(shares->isVisible());
+        QVERIFY2(shares->text().startsWith(QStringLiteral("「変更」で出る割合: ド 8%、ド# 8%")),
+                 qPrintable(shares->text()));
+    }
+
     void cellColours_data()
     {
         QTest::addColumn<int>("count");
