@@ -286,16 +286,6 @@ std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept)
     return first;
 }
 
-TrainerProgress ReplayTrials(std::span<const TrainerTrial> kept, std::span<const int> picked)
-{
-    const std::vector<int> first = FirstPitchClassesOf(kept);
-    TrainerProgress progress =
-        kept.empty() ? TrainerProgress::StartingWith(picked) : TrainerProgress::StartingWith(first);
-    progress.Add(kept);
-    progress.EndSession();
-    return progress;
-}
-
 TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked)
 {
     std::vector<TrainerTrial> trials;
@@ -303,5 +293,9 @@ TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int
         if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
             trials.push_back(*trial);
     }
-    return ReplayTrials(trials, picked);
+    TrainerProgress progress =
+        TrainerProgress::StartingWith(trials.empty() ? picked : std::span<const int>(FirstPitchClassesOf(trials)));
+    progress.Add(trials);
+    progress.EndSession();
+    return progress;
 }

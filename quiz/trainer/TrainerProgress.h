@@ -164,10 +164,8 @@ private:
 // (the default order's then).
 std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept);
 
-// The progress replayed from the kept trials, oldest first, its last practice session ended as the
-// game's end ended it. The first pitch classes are the kept trials' own (FirstPitchClassesOf), else
-// `picked` (the player's pick, for a learner with no trial kept yet), else the default order's.
-TrainerProgress ReplayTrials(std::span<const TrainerTrial> kept, std::span<const int> picked = {});
-// The same from the history's answers (the game's are skipped; each trial made again by
-// TrialOfAnswer).
+// The progress replayed from the history's answers, oldest first (the game's are skipped; each
+// trial made again by TrialOfAnswer), its last practice session ended as the game's end ended it.
+// The first pitch classes are the kept trials' own (FirstPitchClassesOf), else `picked` (the
+// player's pick, for a learner with no trial kept yet), else the default order's.
 TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked = {});

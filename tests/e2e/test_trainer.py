@@ -112,6 +112,10 @@ class TrainerTest(unittest.TestCase):
         self.recorder.quiet_mark()
         self.game.keys("F3")
         self.trainer = self.game.wait_for_window_named(f"^{TRAINER_CAPTION}$")
+        # The kept trials come from the history's thread; the window starts nothing before.
+        wait_until(lambda: any(row["role"] == "push button" and row["name"].startswith("練習を始める")
+                               and row["enabled"] for row in self.game.accessible_tree()), 20,
+                   interval=0.2, what="the kept trials to come")
 
     # --- steps
 
