@@ -49,6 +49,9 @@ private:
     void Start(PracticeSession::Kind kind);
     std::optional<TrialPlan> NextTrial();
     void OnTrialEnded(const FinishedTrial& outcome);
+    void OnNotSounded();
+    void OnSoundPaused(SoundStatus status);
+    void OnSoundResumed();
     void OnEnded();
 
     CVelmoraDlg& m_dialog;

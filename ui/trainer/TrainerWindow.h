@@ -27,6 +27,11 @@ public:
     // Shows what a trial came to, its right note named.
     void ShowOutcome(const FinishedTrial& outcome);
     void ShowRunning(bool running, bool test);
+    // What the sound did to the session: a question that did not sound (said once a session by
+    // the host), the session waiting for sound and why, the sound back.
+    void ShowNotSounded();
+    void ShowSoundPaused(SoundStatus status);
+    void ShowSoundResumed();
 
 signals:
     void StartRequested();
@@ -49,6 +54,7 @@ private:
     QLabel* m_tests = nullptr;
     QLabel* m_days = nullptr;
     QLabel* m_feedback = nullptr;
+    QLabel* m_sound = nullptr;
     QComboBox* m_timbre = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_test = nullptr;
