@@ -68,8 +68,10 @@ protected:
     void ExpectBack(FluidSynthOutput& out, int stale, int key)
     {
         const auto answered = Clock::now();
-        ASSERT_TRUE(WaitUntil([&] { return m_taps.Playing() == "pulseaudio"; })) << "the server was not found again";
-        EXPECT_TRUE(WaitUntil([&] { return out.Status() == SoundStatus::Playing; })) << "its return was not told";
+        // Once the output says it plays, a note sent at once sounds: the new stream has forgotten
+        // what was sent before it already.
+        ASSERT_TRUE(WaitUntil([&] { return out.Status() == SoundStatus::Playing; })) << "its return was not told";
+        EXPECT_EQ(m_taps.Playing(), "pulseaudio");
         EXPECT_LT(Clock::now() - answered, BACK_WITHIN) << "found too late";
         NoteStart(out, 0, key);
         EXPECT_TRUE(WaitUntil([&] { return Sounded(m_probe, key); })) << "note " << key << " did not sound";
