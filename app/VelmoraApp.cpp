@@ -283,6 +283,9 @@ bool CVelmoraApp::InitInstance()
                            }
                            return trials;
                        });
+    if (latencyLog)
+        QObject::connect(&dlg.Practice(), &PracticeRun::TrialEnded, &dlg,
+                         [&latencyLog](const FinishedTrial& outcome) { latencyLog->AddTrial(outcome); });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

@@ -132,3 +132,15 @@ NoteOnset DeferredSoundOutput::LatestOnset() const
     const SoundOutput* engine = m_open.load();
     return engine ? engine->LatestOnset() : NoteOnset{};
 }
+
+std::uint64_t DeferredSoundOutput::FeedbackSent() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->FeedbackSent() : 0;
+}
+
+NoteOnset DeferredSoundOutput::LatestFeedbackOnset() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->LatestFeedbackOnset() : NoteOnset{};
+}

@@ -42,6 +42,8 @@ public:
     SoundStatus Status() const override;
     std::uint64_t NoteOnsSent() const override;
     NoteOnset LatestOnset() const override;
+    std::uint64_t FeedbackSent() const override;
+    NoteOnset LatestFeedbackOnset() const override;
 
 private:
     void Adopt(std::unique_ptr<SoundOutput> engine);

@@ -64,4 +64,8 @@ public:
     // What became of the latest note-on taken (its `noteOn` may still be an earlier one's while the
     // latest waits to be rendered).
     virtual NoteOnset LatestOnset() const { return {}; }
+    // The same for the feedback sounds: how many were started so far, and when the latest one's
+    // first sample leaves the output (`noteOn` counting feedback sounds).
+    virtual std::uint64_t FeedbackSent() const { return 0; }
+    virtual NoteOnset LatestFeedbackOnset() const { return {}; }
 };

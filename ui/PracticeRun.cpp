@@ -108,7 +108,9 @@ void PracticeRun::EnterMask()
     }
     m_plan = *next;
     m_pressedEarly = 0;
-    m_maskNs = m_clock().steadyMs * NS_PER_MS;
+    m_maskNs = 0;
+    m_gapNs = 0;
+    m_firstMask = 0;
     m_masksLeft = (m_plan.maskMs + MASK_SOUND_MS - 1) / MASK_SOUND_MS;
     After(m_plan.maskMs, &PracticeRun::OnMaskEnded);
     RepeatMask();
@@ -116,8 +118,12 @@ void PracticeRun::EnterMask()
 
 void PracticeRun::RepeatMask()
 {
-    if (m_sound)
+    if (m_sound) {
         m_sound->PlayFeedback(SOUND_MASKING);
+        m_lastMask = m_sound->FeedbackSent();
+        if (m_firstMask == 0)
+            m_firstMask = m_lastMask;
+    }
     if (--m_masksLeft > 0)
         m_maskRepeat.start(MASK_SOUND_MS);
 }
@@ -126,7 +132,6 @@ void PracticeRun::OnMaskEnded()
 {
     m_maskRepeat.stop();
     m_state.On(DialogState::Event::MaskEnded);
-    m_gapNs = m_clock().steadyMs * NS_PER_MS;
     After(m_plan.gapMs, &PracticeRun::OnGapEnded);
 }
 
@@ -169,6 +174,12 @@ void PracticeRun::WatchSound()
         emit SoundResumed();
         EnterMask();
         return;
+    }
+    if (const NoteOnset mask = m_sound->LatestFeedbackOnset(); mask.kind == NoteOnset::Kind::Sounded) {
+        if (mask.noteOn == m_firstMask)
+            m_maskNs = mask.steadyNs;
+        if (mask.noteOn == m_lastMask)
+            m_gapNs = mask.steadyNs + std::int64_t{MASK_SOUND_MS} * NS_PER_MS;
     }
     if (!m_onsetBound.isActive())
         return;

@@ -18,9 +18,10 @@ struct FinishedTrial {
     TrainerTrial trial;
     Moment onset;          // the question's onset: its note-on's wall clock, its first sample's steady time
     int pressedEarly = 0;  // keys pressed during the mask or the gap: counted, never an answer
-    // Steady times in nanoseconds (the moment clock's): the mask's first sound asked for, the gap's
-    // start, the question's first audible sample leaving the output (which the answer window and
-    // the answer time run from), and the answer's key.
+    // Steady times in nanoseconds, as the output says its sounds leave it (0 when it did not say):
+    // the mask's first sample, the gap's start (the end of the mask's last sound), the question's
+    // first audible sample (which the answer window and the answer time run from); and the
+    // answer's key, by the moment clock.
     std::int64_t maskNs = 0;
     std::int64_t gapNs = 0;
     std::int64_t onsetNs = 0;
@@ -122,6 +123,9 @@ private:
     std::int64_t m_onsetNs = 0;
     // The question's note-on, as the output counts them, whose onset is waited for.
     std::uint64_t m_questionNoteOn = 0;
+    // The mask's first and latest sounds, as the output counts its feedback sounds.
+    std::uint64_t m_firstMask = 0;
+    std::uint64_t m_lastMask = 0;
     SoundStatus m_pausedFor = SoundStatus::Playing;
     bool m_questionSounding = false;
     bool m_rightNoteSounding = false;

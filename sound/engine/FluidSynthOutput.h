@@ -63,6 +63,8 @@ public:
     SoundStatus Status() const override;
     std::uint64_t NoteOnsSent() const override { return m_noteOns.load(std::memory_order_relaxed); }
     NoteOnset LatestOnset() const override { return m_renderer.LatestOnset(); }
+    std::uint64_t FeedbackSent() const override { return m_renderer.FeedbackSent(); }
+    NoteOnset LatestFeedbackOnset() const override { return m_renderer.LatestFeedbackOnset(); }
 
 private:
     // One line on stderr.

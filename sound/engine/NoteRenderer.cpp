@@ -81,6 +81,7 @@ bool NoteRenderer::PlayFeedback(int soundId)
 {
     if (!m_player.Start(soundId))
         return false;
+    m_feedbackSent.fetch_add(1, std::memory_order_relaxed);
     m_activity = true;
     return true;
 }
@@ -219,6 +220,10 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
     if (synthesized)
         m_limiter.Process(left, right, frames);
     bool sounding = m_player.MixInto(left, right, frames);
+    // A feedback sound starts at the block's first frame, which leaves the output as a note's does.
+    if (const std::uint32_t started = m_player.StartedInBlock(); started != 0)
+        m_feedbackOnsets.Publish(
+            {started, NoteOnset::Kind::Sounded, m_clock() + std::max<std::int64_t>(0, latencyUs) * 1000});
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE_LEVEL || std::abs(right[i]) > SILENCE_LEVEL;
     // A note-off still queued or planned keeps the output awake until it is due.

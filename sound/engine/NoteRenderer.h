@@ -67,8 +67,11 @@ public:
     bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1);
 
     Faults& AudioFaults() { return m_faults; }
-    // Any thread: the latest reported note-on's onset.
+    // Any thread: the latest reported note-on's onset, and the latest feedback sound's (its
+    // `noteOn` counting the feedback sounds started, FeedbackSent()).
     NoteOnset LatestOnset() const { return m_onsets.Latest(); }
+    NoteOnset LatestFeedbackOnset() const { return m_feedbackOnsets.Latest(); }
+    std::uint64_t FeedbackSent() const { return m_feedbackSent.load(std::memory_order_relaxed); }
 
 private:
     static constexpr int SAMPLE_RATE = Synthesizer::SAMPLE_RATE;
@@ -131,6 +134,8 @@ private:
     // taken at, the level its first audible sample rises above, and the synthesizer's peak in the
     // block before.
     OnsetReport m_onsets;
+    OnsetReport m_feedbackOnsets;
+    std::atomic<std::uint64_t> m_feedbackSent{0};
     std::uint64_t m_onsetNoteOn = 0;
     std::int64_t m_onsetFrom = 0;
     float m_onsetLevel = 0.0f;

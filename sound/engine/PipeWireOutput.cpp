@@ -21,7 +21,8 @@ AudioOutput::Started PipeWireOutput::Start()
     config.rate = Synthesizer::SAMPLE_RATE;
     config.periodFrames = PERIOD_FRAMES;
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
-    config.measureLatency = m_probe != nullptr;
+    // The onsets the dialog reads include the output's latency, so it is measured in every game.
+    config.measureLatency = true;
     if (!m_stream.Start(config, &PipeWireOutput::Fill, this, &PipeWireOutput::Lost))
         return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;
     if (m_probe)

@@ -18,7 +18,8 @@ AudioOutput::Started PulseOutput::Start()
     config.rate = Synthesizer::SAMPLE_RATE;
     config.bufferFrames = BUFFER_FRAMES;
     config.requestFrames = REQUEST_FRAMES;
-    config.measureLatency = m_probe != nullptr;
+    // The onsets the dialog reads include the output's latency, so it is measured in every game.
+    config.measureLatency = true;
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
     if (!m_stream.Start(config, &PulseOutput::Fill, this, &PulseOutput::Lost))
         return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;

@@ -28,7 +28,11 @@ public:
         }
     }
     void Close() override { ++closes; }
-    void PlayFeedback(int soundId) override { feedback.push_back(soundId); }
+    void PlayFeedback(int soundId) override
+    {
+        feedback.push_back(soundId);
+        feedbackOnset = {++feedbacksSent, NoteOnset::Kind::Sounded, onsetClock()};
+    }
     void PreloadProgram(std::int32_t program) override { preloads.push_back(program); }
     void NoteLength(std::uint8_t note, std::int32_t milliseconds) override
     {
@@ -37,6 +41,8 @@ public:
     SoundStatus Status() const override { return status; }
     std::uint64_t NoteOnsSent() const override { return noteOns; }
     NoteOnset LatestOnset() const override { return onset; }
+    std::uint64_t FeedbackSent() const override { return feedbacksSent; }
+    NoteOnset LatestFeedbackOnset() const override { return feedbackOnset; }
 
     std::vector<std::uint32_t> Values() const
     {
@@ -75,4 +81,6 @@ public:
     };
     std::uint64_t noteOns = 0;
     NoteOnset onset;
+    std::uint64_t feedbacksSent = 0;
+    NoteOnset feedbackOnset;
 };

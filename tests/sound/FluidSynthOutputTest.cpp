@@ -238,6 +238,17 @@ TEST_F(FluidSynthOutputTest, ReportsEachNoteOnsFirstAudibleFrame)
         // Long enough for the note and its reverberation to die away.
         rec.Render(4.0);
     }
+    // A feedback sound starts at the first frame of the block after it was asked for.
+    rec.Render(0.1);
+    const std::int64_t blockStart = clock.ns;
+    out.PlayFeedback(SOUND_MASKING);
+    EXPECT_EQ(out.FeedbackSent(), 1u);
+    EXPECT_NE(out.LatestFeedbackOnset().noteOn, 1u);
+    rec.Render(0.05);
+    const NoteOnset mask = out.LatestFeedbackOnset();
+    EXPECT_EQ(mask.noteOn, 1u);
+    EXPECT_EQ(mask.kind, NoteOnset::Kind::Sounded);
+    EXPECT_EQ(mask.steadyNs, blockStart);
     out.Close();
     EXPECT_EQ(out.Status(), SoundStatus::None);
 }

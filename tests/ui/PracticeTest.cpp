@@ -313,6 +313,9 @@ private slots:
         QCOMPARE(outcome.trial.answerMs, std::optional<std::int64_t>(1210));
         QCOMPARE(outcome.pressedEarly, 1);
         QCOMPARE(outcome.onsetNs, std::int64_t(1040) * 1'000'000);
+        // The mask's sound, as the output says it left: its start, and its end (the gap's start).
+        QCOMPARE(outcome.maskNs, std::int64_t(1000) * 1'000'000);
+        QCOMPARE(outcome.gapNs, std::int64_t(2000) * 1'000'000);
         QCOMPARE(outcome.onset.steadyMs, std::int64_t(1040));
     }
 
