@@ -158,7 +158,7 @@ bool NoteRenderer::Held(const TimedMessageQueue::Entry& entry, std::int64_t nowN
     return held;
 }
 
-bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs)
+bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs, int laterFrames)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
@@ -209,7 +209,7 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
         const auto done = static_cast<int>(m_synthFrames - start);
         Synthesize(frames - done, left + done, right + done);
         synthesized = true;
-        FindOnset(blockStart, frames, left, right, latencyUs);
+        FindOnset(blockStart, frames, left, right, latencyUs, laterFrames);
     } else {
         m_lastPeak = 0.0f;
     }
@@ -222,8 +222,7 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
     bool sounding = m_player.MixInto(left, right, frames);
     // A feedback sound starts at the block's first frame, which leaves the output as a note's does.
     if (const std::uint32_t started = m_player.StartedInBlock(); started != 0)
-        m_feedbackOnsets.Publish(
-            {started, NoteOnset::Kind::Sounded, m_clock() + std::max<std::int64_t>(0, latencyUs) * 1000});
+        m_feedbackOnsets.Publish({started, NoteOnset::Kind::Sounded, BlockLeaves(latencyUs, laterFrames)});
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE_LEVEL || std::abs(right[i]) > SILENCE_LEVEL;
     // A note-off still queued or planned keeps the output awake until it is due.
@@ -337,12 +336,23 @@ void NoteRenderer::ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64
     m_onsetLevel = std::max(SILENCE_LEVEL, 2.0f * m_lastPeak);
 }
 
-// Audio thread. The note's first sample above the level leaves the output at the block's return
-// (taken now, the block being all but done) plus the output's reported latency plus its place in
-// the block; without a reported latency (FluidSynth's own drivers) that part is left out. A note
-// with a voice is never reported silent: under a loud tail its voice's start stands for it.
+// Audio thread. The block's first frame leaves the output at the block's return (taken now, the
+// block being all but done) plus the output's reported latency, less the frames of the write that
+// latency counts from this block on; without a reported latency (FluidSynth's own drivers) only the
+// return counts.
+std::int64_t NoteRenderer::BlockLeaves(std::int64_t latencyUs, int laterFrames) const
+{
+    const std::int64_t now = m_clock();
+    if (latencyUs < 0)
+        return now;
+    return now + latencyUs * 1000 - static_cast<std::int64_t>(laterFrames) * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
+}
+
+// Audio thread. The note's first sample above the level leaves the output at its place after the
+// block's first frame. A note with a voice is never reported silent: under a loud tail its voice's
+// start stands for it.
 void NoteRenderer::FindOnset(std::int64_t blockStart, int frames, const float* left, const float* right,
-                             std::int64_t latencyUs)
+                             std::int64_t latencyUs, int laterFrames)
 {
     float peak = 0.0f;
     for (int i = 0; i < frames; ++i)
@@ -353,7 +363,7 @@ void NoteRenderer::FindOnset(std::int64_t blockStart, int frames, const float* l
     const auto from = static_cast<int>(std::max<std::int64_t>(0, m_onsetFrom - blockStart));
     for (int i = from; i < frames; ++i) {
         if (std::abs(left[i]) > m_onsetLevel || std::abs(right[i]) > m_onsetLevel) {
-            const std::int64_t leaves = m_clock() + std::max<std::int64_t>(0, latencyUs) * 1000 +
+            const std::int64_t leaves = BlockLeaves(latencyUs, laterFrames) +
                                         static_cast<std::int64_t>(i) * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
             m_onsets.Publish({m_onsetNoteOn, NoteOnset::Kind::Sounded, leaves});
             m_onsetNoteOn = 0;
@@ -364,7 +374,7 @@ void NoteRenderer::FindOnset(std::int64_t blockStart, int frames, const float* l
         // FluidSynth started the voice at its next step.
         const std::int64_t start = NoteTiming::NextStep(m_onsetFrom) - blockStart;
         const std::int64_t leaves =
-            m_clock() + std::max<std::int64_t>(0, latencyUs) * 1000 + start * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
+            BlockLeaves(latencyUs, laterFrames) + start * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
         m_onsets.Publish({m_onsetNoteOn, NoteOnset::Kind::Sounded, leaves});
         m_onsetNoteOn = 0;
     }

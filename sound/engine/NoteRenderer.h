@@ -62,9 +62,11 @@ public:
     void Hush();
 
     // Audio thread: renders the next `frames` frames, applying the queued messages due in them;
-    // `latencyUs` is the output's reported latency for the probe, or -1. Returns false once nothing
-    // has sounded for a while (the output may sleep until the next message).
-    bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1);
+    // `latencyUs` is the output's reported latency for the probe, or -1; `laterFrames` how many of the
+    // frames it counts lie at or after this block's start (the block's first frame leaves that much
+    // sooner). Returns false once nothing has sounded for a while (the output may sleep until the
+    // next message).
+    bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1, int laterFrames = 0);
 
     Faults& AudioFaults() { return m_faults; }
     // Any thread: the latest reported note-on's onset, and the latest feedback sound's (its
@@ -102,7 +104,10 @@ private:
     void Forget();
     // Looks for the reported note's first audible sample in the block of `frames` frames from
     // `blockStart` the synthesizer has just rendered.
-    void FindOnset(std::int64_t blockStart, int frames, const float* left, const float* right, std::int64_t latencyUs);
+    void FindOnset(std::int64_t blockStart, int frames, const float* left, const float* right, std::int64_t latencyUs,
+                   int laterFrames);
+    // When the block's first frame leaves the output, from the clock now.
+    std::int64_t BlockLeaves(std::int64_t latencyUs, int laterFrames) const;
 
     std::function<std::int64_t()> m_clock;
     LatencyProbe* m_probe;

@@ -66,7 +66,8 @@ std::string PipeWireOutput::Unanswered() const
 bool PipeWireOutput::Fill(void* self, int frames, float* left, float* right)
 {
     auto* output = static_cast<PipeWireOutput*>(self);
-    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs());
+    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs(),
+                                     output->m_stream.LaterFrames());
 }
 
 // On the stream's loop thread: only passes it on, to the worker, which says it and stops the stream.

@@ -53,7 +53,8 @@ std::string PulseOutput::Unanswered() const
 bool PulseOutput::Fill(void* self, int frames, float* left, float* right)
 {
     auto* output = static_cast<PulseOutput*>(self);
-    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs());
+    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs(),
+                                     output->m_stream.LaterFrames());
 }
 
 // On the stream's thread: only passes it on, to the worker, which says it and stops the stream.

@@ -249,6 +249,14 @@ TEST_F(FluidSynthOutputTest, ReportsEachNoteOnsFirstAudibleFrame)
     EXPECT_EQ(mask.noteOn, 1u);
     EXPECT_EQ(mask.kind, NoteOnset::Kind::Sounded);
     EXPECT_EQ(mask.steadyNs, blockStart);
+    // Through an output that reports its latency: it counts the whole write (here 331 frames, of
+    // which this block is the first), so the block's first frame leaves that much sooner.
+    out.PlayFeedback(SOUND_RIGHT_ANSWER);
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    taps.renderer->Render(PERIOD, l.data(), r.data(), 10'000, 331);
+    EXPECT_EQ(out.LatestFeedbackOnset().noteOn, 2u);
+    EXPECT_EQ(out.LatestFeedbackOnset().steadyNs, clock.ns + 10'000'000 - 331 * 1'000'000'000LL / 44100);
     out.Close();
     EXPECT_EQ(out.Status(), SoundStatus::None);
 }
