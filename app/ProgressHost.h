@@ -20,17 +20,22 @@ class ProgressHost : public QObject, private ProgressSource {
 public:
     // Finds the window's factory, or says in `error` why there is none.
     using FactoryLoader = std::function<ProgressViewFactory(std::string& error)>;
+    // Whether a window made is still on the screen: another client may have destroyed it.
+    using WindowCheck = std::function<bool(const QWidget& window)>;
 
     // `keeper` and `dialog` outlive the host; the window is owned by `dialog`.
     ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoader loader);
     ~ProgressHost() override;
 
+    // Open asks `exists` before it shows the window again, and makes a new one where it is gone.
+    void SetWindowCheck(WindowCheck exists) { m_exists = std::move(exists); }
     // Shows the window, making it first; a window that cannot be made is one stderr line, once.
     void Open();
     // The window once made (and not yet destroyed with the dialog).
     ProgressView* View() const { return m_widget ? m_view : nullptr; }
-    // Drops the window, whose native window another client destroyed: the next Open makes a new one.
-    void Forget();
+    // Drops `window`, whose native window another client destroyed, if it is still the one shown:
+    // the next Open makes a new one.
+    void Forget(const QWidget* window);
 
 signals:
     // A new window was made; it lives until the dialog goes or Forget.
@@ -53,6 +58,7 @@ private:
     ProgressKeeper& m_keeper;
     QWidget* m_dialog;
     FactoryLoader m_loader;
+    WindowCheck m_exists;
     QPointer<QShortcut> m_shortcut;
     bool m_loadFailed = false;
     ProgressView* m_view = nullptr;

@@ -99,16 +99,11 @@ void HistoryStore::RequestSummary()
             ProgressSummary summary = w->Summary();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->SummaryComplete(),
+                [this, summary = std::move(summary), complete = w->ReadComplete(),
                  unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-}
-
-std::vector<Answer> HistoryStore::RecentAnswers(int perNote)
-{
-    return OnWorker([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); });
 }
 
 std::vector<Answer> HistoryStore::AllAnswers()
@@ -116,9 +111,30 @@ std::vector<Answer> HistoryStore::AllAnswers()
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-std::vector<Answer> HistoryStore::TrainerAnswers()
+template <typename F>
+void HistoryStore::ReadAnswers(F read, AnswersRead done)
 {
-    return OnWorker([](HistoryWorker& w) { return w.TrainerAnswers(); });
+    EnsureStarted();
+    // As RequestSummary: the reply is posted to this object, dropped if the store goes first.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker, read = std::move(read), done = std::move(done)] {
+            std::vector<Answer> answers = read(*w);
+            QMetaObject::invokeMethod(
+                this, [answers = std::move(answers), complete = w->ReadComplete(), done] { done(answers, complete); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryStore::ReadRecentAnswers(int perNote, AnswersRead done)
+{
+    ReadAnswers([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); }, std::move(done));
+}
+
+void HistoryStore::ReadTrainerAnswers(AnswersRead done)
+{
+    ReadAnswers([](HistoryWorker& w) { return w.TrainerAnswers(); }, std::move(done));
 }
 
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)

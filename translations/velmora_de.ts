@@ -745,57 +745,6 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     </message>
 </context>
 <context>
-    <name>PitchClassNames</name>
-    <message>
-        <source>ド</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>ド#</source>
-        <translation>Cis</translation>
-    </message>
-    <message>
-        <source>レ</source>
-        <translation>D</translation>
-    </message>
-    <message>
-        <source>レ#</source>
-        <translation>Dis</translation>
-    </message>
-    <message>
-        <source>ミ</source>
-        <translation>E</translation>
-    </message>
-    <message>
-        <source>ファ</source>
-        <translation>F</translation>
-    </message>
-    <message>
-        <source>ファ#</source>
-        <translation>Fis</translation>
-    </message>
-    <message>
-        <source>ソ</source>
-        <translation>G</translation>
-    </message>
-    <message>
-        <source>ソ#</source>
-        <translation>Gis</translation>
-    </message>
-    <message>
-        <source>ラ</source>
-        <translation>A</translation>
-    </message>
-    <message>
-        <source>ラ#</source>
-        <translation>Ais</translation>
-    </message>
-    <message>
-        <source>シ</source>
-        <translation>H</translation>
-    </message>
-</context>
-<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
@@ -1101,10 +1050,6 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
-        <translation>%1 von %2 richtig (%3; Raten ergibt %4)</translation>
-    </message>
-    <message>
         <source>%1: %2 音</source>
         <translation>%1: %2</translation>
     </message>
@@ -1193,6 +1138,22 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     <message>
         <source>音が戻りました。新しいマスキング音から続けます</source>
         <translation>Der Ton ist zurück: das Üben geht nach einem neuen Maskierungsklang weiter</translation>
+    </message>
+    <message>
+        <source>記録を読み込んでいます…</source>
+        <translation>Der Verlauf wird gelesen …</translation>
+    </message>
+    <message>
+        <source>テストの時期です</source>
+        <translation>Ein Test ist fällig</translation>
+    </message>
+    <message>
+        <source>練習に使っていない楽器が残っていないので、練習した楽器でテストしています</source>
+        <translation>Es ist kein Instrument mehr übrig, das im Training nicht verwendet wurde, daher läuft dieser Test auf einem geübten</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。当て推量でここまで取れる確率 %7 / %8</source>
+        <translation>%1 von %2 richtig (%3); Raten unter den 12 Tasten ergibt %4, unter den %5 Tönen im Spiel %6; Wahrscheinlichkeit, durch Raten so gut abzuschneiden: %7 / %8</translation>
     </message>
 </context>
 <context>

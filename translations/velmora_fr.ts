@@ -745,57 +745,6 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     </message>
 </context>
 <context>
-    <name>PitchClassNames</name>
-    <message>
-        <source>ド</source>
-        <translation>Do</translation>
-    </message>
-    <message>
-        <source>ド#</source>
-        <translation>Do♯</translation>
-    </message>
-    <message>
-        <source>レ</source>
-        <translation>Ré</translation>
-    </message>
-    <message>
-        <source>レ#</source>
-        <translation>Ré♯</translation>
-    </message>
-    <message>
-        <source>ミ</source>
-        <translation>Mi</translation>
-    </message>
-    <message>
-        <source>ファ</source>
-        <translation>Fa</translation>
-    </message>
-    <message>
-        <source>ファ#</source>
-        <translation>Fa♯</translation>
-    </message>
-    <message>
-        <source>ソ</source>
-        <translation>Sol</translation>
-    </message>
-    <message>
-        <source>ソ#</source>
-        <translation>Sol♯</translation>
-    </message>
-    <message>
-        <source>ラ</source>
-        <translation>La</translation>
-    </message>
-    <message>
-        <source>ラ#</source>
-        <translation>La♯</translation>
-    </message>
-    <message>
-        <source>シ</source>
-        <translation>Si</translation>
-    </message>
-</context>
-<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>
@@ -1101,10 +1050,6 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
-        <translation>%1 sur %2 justes (%3 ; au hasard : %4)</translation>
-    </message>
-    <message>
         <source>%1: %2 音</source>
         <translation>%1 : %2</translation>
     </message>
@@ -1193,6 +1138,22 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     <message>
         <source>音が戻りました。新しいマスキング音から続けます</source>
         <translation>Le son est revenu : l&apos;entraînement reprend après un nouveau son de masquage</translation>
+    </message>
+    <message>
+        <source>記録を読み込んでいます…</source>
+        <translation>Lecture de l’historique…</translation>
+    </message>
+    <message>
+        <source>テストの時期です</source>
+        <translation>C’est le moment d’un test</translation>
+    </message>
+    <message>
+        <source>練習に使っていない楽器が残っていないので、練習した楽器でテストしています</source>
+        <translation>Il ne reste aucun instrument que l’entraînement n’a pas utilisé, ce test est donc sur un instrument entraîné</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。当て推量でここまで取れる確率 %7 / %8</source>
+        <translation>%1 sur %2 justes (%3) ; au hasard parmi les 12 touches : %4, parmi les %5 notes en jeu : %6 ; probabilité de faire aussi bien au hasard : %7 / %8</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 // The learner's progress at a glance: the answers' count, accuracy, mean error and median time as
 // numbers, the accuracy per note as bars, the confusion matrix as a coloured grid, accuracy and
@@ -29,8 +30,8 @@ public:
     // Where the window goes beside a dialog at `dialog` (its frame) on a screen's free `area`:
     // right of it, else left, else below, else above, whichever first holds `size`; the side
     // with the most room otherwise, the size cut to it; over the dialog at the area's right edge
-    // where even that side is a strip (an 800 x 600 screen).
-    static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area);
+    // where even that side is smaller than `least` (a strip narrower than the contents).
+    static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area, const QSize& least);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +55,7 @@ private:
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
     bool m_placed = false;
+    QScrollArea* m_scroll = nullptr;
 
     QRadioButton* m_sessionScope = nullptr;
     QRadioButton* m_historyScope = nullptr;
