@@ -35,7 +35,12 @@ PracticeRun::PracticeRun(DialogState& state, ShowKey showKey, MomentClock clock,
     m_soundWatch.setInterval(SOUND_WATCH_MS);
     connect(&m_soundWatch, &QTimer::timeout, this, &PracticeRun::WatchSound);
     connect(&m_onsetBound, &QTimer::timeout, this, &PracticeRun::OnNotSounded);
-    connect(&m_step, &QTimer::timeout, this, [this] { (this->*m_afterStep)(); });
+    // Called through a copy: GCC 12 in the sanitizer build takes a call through the member itself
+    // for a read of memory not yet set.
+    connect(&m_step, &QTimer::timeout, this, [this] {
+        const Step step = m_afterStep;
+        (this->*step)();
+    });
     connect(&m_maskRepeat, &QTimer::timeout, this, &PracticeRun::RepeatMask);
     connect(&m_questionStop, &QTimer::timeout, this, &PracticeRun::OnQuestionStop);
     connect(&m_window, &QTimer::timeout, this, &PracticeRun::OnWindowEnded);
