@@ -277,6 +277,9 @@ bool CVelmoraApp::InitInstance()
     TrainerHost trainer(dlg, std::random_device()());
     trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
                        [&progress](TrainerHost::Loaded loaded) { progress.ReadTrainerAnswers(std::move(loaded)); });
+    if (latencyLog)
+        QObject::connect(&dlg.Practice(), &PracticeRun::TrialEnded, &dlg,
+                         [&latencyLog](const FinishedTrial& outcome) { latencyLog->AddTrial(outcome); });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();
