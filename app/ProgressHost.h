@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ProgressView.h"
@@ -31,6 +33,12 @@ public:
     ProgressView* View() const { return m_widget ? m_view : nullptr; }
     // Drops the window, whose native window another client destroyed: the next Open makes a new one.
     void Forget();
+    // The trainer's practice session that runs, if any: its end is not judged in the figures yet,
+    // and a test block shows nothing of its answers until it ends.
+    using OpenSession = std::function<std::optional<std::int64_t>()>;
+    void SetOpenSession(OpenSession open) { m_openSession = std::move(open); }
+    // A practice session ended: the window shows what it came to.
+    void SessionEnded() { RefreshView(); }
 
 signals:
     // A new window was made; it lives until the dialog goes or Forget.
@@ -49,10 +57,12 @@ private:
     void DeleteHistory(Done done) override;
     QString HistoryFolder() override;
     qint64 UnkeptAnswers() override;
+    std::optional<TrainerProgress> TrainerFigures() override;
 
     ProgressKeeper& m_keeper;
     QWidget* m_dialog;
     FactoryLoader m_loader;
+    OpenSession m_openSession;
     QPointer<QShortcut> m_shortcut;
     bool m_loadFailed = false;
     ProgressView* m_view = nullptr;

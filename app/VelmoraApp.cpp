@@ -283,6 +283,9 @@ bool CVelmoraApp::InitInstance()
                            }
                            return trials;
                        });
+    progressWindow.SetOpenSession([&trainer] { return trainer.OpenSessionId(); });
+    QObject::connect(&dlg.Practice(), &PracticeRun::Ended, &progressWindow, &ProgressHost::SessionEnded,
+                     Qt::QueuedConnection);
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

@@ -233,11 +233,19 @@ std::vector<std::int32_t> TrainerProgress::TrainedPrograms() const
 
 TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order, int firstInPlay)
 {
+    return ReplayProgress(kept, std::nullopt, order, firstInPlay);
+}
+
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::optional<std::int64_t> open, PitchClassOrder order,
+                               int firstInPlay)
+{
     TrainerProgress progress(order, firstInPlay);
     for (const Answer& a : kept) {
-        if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
+        const std::optional<TrainerTrial> trial = TrialOfAnswer(a);
+        if (trial && !(trial->mode == TrialMode::Test && trial->sessionId == open))
             progress.Add(*trial);
     }
-    progress.EndSession();
+    if (!open || progress.OpenSession() != open)
+        progress.EndSession();
     return progress;
 }

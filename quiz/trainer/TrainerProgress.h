@@ -106,6 +106,11 @@ public:
     // Oldest first.
     std::vector<TestResult> Tests() const;
     std::optional<std::int64_t> LastTestUtcMs() const { return m_lastTestUtcMs; }
+    // The practice session of the last training trial while its end is not judged yet.
+    std::optional<std::int64_t> OpenSession() const
+    {
+        return m_open ? std::optional<std::int64_t>(m_open->sessionId) : std::nullopt;
+    }
     // By program, training before tests.
     std::vector<TimbreTally> ByTimbre() const;
     // The programs training trials were played on.
@@ -148,3 +153,7 @@ private:
 // trial made again by TrialOfAnswer), its last practice session ended as the game's end ended it.
 TrainerProgress ReplayProgress(std::span<const Answer> kept, PitchClassOrder order = DEFAULT_ORDER,
                                int firstInPlay = FIRST_LEVEL_PITCH_CLASSES);
+// The same while the practice session `open` still runs: its end is not judged, and a test block's
+// trials are left out until it ends, as a test shows nothing of its answers while it runs.
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::optional<std::int64_t> open,
+                               PitchClassOrder order = DEFAULT_ORDER, int firstInPlay = FIRST_LEVEL_PITCH_CLASSES);

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -23,6 +25,7 @@
 #include "ConfusionGrid.h"
 #include "DayChart.h"
 #include "NoteNames.h"
+#include "TrainerViews.h"
 
 namespace {
 
@@ -185,9 +188,10 @@ void ProgressWindow::CreateControls()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->addWidget(scroll);
+    m_gamePage = scroll;
 
     connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
     connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
@@ -301,7 +305,39 @@ void ProgressWindow::Refresh()
         for (QLabel* figure : {m_answers, m_accuracy, m_meanError, m_medianTime})
             figure->setText(tr("読み込み中…"));
     }
+    ShowTrainer();
     ShowBusy();
+}
+
+void ProgressWindow::ShowTrainer()
+{
+    const std::optional<TrainerProgress> trainer = m_source.TrainerFigures();
+    // While the kept trials are read the page stays as it was.
+    if (!trainer)
+        return;
+    const bool trials = !trainer->ByTimbre().empty();
+    if (!m_pages) {
+        if (!trials)
+            return;
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(QStringLiteral("pages"));
+        m_pages->setDocumentMode(true);
+        m_outer->removeWidget(m_gamePage);
+        m_pages->addTab(m_gamePage, tr("ゲーム(&G)"));
+        auto* scroll = new QScrollArea(m_pages);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        m_trainer = new TrainerViews(scroll);
+        scroll->setWidget(m_trainer);
+        m_pages->addTab(scroll, tr("トレーナー(&T)"));
+        m_outer->addWidget(m_pages);
+    }
+    // Trials deleted with the history take their page with them.
+    m_pages->tabBar()->setVisible(trials);
+    m_pages->setTabVisible(1, trials);
+    if (!trials)
+        m_pages->setCurrentIndex(0);
+    m_trainer->Show(*trainer);
 }
 
 void ProgressWindow::ShowBusy()

@@ -11,6 +11,9 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
+class TrainerViews;
 
 // The learner's progress at a glance: the answers' count, accuracy, mean error and median time as
 // numbers, the accuracy per note as bars, the confusion matrix as a coloured grid, accuracy and
@@ -50,6 +53,8 @@ private:
     void ShowBusy();
     // Hides the open question, if any; false when none was open.
     bool HideQuestion();
+    // The trainer's page beside the game's, once the learner has trials of the trainer.
+    void ShowTrainer();
 
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
@@ -83,4 +88,9 @@ private:
     QLabel* m_unkept = nullptr;
     int m_jobs = 0;
     bool m_reading = false;
+    // The game's figures alone until the trainer has trials; then the two pages.
+    QVBoxLayout* m_outer = nullptr;
+    QWidget* m_gamePage = nullptr;
+    QTabWidget* m_pages = nullptr;
+    TrainerViews* m_trainer = nullptr;
 };

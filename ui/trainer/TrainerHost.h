@@ -37,6 +37,11 @@ public:
     void Toggle();
     TrainerWindow* Window() const { return m_window; }
     const TrainerProgress& Progress() const { return m_progress; }
+    // The practice session or test block that runs, if any.
+    std::optional<std::int64_t> OpenSessionId() const
+    {
+        return m_session ? std::optional<std::int64_t>(m_session->Id()) : std::nullopt;
+    }
     // The instruments of the next practice sessions' questions (the window's choice).
     void SetTimbre(TimbreChoice timbre) { m_timbre = timbre; }
     // Starts a practice session, or a test block without feedback.
