@@ -278,8 +278,10 @@ void ProgressWindow::Open()
         m_placed = true;
         const QScreen* screen = m_dialog ? m_dialog->screen() : this->screen();
         const QRect frame = m_dialog ? m_dialog->frameGeometry() : QRect();
-        const QRect place = screen && m_dialog ? PlaceBeside(frame, PREFERRED_SIZE, screen->availableGeometry())
-                                               : QRect({}, PREFERRED_SIZE);
+        // The pages' tabs above the figures take their own room.
+        const QSize preferred = PREFERRED_SIZE + QSize(0, m_pages ? m_pages->tabBar()->sizeHint().height() : 0);
+        const QRect place =
+            screen && m_dialog ? PlaceBeside(frame, preferred, screen->availableGeometry()) : QRect({}, preferred);
         resize(place.size().expandedTo(minimumSizeHint().boundedTo({320, 240})));
         move(place.topLeft());
     }
@@ -331,6 +333,11 @@ void ProgressWindow::ShowTrainer()
         scroll->setWidget(m_trainer);
         m_pages->addTab(scroll, tr("トレーナー(&T)"));
         m_outer->addWidget(m_pages);
+        // Placed already: taller by the tabs, where the screen has the room.
+        if (m_placed && screen())
+            resize(size()
+                       .grownBy({0, 0, 0, m_pages->tabBar()->sizeHint().height()})
+                       .boundedTo(screen()->availableGeometry().size()));
     }
     // Trials deleted with the history take their page with them.
     m_pages->tabBar()->setVisible(trials);
