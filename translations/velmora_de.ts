@@ -768,57 +768,6 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     </message>
 </context>
 <context>
-    <name>PitchClassNames</name>
-    <message>
-        <source>ド</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>ド#</source>
-        <translation>Cis</translation>
-    </message>
-    <message>
-        <source>レ</source>
-        <translation>D</translation>
-    </message>
-    <message>
-        <source>レ#</source>
-        <translation>Dis</translation>
-    </message>
-    <message>
-        <source>ミ</source>
-        <translation>E</translation>
-    </message>
-    <message>
-        <source>ファ</source>
-        <translation>F</translation>
-    </message>
-    <message>
-        <source>ファ#</source>
-        <translation>Fis</translation>
-    </message>
-    <message>
-        <source>ソ</source>
-        <translation>G</translation>
-    </message>
-    <message>
-        <source>ソ#</source>
-        <translation>Gis</translation>
-    </message>
-    <message>
-        <source>ラ</source>
-        <translation>A</translation>
-    </message>
-    <message>
-        <source>ラ#</source>
-        <translation>Ais</translation>
-    </message>
-    <message>
-        <source>シ</source>
-        <translation>H</translation>
-    </message>
-</context>
-<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>

@@ -768,57 +768,6 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     </message>
 </context>
 <context>
-    <name>PitchClassNames</name>
-    <message>
-        <source>ド</source>
-        <translation>Do</translation>
-    </message>
-    <message>
-        <source>ド#</source>
-        <translation>Do♯</translation>
-    </message>
-    <message>
-        <source>レ</source>
-        <translation>Ré</translation>
-    </message>
-    <message>
-        <source>レ#</source>
-        <translation>Ré♯</translation>
-    </message>
-    <message>
-        <source>ミ</source>
-        <translation>Mi</translation>
-    </message>
-    <message>
-        <source>ファ</source>
-        <translation>Fa</translation>
-    </message>
-    <message>
-        <source>ファ#</source>
-        <translation>Fa♯</translation>
-    </message>
-    <message>
-        <source>ソ</source>
-        <translation>Sol</translation>
-    </message>
-    <message>
-        <source>ソ#</source>
-        <translation>Sol♯</translation>
-    </message>
-    <message>
-        <source>ラ</source>
-        <translation>La</translation>
-    </message>
-    <message>
-        <source>ラ#</source>
-        <translation>La♯</translation>
-    </message>
-    <message>
-        <source>シ</source>
-        <translation>Si</translation>
-    </message>
-</context>
-<context>
     <name>ProgressHost</name>
     <message>
         <source>ほかのプログラムが記録のファイルを使っています。そのプログラムを閉じてから、もう一度お試しください。</source>

@@ -5,6 +5,7 @@
 
 #include "LatencyProbe.h"
 #include "NoteRenderer.h"
+#include "ServerStreamLines.h"
 #include "Synthesizer.h"
 #include "WorkerWake.h"
 
@@ -51,15 +52,12 @@ std::string PipeWireOutput::Loss() const
 {
     if (!m_stream.Failed())
         return {};
-    return m_stream.Loss() + ", the game goes on silently until it is back: start it again if it does not come "
-                             "back by itself (PipeWire)";
+    return LostStreamLine(m_stream.Loss(), "PipeWire");
 }
 
 std::string PipeWireOutput::Unanswered() const
 {
-    return "the sound server did not answer within " + std::to_string(SERVER_TIMEOUT_MS / 1000) +
-           " s, the game goes on silently until it does: if it was stopped, continue it (kill -CONT), "
-           "else restart it (PipeWire)";
+    return UnansweredServerLine(SERVER_TIMEOUT_MS, "PipeWire");
 }
 
 bool PipeWireOutput::Fill(void* self, int frames, float* left, float* right)

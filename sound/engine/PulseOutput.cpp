@@ -2,6 +2,7 @@
 
 #include "LatencyProbe.h"
 #include "NoteRenderer.h"
+#include "ServerStreamLines.h"
 #include "Synthesizer.h"
 #include "WorkerWake.h"
 
@@ -37,16 +38,12 @@ std::string PulseOutput::Loss() const
 {
     if (!m_stream.Failed())
         return {};
-    return m_stream.Loss() +
-           ", the game goes on silently until it is back: start it again if it does not come back by itself "
-           "(PulseAudio or PipeWire)";
+    return LostStreamLine(m_stream.Loss(), "PulseAudio or PipeWire");
 }
 
 std::string PulseOutput::Unanswered() const
 {
-    return "the sound server did not answer within " + std::to_string(SERVER_TIMEOUT_MS / 1000) +
-           " s, the game goes on silently until it does: if it was stopped, continue it (kill -CONT), "
-           "else restart it (PulseAudio or PipeWire)";
+    return UnansweredServerLine(SERVER_TIMEOUT_MS, "PulseAudio or PipeWire");
 }
 
 bool PulseOutput::Fill(void* self, int frames, float* left, float* right)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "AnswerRecorder.h"
+#include "HistoryLock.h"
 #include "HistorySetting.h"
 #include "HistoryStore.h"
 #include "HistoryTestSupport.h"
@@ -56,20 +57,6 @@ private:
     QString m_path;
     bool m_mounted = false;
 };
-
-// Another program holds `file` with an exclusive lock until its input ends.
-bool HoldLocked(QProcess& holder, const QString& file)
-{
-    holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                             QStringLiteral("import sqlite3, sys\n"
-                                                            "c = sqlite3.connect(sys.argv[1], "
-                                                            "isolation_level=None)\n"
-                                                            "c.execute('BEGIN EXCLUSIVE')\n"
-                                                            "print('locked', flush=True)\n"
-                                                            "sys.stdin.read()\n"),
-                                             file});
-    return holder.waitForReadyRead(10000);
-}
 
 void Store(const QString& folder, const std::vector<Answer>& answers)
 {

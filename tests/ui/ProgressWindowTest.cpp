@@ -20,6 +20,7 @@
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
 #include "DialogWaits.h"
+#include "HistoryLock.h"
 #include "HistoryStore.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
@@ -456,15 +457,7 @@ private slots:
         m_keeper->Store()->Flush();
         OpenWindow();
         QProcess holder;
-        holder.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sqlite3, sys\n"
-                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                     "c.execute('BEGIN EXCLUSIVE')\n"
-                                     "print('locked', flush=True)\n"
-                                     "sys.stdin.read()\n"),
-                      HistoryStore::FileIn(HistoryFolder())});
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(HoldLocked(holder, HistoryStore::FileIn(HistoryFolder())));
         Find<QPushButton>("exportCsv")->click();
         auto* chooser = Window()->findChild<QFileDialog*>(QStringLiteral("exportChooser"));
         chooser->selectFile(m_dir->filePath(QStringLiteral("locked.csv")));
@@ -564,15 +557,7 @@ private slots:
         OpenWindow();
         QTRY_COMPARE(Figure("answerCount"), QStringLiteral("答えた数: 2"));
         QProcess holder;
-        holder.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sqlite3, sys\n"
-                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                     "c.execute('BEGIN EXCLUSIVE')\n"
-                                     "print('locked', flush=True)\n"
-                                     "sys.stdin.read()\n"),
-                      HistoryStore::FileIn(HistoryFolder())});
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(HoldLocked(holder, HistoryStore::FileIn(HistoryFolder())));
         Judge(Beside(2));
         Change();
         QCoreApplication::processEvents();  // the window's refresh after the question

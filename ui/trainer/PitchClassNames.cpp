@@ -1,19 +1,16 @@
 #include "PitchClassNames.h"
 
 #include <QCoreApplication>
-#include <array>
 
+#include "NoteNameTexts.h"
+
+// The lower octave's keys are the twelve pitch classes, so their names serve: one table, one
+// translation per language.
 QString PitchClassName(int pitchClass)
 {
-    static constexpr std::array<const char*, 12> names = {
-        QT_TRANSLATE_NOOP("PitchClassNames", "ド"),    QT_TRANSLATE_NOOP("PitchClassNames", "ド#"),
-        QT_TRANSLATE_NOOP("PitchClassNames", "レ"),    QT_TRANSLATE_NOOP("PitchClassNames", "レ#"),
-        QT_TRANSLATE_NOOP("PitchClassNames", "ミ"),    QT_TRANSLATE_NOOP("PitchClassNames", "ファ"),
-        QT_TRANSLATE_NOOP("PitchClassNames", "ファ#"), QT_TRANSLATE_NOOP("PitchClassNames", "ソ"),
-        QT_TRANSLATE_NOOP("PitchClassNames", "ソ#"),   QT_TRANSLATE_NOOP("PitchClassNames", "ラ"),
-        QT_TRANSLATE_NOOP("PitchClassNames", "ラ#"),   QT_TRANSLATE_NOOP("PitchClassNames", "シ"),
-    };
-    if (pitchClass < 0 || pitchClass >= static_cast<int>(names.size()))
+    if (pitchClass < 0 || pitchClass >= 12)
         return {};
-    return QCoreApplication::translate("PitchClassNames", names[static_cast<std::size_t>(pitchClass)]);
+    const auto name = NOTE_NAMES[static_cast<std::size_t>(pitchClass)];
+    const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    return QCoreApplication::translate(NOTE_NAME_CONTEXT, source.toUtf8().constData());
 }
