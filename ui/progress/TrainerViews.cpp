@@ -9,7 +9,7 @@
 
 #include "InstrumentCatalogue.h"
 #include "MasteredChart.h"
-#include "PitchClassNames.h"
+#include "NoteNames.h"
 #include "TestChart.h"
 #include "TranslatedText.h"
 
@@ -105,7 +105,7 @@ void TrainerViews::Show(const TrainerProgress& progress)
     m_level->setText(tr("レベル %1 (出題中の音: %2)").arg(progress.Level()).arg(progress.InPlayCount()));
     m_mastered->setText(tr("12 音中 %1 音を習得").arg(progress.Mastered()));
     const std::optional<int> next = progress.NextPitchClass();
-    m_next->setText(next ? tr("次に加わる音: %1").arg(PitchClassName(*next)) : tr("12 音すべてが出題中"));
+    m_next->setText(next ? tr("次に加わる音: %1").arg(NoteName(*next)) : tr("12 音すべてが出題中"));
     ShowPitchClasses(progress);
     ShowTimbres(progress);
     m_days->SetDays(progress.MasteredByDay());
@@ -120,7 +120,7 @@ void TrainerViews::ShowPitchClasses(const TrainerProgress& progress)
         const int pitchClass = inPlay[static_cast<std::size_t>(row)];
         const PitchClassFigures f = progress.Figures(pitchClass);
         SetRow(*m_pitchClasses, row,
-               {PitchClassName(pitchClass), tr("%1 (%2 回)").arg(Percent(f.accuracy)).arg(f.recent),
+               {NoteName(pitchClass), tr("%1 (%2 回)").arg(Percent(f.accuracy)).arg(f.recent),
                 f.medianAnswerMs ? tr("%1 秒").arg(*f.medianAnswerMs / 1000.0, 0, 'f', 2) : QStringLiteral("—")});
     }
 }
