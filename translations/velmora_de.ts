@@ -958,7 +958,7 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     </message>
     <message>
         <source>ゲーム(&amp;G)</source>
-        <translation>&amp;Spiel</translation>
+        <translation>S&amp;piel</translation>
     </message>
     <message>
         <source>トレーナー(&amp;T)</source>

@@ -962,7 +962,7 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     </message>
     <message>
         <source>トレーナー(&amp;T)</source>
-        <translation>En&amp;traîneur</translation>
+        <translation>Entr&amp;aîneur</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The trainer's page of the progress window with the real dialog, keeper, host and window: it comes
 // only with the trainer's trials, shows the trainer's own figures, keeps the tests apart from the
 // training and an open test's answers out of sight, and speaks the texts' language.
+#include <QAbstractButton>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -292,7 +293,7 @@ private slots:
                 {"ja", {"トレーナー(&T)", "レベル 2 (出題中の音: 3)"}},
                 {"en", {"&Trainer", "Level 2 (3 notes in play)"}},
                 {"de", {"&Trainer", "Stufe 2 (3 Töne im Spiel)"}},
-                {"fr", {"En&traîneur", "Niveau 2 (3 notes en jeu)"}},
+                {"fr", {"Entr&aîneur", "Niveau 2 (3 notes en jeu)"}},
             };
             const std::string_view code = LanguageTable::Rows()[row].code;
             QTest::newRow(std::string(code).c_str())
@@ -311,6 +312,13 @@ private slots:
         QTRY_VERIFY(TrainerShown());
         QCOMPARE(Pages()->tabText(1), tab);
         QCOMPARE(Text("trainerLevel"), level);
+        // Alt and a tab's letter goes to that tab, not to a control of the game's page.
+        for (int page = 0; page < 2; ++page) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(Pages()->tabText(page));
+            QVERIFY(!mnemonic.isEmpty());
+            for (const QAbstractButton* button : Window()->findChildren<QAbstractButton*>())
+                QVERIFY2(QKeySequence::mnemonic(button->text()) != mnemonic, qPrintable(button->text()));
+        }
         // The page fits the window's width without a scroll bar, every column's text whole.
         Pages()->setCurrentIndex(1);
         auto* views = Find<QWidget>("trainerViews");

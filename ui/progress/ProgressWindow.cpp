@@ -333,11 +333,14 @@ void ProgressWindow::ShowTrainer()
         scroll->setWidget(m_trainer);
         m_pages->addTab(scroll, tr("トレーナー(&T)"));
         m_outer->addWidget(m_pages);
-        // Placed already: taller by the tabs, where the screen has the room.
-        if (m_placed && screen())
-            resize(size()
-                       .grownBy({0, 0, 0, m_pages->tabBar()->sizeHint().height()})
-                       .boundedTo(screen()->availableGeometry().size()));
+        // Placed already: taller by the tabs, as far as the screen has the room, moved up if need be.
+        if (m_placed && screen()) {
+            const QRect area = screen()->availableGeometry();
+            QRect grown = geometry().adjusted(0, 0, 0, m_pages->tabBar()->sizeHint().height());
+            grown.setHeight(std::min(grown.height(), area.height()));
+            grown.moveTop(std::max(area.top(), std::min(grown.top(), area.bottom() + 1 - grown.height())));
+            setGeometry(grown);
+        }
     }
     // Trials deleted with the history take their page with them.
     m_pages->tabBar()->setVisible(trials);

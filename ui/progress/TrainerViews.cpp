@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "InstrumentCatalogue.h"
@@ -14,6 +15,9 @@
 #include "TranslatedText.h"
 
 namespace {
+
+// Instruments shown without scrolling: the piano and the tests' of some weeks.
+constexpr int SHOWN_TIMBRES = 6;
 
 QString Percent(std::optional<double> share)
 {
@@ -40,6 +44,29 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& he
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
+}
+
+// The table as wide as its headers and cells want, so the charts beside it give way rather than
+// a header be cut (a longer language's ones).
+void FitColumns(QTableWidget& table)
+{
+    QHeaderView* header = table.horizontalHeader();
+    header->setStretchLastSection(false);
+    table.resizeColumnsToContents();
+    int width = 2 * table.frameWidth();
+    for (int column = 0; column < table.columnCount(); ++column)
+        width += std::max(header->sectionSizeHint(column), table.columnWidth(column));
+    header->setStretchLastSection(true);
+    table.setMinimumWidth(width);
+}
+
+// The table as tall as its rows, up to `most` of them.
+void FitRows(QTableWidget& table, int most)
+{
+    int height = 2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < std::min(table.rowCount(), most); ++row)
+        height += table.rowHeight(row);
+    table.setMinimumHeight(height);
 }
 
 void SetRow(QTableWidget& table, int row, const QStringList& cells)
@@ -75,10 +102,9 @@ TrainerViews::TrainerViews(QWidget* parent) : QWidget(parent)
                   {tr("音"), tr("直近 %1 回の正答率 (時間内)").arg(MASTERY_RECENT), tr("答えるまで (中央値)")});
     m_timbres = MakeTable(this, "trainerTimbres", {tr("楽器"), tr("練習"), tr("テスト")});
     m_days = new MasteredChart(this);
-    m_days->setMinimumSize(220, 240);
+    m_days->setMinimumSize(180, 240);
     m_tests = new TestChart(this);
     m_tests->setMinimumSize(300, 220);
-    m_timbres->setMinimumHeight(120);
 
     auto* figures = new QGridLayout;
     figures->setHorizontalSpacing(24);
@@ -108,6 +134,9 @@ void TrainerViews::Show(const TrainerProgress& progress)
     m_next->setText(next ? tr("次に加わる音: %1").arg(NoteName(*next)) : tr("12 音すべてが出題中"));
     ShowPitchClasses(progress);
     ShowTimbres(progress);
+    FitColumns(*m_pitchClasses);
+    FitColumns(*m_timbres);
+    FitRows(*m_timbres, SHOWN_TIMBRES);
     m_days->SetDays(progress.MasteredByDay());
     m_tests->SetTests(progress.Tests());
 }
