@@ -1,6 +1,6 @@
 """The progress window's trainer page as the real game feeds it: with the progress window (F2) and
-the trainer's window (F3) open, a test block's answer stays out of sight while the test runs (it
-gives no feedback), and the page shows the test once the block has ended."""
+the trainer's window (F3) open, a test block's answer stays out of sight in both while the test
+runs (it gives no feedback), and the page shows the test once the block has ended."""
 
 import re
 import unittest
@@ -19,6 +19,9 @@ TRAINER_TAB = "トレーナー(T)"
 TEST_CHART = "テストの正解率 (フィードバックなし)"
 # One test trial answered: "2027-01-05: 1 / 1 正解 (100%)、…".
 ONE_TRIAL = re.compile(r"^\d{4}-\d\d-\d\d: [01] / 1 正解 ")
+# The trainer's window before any test or instrument has a result.
+TRAINER_NO_TESTS = "テスト: まだありません"
+TRAINER_NO_TIMBRES = "音色ごとの正答: まだありません"
 # A test's masking sound lasts 10 to 20 s before its first question.
 TEST_MASK_SECONDS = 20
 
@@ -62,6 +65,10 @@ class ProgressTrainerTest(unittest.TestCase):
         # The page follows a kept trial through a queued call, long done by the next read of the tree.
         self.assertFalse(self.trainer_tab_shown(), "the running test's answer is shown")
         self.assertIsNone(self.shown_tests())
+        # Nor does the trainer's own window count it yet.
+        labels = [row["name"] for row in self.rows("label")]
+        self.assertIn(TRAINER_NO_TESTS, labels)
+        self.assertIn(TRAINER_NO_TIMBRES, labels)
 
         self.game.keys("alt+s", window=trainer)
         wait_until(self.trainer_tab_shown, 10, what="the trainer's page")

@@ -128,7 +128,8 @@ std::optional<TrialPlan> TrainerHost::NextTrial()
     return plan;
 }
 
-// The figures move only once a trial is final.
+// The figures move only once a trial is final, and a test's only once the block ends: it gives no
+// feedback, and a count moving with each answer would tell right from wrong.
 void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
 {
     if (!m_session)
@@ -140,7 +141,8 @@ void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
     if (m_keep)
         m_keep(kept.trial);
     if (m_window) {
-        m_window->ShowProgress(m_progress);
+        if (!m_session->IsTest())
+            m_window->ShowProgress(m_progress);
         m_window->ShowOutcome(kept);
     }
 }
