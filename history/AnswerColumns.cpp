@@ -38,14 +38,14 @@ std::optional<std::int64_t> ReadLong(const QVariant& v)
 
 constexpr int FIRST_NOTE = 60;
 
-// A note's name as the game shows it in its language: the picture's key for the notes on it, the
-// key of the same name for a note of another octave (the trainer's), none for no note.
-QString NoteNameOf(int note)
+// A note's name as the game shows it in its language: in the designed game the picture's key (its
+// upper C told apart), in the trainer's trials, of any octave, the pitch class; none for no note.
+QString NoteNameOf(const Answer& answer, int note)
 {
     if (note < 0 || note > 127)
         return {};
     int key = note - FIRST_NOTE;
-    if (key < 0 || key >= static_cast<int>(NOTE_NAMES.size()))
+    if (answer.mode != TrialMode::Game || key < 0 || key >= static_cast<int>(NOTE_NAMES.size()))
         key = note % 12;
     const auto name = NOTE_NAMES[static_cast<std::size_t>(key)];
     const QString source = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
@@ -99,9 +99,9 @@ const std::array COLUMNS = {
                  [](const Answer& a) { return OptionalInt(a.playsBeforeJudge); },
                  [](Answer& a, const QVariant& v) { a.playsBeforeJudge = ReadInt(v); }},
     // The notes by their names in the game's language, for a reader of the CSV.
-    AnswerColumn{"question_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a.questionNote)); },
+    AnswerColumn{"question_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a, a.questionNote)); },
                  nullptr},
-    AnswerColumn{"answered_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a.answeredNote)); },
+    AnswerColumn{"answered_name", 0, "", true, [](const Answer& a) { return QVariant(NoteNameOf(a, a.answeredNote)); },
                  nullptr},
 };
 

@@ -640,13 +640,16 @@ ProgressSummary HistoryWorker::SqlSummary()
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     const QString game = GameOnly(QStringLiteral(" WHERE "));
-    if (!q.exec(QStringLiteral("SELECT question_program, question_note, answered_note, count(*) FROM answers%1 "
-                               "GROUP BY 1, 2, 3")
-                    .arg(game))) {
+    // A query that fails leaves the figures as read so far and says the read was not whole.
+    const auto failed = [&] {
         m_readFailed = true;
         Report(q.lastError(), QStringLiteral("read the history"));
         return summary;
-    }
+    };
+    if (!q.exec(QStringLiteral("SELECT question_program, question_note, answered_note, count(*) FROM answers%1 "
+                               "GROUP BY 1, 2, 3")
+                    .arg(game)))
+        return failed();
     while (q.next()) {
         Answer answer;
         answer.questionProgram = q.value(0).toInt();
@@ -663,14 +666,16 @@ ProgressSummary HistoryWorker::SqlSummary()
             summary.confusion[static_cast<std::size_t>(asked)][static_cast<std::size_t>(answered)] += n;
         }
     }
-    q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers%1 "
-                          "GROUP BY local_day ORDER BY local_day")
-               .arg(game));
+    if (!q.exec(QStringLiteral("SELECT local_day, sum(question_note = answered_note), count(*) FROM answers%1 "
+                               "GROUP BY local_day ORDER BY local_day")
+                    .arg(game)))
+        return failed();
     while (q.next())
         summary.days.push_back(DayTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
-    q.exec(QStringLiteral("SELECT question_program, sum(question_note = answered_note), count(*) FROM answers%1 "
-                          "GROUP BY question_program ORDER BY question_program")
-               .arg(game));
+    if (!q.exec(QStringLiteral("SELECT question_program, sum(question_note = answered_note), count(*) FROM answers%1 "
+                               "GROUP BY question_program ORDER BY question_program")
+                    .arg(game)))
+        return failed();
     while (q.next()) {
         summary.programs.push_back(
             ProgramTally{q.value(0).toInt(), Tally{q.value(1).toLongLong(), q.value(2).toLongLong()}});
@@ -678,12 +683,14 @@ ProgressSummary HistoryWorker::SqlSummary()
     const QString timedGame = GameOnly(QStringLiteral(" AND "));
     if (m_version >= 2) {
         // Answers whose keys were not counted (kept before version 2) are left out.
-        q.exec(QStringLiteral("SELECT coalesce(sum(question_note = answered_note), 0), count(*) FROM answers "
-                              "WHERE keys_sounded IS NOT NULL AND mode = 0 AND keys_sounded <= 1"));
+        if (!q.exec(QStringLiteral("SELECT coalesce(sum(question_note = answered_note), 0), count(*) FROM answers "
+                                   "WHERE keys_sounded IS NOT NULL AND mode = 0 AND keys_sounded <= 1")))
+            return failed();
         if (q.next())
             summary.onFirstKey = Tally{q.value(0).toLongLong(), q.value(1).toLongLong()};
     }
-    q.exec(QStringLiteral("SELECT count(answer_ms) FROM answers WHERE answer_ms IS NOT NULL%1").arg(timedGame));
+    if (!q.exec(QStringLiteral("SELECT count(answer_ms) FROM answers WHERE answer_ms IS NOT NULL%1").arg(timedGame)))
+        return failed();
     const qint64 timed = q.next() ? q.value(0).toLongLong() : 0;
     if (timed > 0) {
         q.prepare(QStringLiteral(
@@ -691,7 +698,8 @@ ProgressSummary HistoryWorker::SqlSummary()
                       .arg(timedGame));
         q.addBindValue(timed % 2 == 1 ? 1 : 2);
         q.addBindValue((timed - 1) / 2);
-        q.exec();
+        if (!q.exec())
+            return failed();
         double sum = 0;
         int n = 0;
         while (q.next()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -44,14 +45,14 @@ struct PipeWireStream::Hooks {
 struct PipeWireCallbacks {
     static void Process(void* self) { static_cast<PipeWireStream*>(self)->Process(); }
 
-    static void StateChanged(void* self, pw_stream_state, pw_stream_state state, const char*)
+    static void StateChanged(void* self, pw_stream_state, pw_stream_state state, const char* error)
     {
         auto* stream = static_cast<PipeWireStream*>(self);
         if (state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING) {
             stream->m_ready = true;
         } else if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
             if (stream->m_ready)
-                stream->Lost("the sound server dropped the game's stream", EPIPE);
+                stream->Lost("the sound server dropped the game's stream", EPIPE, error);
             stream->m_streamError = true;
         }
         pw_thread_loop_signal(stream->m_loop, false);
@@ -121,6 +122,7 @@ bool PipeWireStream::Start(const Config& config, RenderFunction render, void* co
     m_stopping = false;
     m_failed = false;
     m_lostWhat = nullptr;
+    m_lostDetail[0] = '\0';
     m_period = 0;
     m_cycles = 0;
     m_latencyUs = -1;
@@ -178,6 +180,8 @@ bool PipeWireStream::Connect()
         m_syncSeq = pw_core_sync(m_core, PW_ID_CORE, 0);
         if (!m_wakeSource || !m_sleepSource)
             m_error = "libpipewire could not watch the wake-up descriptor";
+        else if (m_syncSeq < 0)
+            m_error = "libpipewire could not send the daemon its first request (" + ErrorText(m_syncSeq) + ")";
         else if (!WaitUntil(&PipeWireStream::Synced) || m_coreError != 0)
             m_error = m_timedOut    ? "the sound server did not answer"
                       : m_cancelled ? "given up"
@@ -310,11 +314,14 @@ void PipeWireStream::CancelStart()
     m_wake.Signal();
 }
 
-void PipeWireStream::Lost(const char* what, int error)
+void PipeWireStream::Lost(const char* what, int error, const char* detail)
 {
     if (m_stopping || m_failed.load())
         return;
     m_lostError = error;
+    // The daemon's own words ("no node available") name the cause better than an errno; copied,
+    // since they live only as long as the callback.
+    std::snprintf(m_lostDetail.data(), m_lostDetail.size(), "%s", detail ? detail : "");
     m_lostWhat = what;
     m_failed = true;
     if (m_lost)
@@ -326,7 +333,8 @@ std::string PipeWireStream::Loss() const
     const char* what = m_lostWhat.load();
     if (!what)
         return {};
-    return std::string(what) + " (" + ErrorText(m_lostError.load()) + ")";
+    const std::string cause = m_lostDetail[0] ? std::string(m_lostDetail.data()) : ErrorText(m_lostError.load());
+    return std::string(what) + " (" + cause + ")";
 }
 
 void PipeWireStream::Process()

@@ -80,7 +80,7 @@ private:
     bool WaitUntil(bool (PipeWireStream::*done)() const);
     bool Synced() const { return m_synced || m_coreError != 0; }
     bool StreamSettled() const { return m_ready || m_streamError; }
-    void Lost(const char* what, int error);
+    void Lost(const char* what, int error, const char* detail = nullptr);
     void Process();
     void MeasureLatency(int frames);
 
@@ -116,6 +116,7 @@ private:
     std::atomic<bool> m_failed{false};
     std::atomic<const char*> m_lostWhat{nullptr};
     std::atomic<int> m_lostError{0};
+    std::array<char, 96> m_lostDetail{};  // written before m_lostWhat, read once m_failed is set
     std::atomic<int> m_period{0};
     std::atomic<int> m_cycles{0};
     std::atomic<int> m_underruns{0};

@@ -66,7 +66,15 @@ TEST_F(HistoryStoreTest, SummaryInSqlMatchesTheListsSummary)
 {
     for (const int count : {1, 2, 301, 1000}) {
         QTemporaryDir each;
-        const std::vector<Answer> answers = SomeAnswers(count, static_cast<unsigned>(count));
+        std::vector<Answer> answers = SomeAnswers(count, static_cast<unsigned>(count));
+        // Keys counted on some (the share right without trying keys), trainer trials among them
+        // (in none of the game's figures).
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            if (i % 3 == 0)
+                answers[i].keysSounded = static_cast<std::int32_t>(i % 4);
+            if (i % 7 == 6)
+                answers[i].mode = i % 2 ? TrialMode::Trainer : TrialMode::Test;
+        }
         HistoryStore store(each.path());
         for (const Answer& a : answers)
             store.Append(a);
@@ -170,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A test trial on B3 answered with the B key an octave up, late.
         CsvCase{"TrainerTrialLate", Trial(CsvAnswer(59, 71, std::nullopt, 0, 0)),
                 "1970-01-01T00:00:00.000+00:00,59,71,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,,シ,シ"},
+        // The trainer's C in the picture's upper octave is a C like any other.
+        CsvCase{"TrainerTrialOnTheUpperC", Trial(CsvAnswer(72, 72, std::nullopt, 0, 0)),
+                "1970-01-01T00:00:00.000+00:00,72,72,40,0,1,0,2,,2,3,4100,0,5,1798000000000,,,ド,ド"},
         CsvCase{"TrainerTrialUnanswered", Trial(CsvAnswer(59, 255, std::nullopt, 0, 0)),
                 "1970-01-01T00:00:00.000+00:00,59,255,40,0,0,0,2,,2,3,4100,0,5,1798000000000,,,シ,"}),
     [](const auto& info) { return std::string(info.param.name); });

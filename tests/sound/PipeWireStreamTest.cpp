@@ -59,6 +59,7 @@ protected:
     {
         if (!m_server.Running())
             GTEST_SKIP() << m_server.Why();
+        ASSERT_TRUE(m_server.ManagerReady()) << "WirePlumber did not make the test's null sink the default";
     }
 
     PrivatePipeWireServer m_server;
@@ -111,6 +112,23 @@ TEST_F(PipeWireStreamTest, SleepsWhenQuietAndWakesOnAWakeUp)
         EXPECT_TRUE(WaitUntil([&] { return tone.calls > calls + 10; })) << "not woken, round " << round;
     }
     EXPECT_FALSE(stream.Failed());
+}
+
+// A daemon with nowhere to play: the stream is put in its error state, and the loss names the
+// daemon's cause, not an errno of the game's choosing.
+TEST(PipeWireStreamNoSink, TheDaemonsCauseIsNamed)
+{
+    PrivatePipeWireServer server(false);
+    if (!server.Running())
+        GTEST_SKIP() << server.Why();
+    ASSERT_TRUE(server.ManagerReady()) << "WirePlumber did not start";
+    Tone tone;
+    PipeWireStream stream;
+    ASSERT_TRUE(stream.Start(GameConfig(), &Tone::Render, &tone, &Tone::Lost)) << stream.Error();
+    ASSERT_TRUE(WaitUntil([&] { return stream.Failed(); }, 10s)) << "no error state without a sink";
+    EXPECT_EQ(stream.Loss(), "the sound server dropped the game's stream (no node available)");
+    EXPECT_EQ(tone.lostCalls, 1);
+    stream.Stop();
 }
 
 TEST_F(PipeWireStreamTest, DaemonKilledWhilePlayingIsRecordedAndNothingHangs)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -31,7 +32,7 @@ constexpr const char* NULL_SINK = R"(context.objects = [
 
 }  // namespace
 
-PrivatePipeWireServer::PrivatePipeWireServer()
+PrivatePipeWireServer::PrivatePipeWireServer(bool withSink)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-pipewire.XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -42,7 +43,8 @@ PrivatePipeWireServer::PrivatePipeWireServer()
     std::error_code error;
     const std::filesystem::path conf = std::filesystem::path(m_dir) / "config" / "pipewire" / "pipewire.conf.d";
     std::filesystem::create_directories(conf, error);
-    std::ofstream(conf / "null-sink.conf") << NULL_SINK;
+    if (withSink)
+        std::ofstream(conf / "null-sink.conf") << NULL_SINK;
     setenv("PIPEWIRE_RUNTIME_DIR", m_dir.c_str(), 1);
     const std::string bus = m_dir + "/bus";
     m_bus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus});
@@ -54,7 +56,31 @@ PrivatePipeWireServer::PrivatePipeWireServer()
         Kill();
         m_why = "pipewire, wireplumber and dbus-daemon could not be started (packages pipewire, wireplumber, "
                 "dbus-daemon)";
+        return;
     }
+    m_managerReady = WaitForTheManager(withSink ? "\"velmora_tests\"" : "Found \"default\" metadata");
+}
+
+// Whether the session manager answers with `sign` in its default metadata (the null sink made the
+// default, or the metadata itself where there is no sink) within a few seconds. Until it has, a
+// stream that connects may meet "no node available" and be put in its error state, which the game
+// rightly takes for a lost stream; or, where no sink comes, meet nothing at all.
+bool PrivatePipeWireServer::WaitForTheManager(const std::string& sign)
+{
+    const std::string answer = m_dir + "/pw-metadata.log";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        const pid_t query = Spawn({"pw-metadata", "-n", "default", "0", "default.audio.sink"});
+        if (query > 0)
+            waitpid(query, nullptr, 0);
+        std::ifstream in(answer);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find(sign) != std::string::npos)
+            return true;
+        std::filesystem::remove(answer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 // Whether `path` is made by the program `pid` within a few seconds.

@@ -11,12 +11,16 @@
 // lives. Skips the test (Running() false) when the programs cannot be started.
 class PrivatePipeWireServer {
 public:
-    PrivatePipeWireServer();
+    // Without `withSink` the daemon has no sink at all: a stream meets "no node available".
+    explicit PrivatePipeWireServer(bool withSink = true);
     ~PrivatePipeWireServer();
     PrivatePipeWireServer(const PrivatePipeWireServer&) = delete;
     PrivatePipeWireServer& operator=(const PrivatePipeWireServer&) = delete;
 
     bool Running() const { return m_daemon > 0; }
+    // The session manager has started and chosen the null sink, if there is one, as the default:
+    // a stream that connects now is linked to it.
+    bool ManagerReady() const { return m_managerReady; }
     std::string Why() const { return m_why; }
     // Sends `sig` to the daemon (SIGSTOP, SIGCONT); SIGKILL ends it and its session manager, as a
     // crash of the daemon does, and waits until they are gone.
@@ -25,6 +29,7 @@ public:
 private:
     pid_t Spawn(std::vector<std::string> args);
     bool Appears(const std::string& path, pid_t pid) const;
+    bool WaitForTheManager(const std::string& sign);
     void Kill();
 
     std::string m_dir;
@@ -32,4 +37,5 @@ private:
     pid_t m_daemon = -1;
     pid_t m_manager = -1;
     pid_t m_bus = -1;
+    bool m_managerReady = false;
 };
