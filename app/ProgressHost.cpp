@@ -47,6 +47,7 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
     connect(&m_keeper, &ProgressKeeper::Answered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
     connect(&m_keeper, &ProgressKeeper::HistoryRead, this, &ProgressHost::RefreshView);
     connect(&m_keeper, &ProgressKeeper::TrainerAnswered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
+    connect(&m_keeper, &ProgressKeeper::DrillWeightsRead, this, &ProgressHost::RefreshView);
 }
 
 void ProgressHost::RefreshView()
@@ -64,6 +65,8 @@ ProgressHost::~ProgressHost()
 
 void ProgressHost::Open()
 {
+    if (View() && m_exists && !m_exists(*m_widget))
+        Forget(m_widget);
     if (!View()) {
         if (m_loadFailed)
             return;
@@ -81,8 +84,10 @@ void ProgressHost::Open()
     m_view->Open();
 }
 
-void ProgressHost::Forget()
+void ProgressHost::Forget(const QWidget* window)
 {
+    if (!m_widget || m_widget != window)
+        return;
     delete m_widget;
     m_view = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <cstdio>
@@ -275,14 +276,7 @@ bool CVelmoraApp::InitInstance()
     // F3: the trainer's window, made on the first F3.
     TrainerHost trainer(dlg, std::random_device()());
     trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
-                       [&progress] {
-                           std::vector<TrainerTrial> trials;
-                           for (const Answer& answer : progress.TrainerAnswers()) {
-                               if (const std::optional<TrainerTrial> trial = TrialOfAnswer(answer))
-                                   trials.push_back(*trial);
-                           }
-                           return trials;
-                       });
+                       [&progress](TrainerHost::Loaded loaded) { progress.ReadTrainerAnswers(std::move(loaded)); });
     progressWindow.SetOpenSession([&trainer] { return trainer.OpenSessionId(); });
     QObject::connect(&dlg.Practice(), &PracticeRun::Ended, &progressWindow, &ProgressHost::SessionEnded,
                      Qt::QueuedConnection);
@@ -305,9 +299,11 @@ bool CVelmoraApp::InitInstance()
     std::vector<std::unique_ptr<WindowLossWatcher>> progressLoss;
     QObject::connect(
         &progressWindow, &ProgressHost::WindowMade, &dlg, [&progressLoss, &progressWindow](QWidget* window) {
-            progressLoss.push_back(
-                std::make_unique<WindowLossWatcher>(*window, [&progressWindow] { progressWindow.Forget(); }));
+            progressLoss.push_back(std::make_unique<WindowLossWatcher>(
+                *window, [&progressWindow, window = QPointer<QWidget>(window)] { progressWindow.Forget(window); }));
         });
+    // F2 may come before the watcher has told of the loss.
+    progressWindow.SetWindowCheck(&NativeWindowExists);
     QShortcut help(QKeySequence::HelpContents, &dlg);
     QObject::connect(&help, &QShortcut::activated, &dlg, [this, &dlg] { OnHelp(&dlg); });
     dlg.exec();

@@ -1,9 +1,12 @@
 #include "WindowLossWatcher.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <cstdlib>
 
+#include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
 namespace {
@@ -42,4 +45,20 @@ bool WindowLossWatcher::nativeEventFilter(const QByteArray& eventType, void* mes
     if (type == X_ERROR && m_lostId != 0)
         return reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id == m_lostId;
     return false;
+}
+
+bool NativeWindowExists(const QWidget& window)
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || window.internalWinId() == 0)
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    // A checked request: the error of a vanished window comes back here, not among the events.
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window.internalWinId())), &error);
+    const bool exists = reply != nullptr;
+    std::free(reply);
+    std::free(error);
+    return exists;
 }

@@ -24,3 +24,7 @@ private:
     std::function<void()> m_lost;
     std::uint32_t m_lostId = 0;
 };
+
+// Whether `window`'s native X window is still there, as the X server says now: false once another
+// client destroyed it, even before its watcher's `lost` has run. True off X.
+bool NativeWindowExists(const QWidget& window);

@@ -97,7 +97,7 @@ void HistoryStore::RequestSummary()
         m_worker,
         [this, w = m_worker] {
             ProgressSummary summary = w->Summary();
-            const bool complete = w->SummaryComplete();
+            const bool complete = w->ReadComplete();
             std::vector<Answer> trainer = complete ? w->TrainerAnswers() : std::vector<Answer>();
             QMetaObject::invokeMethod(
                 this,
@@ -108,19 +108,35 @@ void HistoryStore::RequestSummary()
         Qt::QueuedConnection);
 }
 
-std::vector<Answer> HistoryStore::RecentAnswers(int perNote)
-{
-    return OnWorker([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); });
-}
-
 std::vector<Answer> HistoryStore::AllAnswers()
 {
     return OnWorker([](HistoryWorker& w) { return w.AllAnswers(); });
 }
 
-std::vector<Answer> HistoryStore::TrainerAnswers()
+template <typename F>
+void HistoryStore::ReadAnswers(F read, AnswersRead done)
 {
-    return OnWorker([](HistoryWorker& w) { return w.TrainerAnswers(); });
+    EnsureStarted();
+    // As RequestSummary: the reply is posted to this object, dropped if the store goes first.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, w = m_worker, read = std::move(read), done = std::move(done)] {
+            std::vector<Answer> answers = read(*w);
+            QMetaObject::invokeMethod(
+                this, [answers = std::move(answers), complete = w->ReadComplete(), done] { done(answers, complete); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryStore::ReadRecentAnswers(int perNote, AnswersRead done)
+{
+    ReadAnswers([perNote](HistoryWorker& w) { return w.RecentAnswers(perNote); }, std::move(done));
+}
+
+void HistoryStore::ReadTrainerAnswers(AnswersRead done)
+{
+    ReadAnswers([](HistoryWorker& w) { return w.TrainerAnswers(); }, std::move(done));
 }
 
 void HistoryStore::Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done)

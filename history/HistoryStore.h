@@ -50,12 +50,16 @@ public:
     // (locked, say): the summary then holds only the answers waiting in memory and the trials are
     // none; `unkept` how many of this run's answers are in no file yet.
     void RequestSummary();
-    // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
-    std::vector<Answer> RecentAnswers(int perNote);
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
+    // The reads of answers that do not wait: `done` gets them on this object's thread after the
+    // writes queued before the call (dropped if the store goes first), `complete` false when the
+    // file could not be read (locked, say) and they are only those waiting in memory.
+    using AnswersRead = std::function<void(const std::vector<Answer>& answers, bool complete)>;
+    // The last `perNote` answers of each asked note, oldest first (for the weak-notes drill).
+    void ReadRecentAnswers(int perNote, AnswersRead done);
     // The trainer's trials and test trials, oldest first (TrialOfAnswer makes them trials again).
-    std::vector<Answer> TrainerAnswers();
+    void ReadTrainerAnswers(AnswersRead done);
     // The long jobs, on the history's thread after the writes queued before them; `done` comes on
     // this object's thread (dropped if the store goes first).
     using Done = std::function<void(const HistoryOutcome&)>;
@@ -81,6 +85,9 @@ private:
     // Runs `f` on the worker's thread after everything queued before it, and waits for its result.
     template <typename F>
     auto OnWorker(F f);
+    // Runs `read` on the worker's thread after everything queued before it; `done` gets its answers here.
+    template <typename F>
+    void ReadAnswers(F read, AnswersRead done);
     // Runs `job` on the worker's thread after everything queued before it; `done` gets its outcome here.
     void Job(std::function<HistoryOutcome(HistoryWorker&)> job, Done done);
 

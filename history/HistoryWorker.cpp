@@ -253,12 +253,19 @@ QString HistoryWorker::GameOnly(const QString& joiner) const
 std::vector<Answer> HistoryWorker::TrainerAnswers()
 {
     std::vector<Answer> answers;
-    if (EnsureOpen() && m_version >= 2)
+    if (OpenForRead() && m_version >= 2)
         answers = StoredAnswers(
             QStringLiteral("SELECT %1 FROM answers WHERE mode <> 0 ORDER BY id").arg(SelectColumns(m_version)));
     std::copy_if(m_pending.begin(), m_pending.end(), std::back_inserter(answers),
                  [](const Answer& a) { return a.mode != TrialMode::Game; });
     return answers;
+}
+
+bool HistoryWorker::OpenForRead()
+{
+    const bool open = EnsureOpen();
+    m_readFailed = !open && !m_tried;
+    return open;
 }
 
 bool HistoryWorker::EnsureOpen()
@@ -617,6 +624,8 @@ std::vector<Answer> HistoryWorker::RecentAnswers(int perNote)
 {
     // By row, not by time: the order the answers were made in, whatever the clock said. Each
     // note's part is a short backward walk of answers_by_question.
+    if (!OpenForRead())
+        return m_pending;
     QStringList parts;
     for (int note = LOWEST_QUESTION_NOTE; note < LOWEST_QUESTION_NOTE + NOTE_COUNT; ++note) {
         parts << QStringLiteral("SELECT * FROM (SELECT id, %1 FROM answers WHERE question_note = %2%3 "

@@ -27,9 +27,9 @@ public:
     void Append(const Answer& answer);
     bool Import(const std::vector<Answer>& answers);
     ProgressSummary Summary();
-    // False when the last Summary could not read the file (locked, say) and gave only the answers
-    // waiting in memory.
-    bool SummaryComplete() const { return !m_readFailed; }
+    // False when the last Summary, RecentAnswers or TrainerAnswers could not read the file (locked,
+    // say) and gave only the answers waiting in memory.
+    bool ReadComplete() const { return !m_readFailed; }
     // Answers of this run that are in no file: those waiting, and those of a history in memory.
     std::size_t Unkept();
     std::vector<Answer> RecentAnswers(int perNote);
@@ -59,6 +59,10 @@ private:
 
     // Opens the file on first use; false only when not even memory could be opened.
     bool EnsureOpen();
+    // EnsureOpen for a read that reports whether it had the file: a file busy at its opening fails
+    // the read (ReadComplete); one that cannot be used at all leaves the answers in memory, which
+    // are then all there is.
+    bool OpenForRead();
     enum class Opening { Opened, Failed, Busy };
     Opening OpenFile();
     bool OpenMemory();
@@ -106,7 +110,7 @@ private:
     std::vector<Answer> m_written;
     QSet<int> m_reported;
     QString m_damage;           // why the file is to be moved aside, when it is
-    bool m_readFailed = false;  // a read of the file failed since Summary began
+    bool m_readFailed = false;  // a read of the file failed since the last read began
     std::optional<Identity> m_identity;
     bool m_reopen = false;  // SQLite said the file was moved or deleted under the connection
     int m_movedAside = 0;   // damaged files moved aside this run

@@ -58,6 +58,7 @@ void ProgressKeeper::SetKeep(bool keep)
     // those stored before keeping was last turned off are there already.
     StoreEndedAnswers();
     m_drillSeeded = false;
+    ++m_drillResets;
 }
 
 void ProgressKeeper::StoreEndedAnswers()
@@ -81,11 +82,18 @@ void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
     emit TrainerAnswered();
 }
 
-std::vector<Answer> ProgressKeeper::TrainerAnswers()
+void ProgressKeeper::ReadTrainerAnswers(AnswersRead read)
 {
-    if (!Keep())
-        return m_trainerAnswers;
-    return Store()->TrainerAnswers();
+    if (!Keep()) {
+        read(m_trainerAnswers);
+        return;
+    }
+    Store()->ReadTrainerAnswers([this, read = std::move(read)](const std::vector<Answer>& answers, bool complete) {
+        if (complete)
+            read(answers);
+        else
+            QTimer::singleShot(RETRY_READ_MS, this, [this, read] { ReadTrainerAnswers(read); });
+    });
 }
 
 void ProgressKeeper::OnAnswer(const Answer& answer, AnswerEvent event)
@@ -112,14 +120,49 @@ std::optional<NoteWeights> ProgressKeeper::NextDrawWeights()
         return std::nullopt;
     if (!m_drillSeeded) {
         // Read once, when the drill first needs it; later answers are added as they are made.
+        if (Keep()) {
+            SeedDrill();
+            return std::nullopt;
+        }
         m_weakNotes = WeakNotes();
-        if (Keep())
-            m_weakNotes.Add(Store()->RecentAnswers(DRILL_RECENT_ANSWERS));
-        else
-            m_weakNotes.Add(m_recorder.EndedAnswers());
+        m_weakNotes.Add(m_recorder.EndedAnswers());
         m_drillSeeded = true;
     }
     return m_weakNotes.Weights();
+}
+
+// A Change or the progress window asks for the weights: neither may wait for a locked file.
+void ProgressKeeper::SeedDrill()
+{
+    if (m_drillSeeding)
+        return;
+    m_drillSeeding = true;
+    // The answers that end from now on are stored after this read: they are added when it comes.
+    Store()->ReadRecentAnswers(DRILL_RECENT_ANSWERS,
+                               [this, reset = m_drillResets, ended = m_recorder.EndedAnswers().size()](
+                                   const std::vector<Answer>& stored, bool complete) {
+                                   m_drillSeeding = false;
+                                   if (complete)
+                                       OnDrillSeed(stored, reset, ended);
+                                   else
+                                       QTimer::singleShot(RETRY_READ_MS, this, [this] {
+                                           if (m_drill && !m_drillSeeded && Keep())
+                                               SeedDrill();
+                                       });
+                               });
+}
+
+void ProgressKeeper::OnDrillSeed(const std::vector<Answer>& stored, std::uint64_t reset, std::size_t ended)
+{
+    if (reset != m_drillResets || !Keep())
+        return;
+    m_weakNotes = WeakNotes();
+    m_weakNotes.Add(stored);
+    const auto answers = m_recorder.EndedAnswers();
+    for (std::size_t i = ended; i < answers.size(); ++i)
+        m_weakNotes.Add(answers[i]);
+    m_drillSeeded = true;
+    emit DrillWeightsRead();
 }
 
 ProgressSummary ProgressKeeper::SessionSummary() const
@@ -229,6 +272,7 @@ void ProgressKeeper::ExportCsv(const QString& csvFile, Done done)
 void ProgressKeeper::DeleteHistory(Done done)
 {
     m_drillSeeded = false;
+    ++m_drillResets;
     // This run's answers so far go with the rest.
     m_stored = m_recorder.Answers().size();
     m_trainerStored = m_trainerAnswers.size();

@@ -38,7 +38,10 @@ public:
     // The weak-notes drill, off at each start (not stored).
     bool Drill() const { return m_drill; }
     void SetDrill(bool drill);
-    // The weights the next Change draws with: none while the drill is off (the uniform draw).
+    // The weights the next Change draws with: none while the drill is off (the uniform draw). When
+    // the history is kept, the drill's first weights come from the stored answers, read without
+    // waiting for the file (a locked one is tried again each second): none until they come, and
+    // DrillWeightsRead follows.
     std::optional<NoteWeights> NextDrawWeights();
 
     // This run's figures, from the questions that ended.
@@ -48,8 +51,11 @@ public:
     // for this run either way; it counts in none of the game's figures.
     void AddTrainerAnswer(const Answer& answer);
     // The stored trainer's trials when kept (this run's included), else this run's, oldest first,
-    // for replaying the trainer's progress. Waits for the file.
-    std::vector<Answer> TrainerAnswers();
+    // for replaying the trainer's progress, to `read`: at once when not kept, else once the
+    // history's thread has read them all. A file that cannot be read (locked) is tried again each
+    // second until it can, so nothing waits for it and no replay starts from part of it.
+    using AnswersRead = std::function<void(const std::vector<Answer>&)>;
+    void ReadTrainerAnswers(AnswersRead read);
     // Every stored answer when kept (this run's included), else this run's. Waits for the file.
     ProgressSummary HistorySummary();
     // The same without waiting for the file (a locked one holds a read for seconds): the figures
@@ -86,6 +92,8 @@ signals:
     void HistoryRead();
     // A trainer's trial was added (AddTrainerAnswer).
     void TrainerAnswered();
+    // The drill's weights came from the stored answers, asked for by NextDrawWeights.
+    void DrillWeightsRead();
 
 private:
     void OnAnswer(const Answer& answer, AnswerEvent event);
@@ -94,6 +102,8 @@ private:
                        qint64 unkept);
     void AskForSummary();
     void AskIfStale();
+    void SeedDrill();
+    void OnDrillSeed(const std::vector<Answer>& stored, std::uint64_t reset, std::size_t ended);
 
     AnswerRecorder& m_recorder;
     int m_listener = -1;
@@ -123,5 +133,9 @@ private:
     qint64 m_unkept = 0;
     bool m_drill = false;
     bool m_drillSeeded = false;
+    bool m_drillSeeding = false;
+    // Raised whenever the drill's seed goes stale (a deletion, keeping turned on): a read asked for
+    // before is dropped.
+    std::uint64_t m_drillResets = 0;
     WeakNotes m_weakNotes;
 };

@@ -1171,10 +1171,6 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
-        <translation>%1 von %2 richtig (%3; Raten ergibt %4)</translation>
-    </message>
-    <message>
         <source>%1: %2 音</source>
         <translation>%1: %2</translation>
     </message>
@@ -1243,6 +1239,22 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     <message>
         <source>いろいろな楽器で出題</source>
         <translation>Fragen auf wechselnden Instrumenten</translation>
+    </message>
+    <message>
+        <source>記録を読み込んでいます…</source>
+        <translation>Der Verlauf wird gelesen …</translation>
+    </message>
+    <message>
+        <source>テストの時期です</source>
+        <translation>Ein Test ist fällig</translation>
+    </message>
+    <message>
+        <source>練習に使っていない楽器が残っていないので、練習した楽器でテストしています</source>
+        <translation>Es ist kein Instrument mehr übrig, das im Training nicht verwendet wurde, daher läuft dieser Test auf einem geübten</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。当て推量でここまで取れる確率 %7 / %8</source>
+        <translation>%1 von %2 richtig (%3); Raten unter den 12 Tasten ergibt %4, unter den %5 Tönen im Spiel %6; Wahrscheinlichkeit, durch Raten so gut abzuschneiden: %7 / %8</translation>
     </message>
 </context>
 <context>

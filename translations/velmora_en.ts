@@ -1171,10 +1171,6 @@ A soundfont chosen with --soundfont plays as it is.</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
-        <translation>%1 of %2 right (%3; guessing scores %4)</translation>
-    </message>
-    <message>
         <source>テスト: まだありません</source>
         <translation>Tests: none yet</translation>
     </message>
@@ -1243,6 +1239,22 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     <message>
         <source>いろいろな楽器で出題</source>
         <translation>Questions on varied instruments</translation>
+    </message>
+    <message>
+        <source>記録を読み込んでいます…</source>
+        <translation>Reading the history…</translation>
+    </message>
+    <message>
+        <source>テストの時期です</source>
+        <translation>A test is due</translation>
+    </message>
+    <message>
+        <source>練習に使っていない楽器が残っていないので、練習した楽器でテストしています</source>
+        <translation>No instrument is left that training has not used, so this test is on one you trained on</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。当て推量でここまで取れる確率 %7 / %8</source>
+        <translation>%1 of %2 right (%3); guessing among the 12 keys scores %4, among the %5 notes in play %6; chance of scoring as well by guessing %7 / %8</translation>
     </message>
 </context>
 <context>

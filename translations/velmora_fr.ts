@@ -1171,10 +1171,6 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
 %1</translation>
     </message>
     <message>
-        <source>%1 / %2 正解（%3、当て推量なら %4）</source>
-        <translation>%1 sur %2 justes (%3 ; au hasard : %4)</translation>
-    </message>
-    <message>
         <source>%1: %2 音</source>
         <translation>%1 : %2</translation>
     </message>
@@ -1243,6 +1239,22 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     <message>
         <source>いろいろな楽器で出題</source>
         <translation>Questions sur des instruments variés</translation>
+    </message>
+    <message>
+        <source>記録を読み込んでいます…</source>
+        <translation>Lecture de l’historique…</translation>
+    </message>
+    <message>
+        <source>テストの時期です</source>
+        <translation>C’est le moment d’un test</translation>
+    </message>
+    <message>
+        <source>練習に使っていない楽器が残っていないので、練習した楽器でテストしています</source>
+        <translation>Il ne reste aucun instrument que l’entraînement n’a pas utilisé, ce test est donc sur un instrument entraîné</translation>
+    </message>
+    <message>
+        <source>%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。当て推量でここまで取れる確率 %7 / %8</source>
+        <translation>%1 sur %2 justes (%3) ; au hasard parmi les 12 touches : %4, parmi les %5 notes en jeu : %6 ; probabilité de faire aussi bien au hasard : %7 / %8</translation>
     </message>
 </context>
 <context>

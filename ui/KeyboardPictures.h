@@ -18,6 +18,9 @@ public:
 
     // The picture showing `hit`, decoded now if it was not yet; a null pixmap when it is missing.
     QPixmap Of(KeyHit hit);
+    // Two keys at once, for a wrong answer's feedback: `played` as Of(played) shows it, its name in
+    // red, and `right` with its name in blue. Of(played) when `right` is none or the same key.
+    QPixmap Of(KeyHit played, KeyHit right);
     // Decodes the first picture not decoded yet; false when none was left.
     bool DecodeNext();
     // How many pictures are not decoded yet.

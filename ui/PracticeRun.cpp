@@ -63,7 +63,7 @@ void PracticeRun::Stop()
     StopTimers();
     StopNote(m_questionSounding, m_plan.note);
     StopNote(m_rightNoteSounding, m_plan.note);
-    m_showKey(KeyHit::None());
+    m_showKey(KeyHit::None(), KeyHit::None());
     emit Ended();
 }
 
@@ -189,8 +189,9 @@ void PracticeRun::Commit(std::optional<std::uint8_t> note)
     int feedbackMs = NO_FEEDBACK_MS;
     if (m_plan.feedback) {
         const bool right = trial.RightPitchClass();
+        m_answerKey = note ? KeyOfPitchClass(*note) : KeyHit::None();
         if (note)
-            m_showKey(KeyOfPitchClass(*note));
+            m_showKey(m_answerKey, KeyHit::None());
         if (m_sound)
             m_sound->PlayFeedback(right ? SOUND_RIGHT_ANSWER : SOUND_WRONG_ANSWER);
         if (!right)
@@ -201,11 +202,11 @@ void PracticeRun::Commit(std::optional<std::uint8_t> note)
     emit TrialEnded(outcome);
 }
 
-// A wrong answer's teaching: the right key shown and its note once more on the question's
-// instrument.
+// A wrong answer's teaching: the right key shown beside the player's and its note once more on
+// the question's instrument.
 void PracticeRun::OnRightNote()
 {
-    m_showKey(KeyOfPitchClass(m_plan.note));
+    m_showKey(m_answerKey, KeyOfPitchClass(m_plan.note));
     if (!m_sound)
         return;
     NoteStart(*m_sound, m_plan.program, m_plan.note, m_plan.velocity);
@@ -224,7 +225,7 @@ void PracticeRun::OnFeedbackEnded()
     StopNote(m_rightNoteSounding, m_plan.note);
     m_rightNote.stop();
     m_rightNoteStop.stop();
-    m_showKey(KeyHit::None());
+    m_showKey(KeyHit::None(), KeyHit::None());
     m_state.On(DialogState::Event::FeedbackEnded);
     EnterMask();
 }

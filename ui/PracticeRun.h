@@ -43,7 +43,8 @@ public:
 
     // The next trial's plan; none ends the session (a test block's last trial was run).
     using NextTrial = std::function<std::optional<TrialPlan>()>;
-    using ShowKey = std::function<void(KeyHit)>;
+    // Shows `key` on the picture; with `right`, a wrong answer's right key beside it, marked apart.
+    using ShowKey = std::function<void(KeyHit key, KeyHit right)>;
     using MomentClock = std::function<Moment()>;
 
     PracticeRun(DialogState& state, ShowKey showKey, MomentClock clock, QObject* parent = nullptr);
@@ -94,6 +95,7 @@ private:
     TrialPlan m_plan;
     int m_masksLeft = 0;
     int m_pressedEarly = 0;
+    KeyHit m_answerKey;  // the key of the answer given, shown with the right one after a wrong answer
     Moment m_onset;
     bool m_questionSounding = false;
     bool m_rightNoteSounding = false;

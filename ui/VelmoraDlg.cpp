@@ -107,7 +107,7 @@ CVelmoraDlg::CVelmoraDlg(SoundOutput& sound, QuizState::Clock clock, QWidget* pa
       m_momentClock(CurrentMoment),
       m_sound(sound),
       m_practice(
-          m_state, [this](KeyHit key) { m_keyboard->SetPicture(m_pictures.Of(key)); },
+          m_state, [this](KeyHit key, KeyHit right) { m_keyboard->SetPicture(m_pictures.Of(key, right)); },
           [this] { return m_momentClock(); })
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD_VELMORA_DIALOG));

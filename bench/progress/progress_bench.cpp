@@ -57,8 +57,13 @@ int main(int argc, char** argv)
         {
             ProgressKeeper keeper(recorder, folder, setting);
             keeper.SetDrill(true);
+            bool read = false;
+            QObject::connect(&keeper, &ProgressKeeper::DrillWeightsRead, [&read] { read = true; });
             const auto start = Clock::now();
             (void)keeper.NextDrawWeights();
+            // The weights come from the history's thread.
+            while (!read)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             drillMs.push_back(MsSince(start));
         }
         // A Judge with keeping on: the recorder's call (which the verdict box waits for), then

@@ -3,12 +3,10 @@
 PracticeSession::PracticeSession(TrainerProgress& progress, Kind kind, const Moment& start, TimbreChoice timbre,
                                  CellOk ok, std::uint32_t seed)
     : m_progress(progress),
-      m_kind(kind),
       m_id(start.utcMs),
       m_timbre(timbre),
       m_ok(std::move(ok)),
-      m_planner(seed),
-      m_firstLevel(progress.Level())
+      m_planner(seed)
 {
     if (kind == Kind::Test)
         m_test = m_planner.PlanTest(progress, TimbrePool::ForPitchClasses(m_ok, progress.InPlay()));
@@ -45,8 +43,6 @@ TrainerTrial PracticeSession::Commit(const Moment& onset, std::optional<std::uin
     trial.utcOffsetMinutes = onset.utcOffsetMinutes;
     m_progress.Add(trial);
     ++m_kept;
-    if (trial.RightInWindow())
-        ++m_right;
     m_current.reset();
     return trial;
 }

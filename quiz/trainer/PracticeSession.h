@@ -20,9 +20,6 @@ public:
                     std::uint32_t seed);
 
     std::int64_t Id() const { return m_id; }
-    bool IsTest() const { return m_kind == Kind::Test; }
-    // A test's long masking sound before its first trial; 0 in training.
-    std::int32_t LeadMaskMs() const { return m_test ? m_test->leadMaskMs : 0; }
     // A test whose program had been trained on (no allowed program was untrained).
     bool OnATrainedTimbre() const { return m_test && !m_test->untrainedTimbre; }
 
@@ -37,31 +34,20 @@ public:
     // The question did not sound (no sound server, a silent cell): nothing is kept, and the same
     // trial comes again.
     void NotSounded() { ++m_notSounded; }
-    // A key before the question's onset: never an answer, only counted.
-    void PressedEarly() { ++m_pressedEarly; }
     // The session stops (Esc, F3, a window closed, a test's last trial): true when its end
     // raised the level.
     bool End() { return m_progress.EndSession(); }
 
-    int Kept() const { return m_kept; }
-    int RightInWindow() const { return m_right; }
     int NotSoundedCount() const { return m_notSounded; }
-    int PressedEarlyCount() const { return m_pressedEarly; }
-    // The level when the session began; the progress's level now may be higher.
-    int FirstLevel() const { return m_firstLevel; }
 
 private:
     TrainerProgress& m_progress;
-    Kind m_kind;
     std::int64_t m_id;
     TimbreChoice m_timbre;
     CellOk m_ok;
     TrialPlanner m_planner;
     std::optional<TestPlan> m_test;
     std::optional<TrialPlan> m_current;
-    int m_firstLevel;
     int m_kept = 0;
-    int m_right = 0;
     int m_notSounded = 0;
-    int m_pressedEarly = 0;
 };

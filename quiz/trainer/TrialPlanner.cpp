@@ -81,5 +81,7 @@ TestPlan TrialPlanner::PlanTest(const TrainerProgress& progress, const TimbrePoo
         DrawTiming(plan);
         test.trials.push_back(plan);
     }
+    // The long masking sound is the first trial's own.
+    test.trials.front().maskMs = test.leadMaskMs;
     return test;
 }

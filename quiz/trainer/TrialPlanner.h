@@ -26,7 +26,8 @@ struct TrialPlan {
     bool operator==(const TrialPlan&) const = default;
 };
 
-// A test block: a long masking sound, then its trials, all on one untrained program.
+// A test block: a long masking sound (its first trial's maskMs), then its trials, all on one
+// untrained program.
 struct TestPlan {
     std::int32_t leadMaskMs = TEST_MASK_MIN_MS;
     std::int32_t program = PIANO_PROGRAM;

@@ -167,18 +167,15 @@ class ProgressTest(unittest.TestCase):
         window comes up, and the game still ends cleanly."""
         game = self.desktop.start_game(BINARY)
         destroyed = self.open_progress(game)
-        game.xdotool("windowclose", destroyed)
+        # F2 at once, in the same xdotool run: it reaches the game with the old window's loss, and
+        # the first F2 is enough.
+        game.xdotool("windowfocus", "--sync", game.window)
+        game.xdotool("windowclose", destroyed, "key", "F2")
         wait_until(lambda: destroyed not in self.visible_progress(game), 10, what="the window to go")
-        # F2 can reach the game before it has taken the old window's loss in, and then shows that
-        # one again; a second F2 makes the new one.
-        for _ in range(5):
-            game.keys("F2")
-            try:
-                wait_until(lambda: self.visible_progress(game), 2, what="a new progress window")
-                break
-            except TimeoutError:
-                continue
-        self.assertTrue(self.visible_progress(game), "F2 made no new progress window")
+        wait_until(lambda: self.visible_progress(game), 10, what="a new progress window")
+        # It stays once the game has answered the accessibility bus, so after the old loss's news.
+        self.assertTrue(any(row["name"] == "日ごとの正解率と答えた数" for row in game.accessible_tree()))
+        self.assertTrue(self.visible_progress(game), "the new window went with the old one's loss")
         game.escape()
         self.assertEqual(game.wait_for_exit(20), 0)
         self.assertEqual(game.stderr_lines(), [])

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -18,6 +19,7 @@
 #include "HistoryTestSupport.h"
 #include "ProgressKeeper.h"
 #include "QuizState.h"
+#include "WeakNotes.h"
 
 namespace {
 
@@ -288,6 +290,43 @@ TEST_F(HistoryFaultTest, LatestFiguresDoNotWaitForALockedFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.LatestHistorySummary()->answers == 3; }, 20000))
         << "the new figures once read";
     EXPECT_EQ(keeper.UnkeptAnswers(), 0) << "written by a read's try, before any later answer";
+}
+
+// The drill's first weights come from the stored answers: a locked file holds neither a Change
+// nor the event loop, and the stored answers weigh in once it is free.
+TEST_F(HistoryFaultTest, DrillWeightsDoNotWaitForALockedFile)
+{
+    Answer wrong;
+    wrong.questionNote = 67;
+    wrong.answeredNote = 68;
+    Store(Folder(), std::vector<Answer>(30, wrong));
+    const QString setting = dir.filePath(QStringLiteral("velmora.conf"));
+    HistorySetting(setting).SetKeep(true);
+    AnswerRecorder recorder;
+    ProgressKeeper keeper(recorder, Folder(), setting);
+    QSignalSpy read(&keeper, &ProgressKeeper::DrillWeightsRead);
+    keeper.SetDrill(true);
+
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "the uniform draw while the file is locked";
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(100);
+    // Past SQLite's busy time-out: the first read behind the lock is over, and another is due.
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 35; }, 20000));
+    EXPECT_EQ(holder.state(), QProcess::Running);
+    EXPECT_EQ(read.count(), 0) << "no weights from the part of the history the lock let through";
+    EXPECT_FALSE(keeper.NextDrawWeights().has_value());
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(read.wait(20000));
+    const auto weights = keeper.NextDrawWeights();
+    ASSERT_TRUE(weights.has_value());
+    EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
 }
 
 // The trainer's page reads the trials with those figures: a locked file holds it no more than them,

@@ -111,9 +111,14 @@ TEST_F(HistorySchemaTest, AVersionOneFileMigratesAndLosesNothing)
         HistoryStore store(Folder());
         store.Append(AnswerOfTrial(trial));
         store.Append(game);
-        const std::vector<Answer> trainer = store.TrainerAnswers();
-        ASSERT_EQ(trainer.size(), 1u);
-        EXPECT_EQ(TrialOfAnswer(trainer[0]), trial);
+        std::optional<std::vector<Answer>> trainer;
+        store.ReadTrainerAnswers([&trainer](const std::vector<Answer>& answers, bool complete) {
+            EXPECT_TRUE(complete);
+            trainer = answers;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&trainer] { return trainer.has_value(); }, 60000));
+        ASSERT_EQ(trainer->size(), 1u);
+        EXPECT_EQ(TrialOfAnswer(trainer->front()), trial);
         const ProgressSummary after = store.Summary();
         EXPECT_EQ(after.answers, summaryBefore.answers + 1) << "the trainer's trial is no answer of the game";
         EXPECT_EQ(after.onFirstKey, (Tally{1, 1})) << "only the answer whose keys were counted";

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -97,7 +98,13 @@ TEST_F(HistoryStoreTest, RecentAnswersAreTheLastOfEachNoteInTheOrderMade)
         if (seen[static_cast<std::size_t>(NoteIndex(it->questionNote))]++ < 5)
             expected.insert(expected.begin(), *it);
     }
-    EXPECT_EQ(store.RecentAnswers(5), expected);
+    std::optional<std::vector<Answer>> recent;
+    store.ReadRecentAnswers(5, [&recent](const std::vector<Answer>& answers, bool complete) {
+        EXPECT_TRUE(complete);
+        recent = answers;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&recent] { return recent.has_value(); }, 60000));
+    EXPECT_EQ(*recent, expected);
 }
 
 TEST_F(HistoryStoreTest, DeleteRemovesTheFileAndItsFolder)
@@ -302,16 +309,24 @@ TEST_F(ProgressKeeperTest, DrillWeightsComeFromTheStoredHistory)
     }
     HistorySetting(SettingFile()).SetKeep(true);
     ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
+    QSignalSpy read(&keeper, &ProgressKeeper::DrillWeightsRead);
     EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "off: the uniform draw";
     keeper.SetDrill(true);
+    EXPECT_FALSE(keeper.NextDrawWeights().has_value()) << "the uniform draw until the stored answers come";
+    // Ended after the read was asked for, so stored after it: added when the read comes.
+    Answer(62, 62);
+    recorder.EndQuestion();
+    ASSERT_TRUE(read.wait(20000));
     const auto weights = keeper.NextDrawWeights();
     ASSERT_TRUE(weights.has_value());
     EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
+    EXPECT_DOUBLE_EQ((*weights)[2], NoteWeight(1, 0));
     EXPECT_DOUBLE_EQ((*weights)[0], NoteWeight(0, 0));
     Answer(60, 60);
     EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(0, 0)) << "the question is still open";
     recorder.EndQuestion();  // the Change, before it draws
     EXPECT_DOUBLE_EQ((*keeper.NextDrawWeights())[0], NoteWeight(1, 0)) << "an ended question counts at once";
+    EXPECT_EQ(read.count(), 1) << "read once";
 }
 
 // A wrong first Judge must not show which note was asked while the verdict says only higher or
@@ -350,7 +365,8 @@ TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigu
     trial.sessionId = 1'798'000'000'000;
     ProgressKeeper keeper(recorder, HistoryFolder(), SettingFile());
     keeper.AddTrainerAnswer(trial);
-    EXPECT_EQ(keeper.TrainerAnswers(), std::vector<::Answer>{trial}) << "this run's, from memory";
+    const auto read = [&keeper](auto done) { keeper.ReadTrainerAnswers(done); };
+    EXPECT_EQ(TrainerAnswersRead(read), std::vector<::Answer>{trial}) << "this run's, from memory";
     EXPECT_EQ(Everything(), QStringList()) << "nothing written while not kept";
     const QString csv = dir.filePath(QStringLiteral("run.csv"));
     EXPECT_EQ(Outcome([&](auto done) { keeper.ExportCsv(csv, done); }).rows, 1) << "the export has it too";
@@ -359,7 +375,8 @@ TEST_F(ProgressKeeperTest, TrainerTrialsFollowTheSettingAndStayOutOfTheGamesFigu
     keeper.AddTrainerAnswer(trial);
     Answer(60, 60);
     recorder.EndQuestion();
-    EXPECT_EQ(keeper.TrainerAnswers().size(), 2u) << "both stored, the first once keeping was turned on";
+    EXPECT_EQ(TrainerAnswersRead(read), std::vector<::Answer>(2, trial))
+        << "both stored, the first once keeping was turned on";
     EXPECT_EQ(keeper.HistorySummary().answers, 1) << "the game's figures hold the game's answer only";
 }
 

@@ -111,3 +111,15 @@ HistoryOutcome Outcome(Start start)
         return HistoryOutcome{HistoryOutcome::Failure::Unreadable, QStringLiteral("no outcome in 60 s"), 0};
     return *got;
 }
+
+// The trainer's answers `start` reads (a ProgressKeeper's ReadTrainerAnswers), once they come;
+// none when they do not within `timeoutMs`.
+template <typename Start>
+std::optional<std::vector<Answer>> TrainerAnswersRead(Start start, int timeoutMs = 60000)
+{
+    std::optional<std::vector<Answer>> got;
+    start([&got](const std::vector<Answer>& answers) { got = answers; });
+    if (!QTest::qWaitFor([&got] { return got.has_value(); }, timeoutMs))
+        return std::nullopt;
+    return got;
+}

@@ -26,10 +26,8 @@ TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
     TrainerProgress progress;
     PracticeSession session(progress, PracticeSession::Kind::Training, START, TimbreChoice::Piano, &SurveyedOk, 5);
     EXPECT_EQ(session.Id(), START.utcMs);
-    EXPECT_FALSE(session.IsTest());
     const TrialPlan first = *session.Current();
     session.NotSounded();
-    session.PressedEarly();
     EXPECT_EQ(*session.Current(), first) << "a question that did not sound comes again";
 
     struct Step {
@@ -58,13 +56,9 @@ TEST(PracticeSession, EachTrialKeepsItsFirstKeyAndFeedsTheProgress)
         EXPECT_EQ(kept.mode, TrialMode::Trainer);
         at += 8000;
     }
-    EXPECT_EQ(session.Kept(), 4);
-    EXPECT_EQ(session.RightInWindow(), 1);
     EXPECT_EQ(session.NotSoundedCount(), 1);
-    EXPECT_EQ(session.PressedEarlyCount(), 1);
     EXPECT_EQ(progress.Figures(C).recent + progress.Figures(F_SHARP).recent, 4);
     EXPECT_FALSE(session.End());
-    EXPECT_EQ(session.FirstLevel(), 1);
 }
 
 // Two sessions on two days, every answer right: the second one's end raises the level.
@@ -91,11 +85,14 @@ TEST(PracticeSession, ATestRunsItsBlockOnceWithoutFeedback)
     TrainerProgress progress;
     const CellOk pianoAndCello = [](std::int32_t program, int) { return program == 0 || program == 40; };
     PracticeSession test(progress, PracticeSession::Kind::Test, START, TimbreChoice::Piano, pianoAndCello, 9);
-    EXPECT_TRUE(test.IsTest());
-    EXPECT_GE(test.LeadMaskMs(), TEST_MASK_MIN_MS);
     EXPECT_FALSE(test.OnATrainedTimbre());
     int trials = 0;
     while (const std::optional<TrialPlan> plan = test.Current()) {
+        if (trials == 0) {
+            EXPECT_GE(plan->maskMs, TEST_MASK_MIN_MS) << "the first trial follows the test's long mask";
+        } else {
+            EXPECT_EQ(plan->maskMs, MASK_MS);
+        }
         EXPECT_FALSE(plan->feedback);
         EXPECT_EQ(plan->program, 40) << "the piano is trained on by default";
         test.Commit(At(trials * 6000), Answering(*plan, 0), 700);

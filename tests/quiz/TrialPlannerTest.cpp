@@ -149,11 +149,15 @@ TEST(TrialPlanner, TestBlockIsBalancedSilentAndOnAnUntrainedTimbre)
         EXPECT_TRUE(test.untrainedTimbre);
         programs.insert(test.program);
         ASSERT_EQ(test.trials.size(), 36u);
+        EXPECT_EQ(test.trials.front().maskMs, test.leadMaskMs) << "the long mask is the first trial's";
         std::map<int, int> counts;
         for (const TrialPlan& t : test.trials) {
             ++counts[t.pitchClass];
             EXPECT_FALSE(t.feedback);
             EXPECT_EQ(t.mode, TrialMode::Test);
+            if (&t != &test.trials.front()) {
+                EXPECT_EQ(t.maskMs, MASK_MS);
+            }
             EXPECT_EQ(t.program, test.program);
             EXPECT_TRUE(progress.IsInPlay(t.pitchClass));
         }

@@ -13,6 +13,7 @@
 
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
+#include "KeyboardPictures.h"
 #include "MidiNotes.h"
 #include "ResourceModule.h"
 #include "VelmoraDlg.h"
@@ -76,6 +77,8 @@ private slots:
     void holdEndsWhenTheReleaseCannotArrive_data();
     void holdEndsWhenTheReleaseCannotArrive();
     void destroyingTheControlEndsTheHold();
+    void twoKeysShowBothNamesApart_data();
+    void twoKeysShowBothNamesApart();
 
 private:
     // The dialog's controls and what the sound output saw.
@@ -452,6 +455,62 @@ void KeyboardPictureTest::destroyingTheControlEndsTheHold()
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 100));
     QTest::keyClicks(&edit, QStringLiteral("ok"));
     QCOMPARE(edit.text(), QStringLiteral("ok"));
+}
+
+void KeyboardPictureTest::twoKeysShowBothNamesApart_data()
+{
+    QTest::addColumn<QString>("pictureSet");
+    for (const char* set : {"", "de", "en", "fr"})
+        QTest::newRow(*set ? set : "ja") << QString::fromLatin1(set);
+}
+
+// A wrong answer's feedback shows the player's key as a press shows it (its name in red) and the
+// right key's name in blue, on every picture set, for every two keys; the rest as unpressed.
+void KeyboardPictureTest::twoKeysShowBothNamesApart()
+{
+    QFETCH(QString, pictureSet);
+    const ResourceModule module(pictureSet.toStdString());
+    KeyboardPictures pictures(module);
+    const QImage unpressed = module.LoadBitmap(PICTURE_NO_KEY).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!unpressed.isNull());
+    const auto picture = [&](int number) {
+        return module.LoadBitmap(number).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int played = -1; played <= 12; ++played) {
+        const KeyHit playedHit = played < 0 ? KeyHit::None() : KeyHit::Key(played);
+        const QImage playedAlone = played < 0 ? unpressed : picture(PICTURE_FIRST_KEY + played);
+        for (int right = 0; right <= 12; ++right) {
+            if (right == played)
+                continue;
+            const QImage rightAlone = picture(PICTURE_FIRST_KEY + right);
+            const QImage both =
+                pictures.Of(playedHit, KeyHit::Key(right)).toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(both.size(), unpressed.size());
+            int blue = 0;
+            for (int y = 0; y < both.height(); ++y) {
+                for (int x = 0; x < both.width(); ++x) {
+                    const QRgb shown = both.pixel(x, y);
+                    bool expected = true;
+                    if (playedAlone.pixel(x, y) != unpressed.pixel(x, y)) {
+                        expected = shown == playedAlone.pixel(x, y);
+                    } else if (rightAlone.pixel(x, y) != unpressed.pixel(x, y)) {
+                        expected = qBlue(shown) >= qRed(shown);
+                        blue += qBlue(shown) - qRed(shown) > 100;
+                    } else {
+                        expected = shown == unpressed.pixel(x, y);
+                    }
+                    if (!expected)
+                        QFAIL(qPrintable(
+                            QStringLiteral("played %1, right %2, at (%3, %4)").arg(played).arg(right).arg(x).arg(y)));
+                }
+            }
+            QVERIFY2(blue > 20,
+                     qPrintable(QStringLiteral("played %1, right %2: %3 blue").arg(played).arg(right).arg(blue)));
+        }
+        // No right key, or the same one: the press's own picture.
+        QCOMPARE(pictures.Of(playedHit, KeyHit::None()).toImage().convertToFormat(QImage::Format_RGB32), playedAlone);
+        QCOMPARE(pictures.Of(playedHit, playedHit).toImage().convertToFormat(QImage::Format_RGB32), playedAlone);
+    }
 }
 
 QTEST_MAIN(KeyboardPictureTest)

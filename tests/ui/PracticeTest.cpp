@@ -9,6 +9,7 @@
 
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
+#include "KeyboardPictures.h"
 #include "MidiNotes.h"
 #include "RecordingSoundOutput.h"
 #include "ResourceModule.h"
@@ -166,10 +167,12 @@ private slots:
         QCOMPARE(m_sound.Values(), question + Messages{MidiMessage::NoteOff(52)});
         QCOMPARE(m_sound.feedback.back(), right ? SOUND_RIGHT_ANSWER : SOUND_WRONG_ANSWER);
         // The player's key is shown (an upper C as the picture's C); after a wrong one, the right
-        // key with its note once more on the question's instrument.
+        // key marked beside it, with its note once more on the question's instrument.
         QCOMPARE(Keyboard()->Picture().toImage(), Picture(right ? 204 : 200));
         if (!right) {
-            QTRY_COMPARE(Keyboard()->Picture().toImage(), Picture(204));
+            const ResourceModule module;
+            KeyboardPictures pictures(module);
+            QTRY_COMPARE(Keyboard()->Picture().toImage(), pictures.Of(KeyHit::Key(0), KeyHit::Key(4)).toImage());
             QCOMPARE(m_sound.Values(), question + Messages{MidiMessage::NoteOff(52)} + question);
         }
         QVERIFY(WaitFor(Mode::Masking));

@@ -9,9 +9,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +22,7 @@
 
 #include "AccuracyChart.h"
 #include "ConfusionGrid.h"
+#include "DayChart.h"
 #include "DialogWaits.h"
 #include "HistoryLock.h"
 #include "HistoryStore.h"
@@ -42,6 +46,29 @@ QPoint KeyPoint(int key)
 {
     const KeyboardGeometry::Point centre = KeyboardGeometry::KeyCentre(key);
     return {centre.x, centre.y};
+}
+
+// Pixels of a day chart's plot area in the colour of either line (or near it, antialiased), as the
+// screen shows them: what the chart last painted there, not the chart drawn anew as grab() would.
+int ShownDayMarks(const DayChart& chart)
+{
+    const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    const QPoint at = chart.viewport()->mapTo(&chart, plot.topLeft());
+    const QImage shown =
+        chart.screen()->grabWindow(chart.winId(), at.x(), at.y(), plot.width(), plot.height()).toImage();
+    int marks = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            for (const QColor line : {QColor(46, 160, 67), QColor(60, 110, 200)}) {
+                if (std::abs(pixel.red() - line.red()) + std::abs(pixel.green() - line.green()) +
+                        std::abs(pixel.blue() - line.blue()) <
+                    40)
+                    ++marks;
+            }
+        }
+    }
+    return marks;
 }
 
 }  // namespace
@@ -265,6 +292,19 @@ private slots:
         QVERIFY(!shares->isVisible());
     }
 
+    // With the history kept the drill's first weights come from the history's thread: the shares
+    // show once they do.
+    void keptDrillShowsItsSharesOnceRead()
+    {
+        OpenWindow();
+        Find<QCheckBox>("keepHistory")->click();
+        auto* shares = Find<QLabel>("drillShares");
+        Find<QCheckBox>("weakNotesDrill")->click();
+        QTRY_VERIFY(shares->isVisible());
+        QVERIFY2(shares->text().startsWith(QStringLiteral("「変更」で出る割合: ド 8%、ド# 8%")),
+                 qPrintable(shares->text()));
+    }
+
     void cellColours_data()
     {
         QTest::addColumn<int>("count");
@@ -343,6 +383,9 @@ private slots:
         QTest::newRow("only strips beside it: over it, at the right edge")
             << QRect(0, 0, 800, 600) << QRect(226, 192, 348, 216) << QSize(640, 760) << QRect(160, 0, 640, 600)
             << false;
+        QTest::newRow("a strip narrower than the contents beside it (scale 2): over it")
+            << QRect(0, 0, 1280, 720) << QRect(456, 212, 348, 216) << QSize(640, 760) << QRect(640, 0, 640, 720)
+            << false;
     }
     void placement()
     {
@@ -351,10 +394,32 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QRect, expected);
         QFETCH(bool, beside);
-        const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen);
+        const QRect placed = ProgressWindow::PlaceBeside(dialog, size, screen, QSize(560, 240));
         QCOMPARE(placed, expected);
         QCOMPARE(!placed.intersects(dialog), beside);
         QVERIFY(screen.contains(placed));
+    }
+
+    // Where the room beside the dialog is a strip narrower than the contents (as beside a dialog at
+    // the edge of the small offscreen screen, or on a 2560 x 1440 one at scale 2), the window goes
+    // over the dialog rather than needing a scroll bar across as well as one down.
+    void neverNarrowerThanItsContents_data()
+    {
+        QTest::addColumn<QPoint>("dialogAt");
+        QTest::newRow("dialog in the middle") << QPoint(226, 192);
+        QTest::newRow("dialog at the left edge") << QPoint(0, 192);
+        QTest::newRow("dialog at the right edge") << QPoint(452, 0);
+    }
+    void neverNarrowerThanItsContents()
+    {
+        QFETCH(QPoint, dialogAt);
+        m_dlg->move(dialogAt);
+        OpenWindow();
+        auto* scroll = Window()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY2(Window()->width() >= scroll->widget()->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 wide").arg(Window()->width())));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     // The game runs its dialog modally; the window, owned by it, still takes the pointer.
@@ -530,6 +595,32 @@ private slots:
         QVERIFY(!Find<QRadioButton>("historyScope")->isEnabled());
     }
 
+    // Emptied (this run's answers, none yet, after the kept days), the day chart keeps no piece of
+    // the old dots on the screen: a dot reaches beyond what its line marks as changed.
+    void dayChartEmptiedLeavesNoMarks_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::newRow("one day") << 1;
+        QTest::newRow("two days, a dot at each end") << 2;
+        QTest::newRow("a week") << 7;
+    }
+    void dayChartEmptiedLeavesNoMarks()
+    {
+        QFETCH(int, days);
+        DayChart chart;
+        chart.resize(220, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const auto today = static_cast<std::int32_t>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
+        std::vector<DayTally> kept;
+        for (int day = 0; day < days; ++day)
+            kept.push_back({today - 30 + day, {day % 3, 3}});
+        chart.SetDays(kept);
+        QTRY_VERIFY(ShownDayMarks(chart) > 0);
+        chart.SetDays({});
+        QTRY_COMPARE(ShownDayMarks(chart), 0);
+    }
+
     void opensOnTheKeptHistory()
     {
         m_keeper->SetKeep(true);
@@ -570,6 +661,31 @@ private slots:
         QVERIFY(holder.waitForFinished(10000));
         QTRY_COMPARE_WITH_TIMEOUT(Figure("answerCount"), QStringLiteral("答えた数: 3"), 20000);
         QTRY_VERIFY(!Find<QLabel>("unkept")->isVisible());
+    }
+
+    // A window whose native window another client destroyed is made anew by the next Open, before
+    // its loss is told; told late, the loss drops nothing more.
+    void openMakesANewWindowWhereTheOldIsGone()
+    {
+        bool exists = true;
+        m_host->SetWindowCheck([&exists](const QWidget&) { return exists; });
+        OpenWindow();
+        const QPointer<QWidget> first = Window();
+        m_host->Open();
+        QCOMPARE(Window(), first.data());
+        exists = false;
+        m_host->Open();
+        QVERIFY(!first);
+        const QPointer<QWidget> second = Window();
+        QVERIFY(second);
+        QVERIFY(second->isVisible());
+        exists = true;
+        m_host->Forget(first);
+        QVERIFY(second);
+        QCOMPARE(Window(), second.data());
+        m_host->Forget(second);
+        QVERIFY(!second);
+        QVERIFY(!Window());
     }
 
     void moduleMakesTheWindow()

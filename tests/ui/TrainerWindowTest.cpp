@@ -1,13 +1,21 @@
 // The trainer's window on F3 over the real dialog: opening and closing it, a practice session run
 // from it, and the figures and feedback it shows once a trial is final.
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include "HistoryLock.h"
+#include "HistorySetting.h"
+#include "HistoryStore.h"
 #include "Language.h"
 #include "PitchTable.h"
+#include "ProgressKeeper.h"
 #include "RecordingSoundOutput.h"
 #include "TrainerHost.h"
 #include "VelmoraDlg.h"
@@ -41,6 +49,22 @@ class TrainerWindowTest : public QObject {
             if (PitchTable::ClassOf(plan.program, note) != PitchClass::Ok)
                 return false;
         return true;
+    }
+    // A test block on C and F♯ with its first `right` trials right.
+    static std::vector<TrainerTrial> TestBlock(int right)
+    {
+        std::vector<TrainerTrial> trials;
+        for (int i = 0; i < TEST_TRIALS; ++i) {
+            TrainerTrial trial;
+            trial.mode = TrialMode::Test;
+            trial.sessionId = 5;
+            trial.note = i % 2 == 0 ? 60 : 66;
+            trial.answeredNote = i < right ? trial.note : 61;
+            trial.answerMs = 900;
+            trial.utcMs = 5 + i;
+            trials.push_back(trial);
+        }
+        return trials;
     }
     bool WaitFor(Mode mode)
     {
@@ -182,14 +206,14 @@ private slots:
         std::vector<TrainerTrial> kept;
         int loads = 0;
         m_host->SetKeeping([&kept](const TrainerTrial& trial) { kept.push_back(trial); },
-                           [&loads] {
+                           [&loads](const TrainerHost::Loaded& loaded) {
                                ++loads;
                                TrainerTrial before;
                                before.sessionId = 1;
                                before.note = 60;
                                before.answeredNote = 72;
                                before.answerMs = 800;
-                               return std::vector<TrainerTrial>(3, before);
+                               loaded(std::vector<Answer>(3, AnswerOfTrial(before)));
                            });
         PressF3();
         QCOMPARE(loads, 1);
@@ -204,6 +228,147 @@ private slots:
         PressF3();
         PressF3();
         QCOMPARE(loads, 1);
+    }
+
+    // The kept trials come from the history's thread: a locked file holds neither F3 nor the
+    // event loop, the window says it is loading and starts nothing until they come, and they are
+    // replayed whole once the file is free.
+    void aLockedHistoryHoldsNothingAndIsReplayedOnceFree()
+    {
+        const QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("history"));
+        const QString setting = dir.filePath(QStringLiteral("velmora.conf"));
+        HistorySetting(setting).SetKeep(true);
+        TrainerTrial before;
+        before.sessionId = 1;
+        before.note = 60;
+        before.answeredNote = 72;
+        before.answerMs = 800;
+        {
+            HistoryStore store(folder);
+            for (int i = 0; i < 3; ++i)
+                store.Append(AnswerOfTrial(before));
+        }
+        ProgressKeeper keeper(m_dlg->Recorder(), folder, setting);
+        m_host->SetKeeping([&keeper](const TrainerTrial& trial) { keeper.AddTrainerAnswer(AnswerOfTrial(trial)); },
+                           [&keeper](TrainerHost::Loaded loaded) { keeper.ReadTrainerAnswers(std::move(loaded)); });
+        QProcess holder;
+        QVERIFY(HoldLocked(holder, HistoryStore::FileIn(folder)));
+
+        PressF3();
+        QVERIFY(Window()->isVisible());
+        QVERIFY(m_host->Loading());
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(100);
+        // Past SQLite's busy time-out: the first read behind the lock is over, and another is due.
+        QVERIFY(QTest::qWaitFor([&ticks] { return ticks >= 35; }, 20000));
+        QCOMPARE(holder.state(), QProcess::Running);
+        QVERIFY2(m_host->Loading(), "nothing replayed from the part of the history the lock let through");
+        QVERIFY(Window()->findChild<QLabel*>(QStringLiteral("loading"))->isVisible());
+        QCOMPARE(Text("loading"), QStringLiteral("記録を読み込んでいます…"));
+        QVERIFY(!StartStop()->isEnabled());
+        QVERIFY(!Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
+        QVERIFY2(!Window()->findChild<QLabel*>(QStringLiteral("testDue"))->isVisible(), "not known yet");
+        m_host->StartPractice();
+        QCOMPARE(m_dlg->State().Current(), Mode::Idle);
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(QTest::qWaitFor([this] { return !m_host->Loading(); }, 20000));
+        QCOMPARE(Figures()->item(RowOf(QStringLiteral("ド")), 1)->text(), QStringLiteral("100%（3 回）"));
+        QVERIFY(!Window()->findChild<QLabel*>(QStringLiteral("loading"))->isVisible());
+        QVERIFY2(Window()->findChild<QLabel*>(QStringLiteral("testDue"))->isVisible(), "no test taken yet");
+        QVERIFY(StartStop()->isEnabled());
+        QVERIFY(Window()->findChild<QPushButton*>(QStringLiteral("test"))->isEnabled());
+        StartStop()->click();
+        QCOMPARE(m_dlg->State().Current(), Mode::Masking);
+        StartStop()->click();
+        m_host.reset();
+    }
+
+    void aTestIsOfferedWhenDue_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("lastTestDaysAgo");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("before the first training") << std::optional<qint64>() << true;
+        QTest::newRow("a test yesterday") << std::optional<qint64>(1) << false;
+        QTest::newRow("the last test 8 days ago") << std::optional<qint64>(8) << true;
+    }
+    // The window offers a test when one is due: its button stands out with a line saying so, and
+    // neither shows while a session runs.
+    void aTestIsOfferedWhenDue()
+    {
+        QFETCH(std::optional<qint64>, lastTestDaysAgo);
+        QFETCH(bool, due);
+        m_host->SetKeeping([](const TrainerTrial&) {},
+                           [lastTestDaysAgo](const TrainerHost::Loaded& loaded) {
+                               std::vector<Answer> kept;
+                               if (lastTestDaysAgo) {
+                                   TrainerTrial test;
+                                   test.mode = TrialMode::Test;
+                                   test.note = 60;
+                                   test.answeredNote = 60;
+                                   test.answerMs = 900;
+                                   test.utcMs = QDateTime::currentMSecsSinceEpoch() - *lastTestDaysAgo * 86'400'000;
+                                   test.sessionId = test.utcMs;
+                                   kept.push_back(AnswerOfTrial(test));
+                               }
+                               loaded(kept);
+                           });
+        PressF3();
+        auto* testDue = Window()->findChild<QLabel*>(QStringLiteral("testDue"));
+        auto* test = Window()->findChild<QPushButton*>(QStringLiteral("test"));
+        QCOMPARE(testDue->isVisible(), due);
+        QCOMPARE(testDue->text(), QStringLiteral("テストの時期です"));
+        QCOMPARE(test->font().bold(), due);
+        StartStop()->click();
+        QVERIFY(!testDue->isVisible());
+        QVERIFY(!test->font().bold());
+        StartStop()->click();
+        QCOMPARE(testDue->isVisible(), due);
+    }
+
+    // A test's line gives its score against both chances, each with the probability of scoring as
+    // well by guessing.
+    void testResultsStandAgainstBothChances()
+    {
+        std::vector<Answer> kept;
+        for (const TrainerTrial& trial : TestBlock(24))
+            kept.push_back(AnswerOfTrial(trial));
+        m_host->SetKeeping([](const TrainerTrial&) {}, [kept](const TrainerHost::Loaded& loaded) { loaded(kept); });
+        PressF3();
+        QCOMPARE(Text("tests"),
+                 QStringLiteral("テスト:\n24 / 36 正解（67%）。当て推量なら 12 音から 8%、出題中の 2 音から "
+                                "50%。当て推量でここまで取れる確率 <0.1% / 3.3%"));
+    }
+
+    // Where every program a test may use was trained on, the test runs on one and says so.
+    void aTestOnATrainedTimbreSaysSo()
+    {
+        std::vector<Answer> kept;
+        for (std::int32_t program = 0; program < 128; ++program) {
+            TrainerTrial trained;
+            trained.sessionId = 1;
+            trained.program = program;
+            trained.note = 60;
+            trained.answeredNote = 61;
+            trained.answerMs = 900;
+            trained.utcMs = 1 + program;
+            kept.push_back(AnswerOfTrial(trained));
+        }
+        m_host->SetKeeping([](const TrainerTrial&) {}, [kept](const TrainerHost::Loaded& loaded) { loaded(kept); });
+        PressF3();
+        auto* trainedTimbre = Window()->findChild<QLabel*>(QStringLiteral("testTimbre"));
+        QVERIFY(!trainedTimbre->isVisible());
+        Window()->findChild<QPushButton*>(QStringLiteral("test"))->click();
+        QCOMPARE(m_dlg->Practice().Plan().mode, TrialMode::Test);
+        QVERIFY(trainedTimbre->isVisible());
+        QCOMPARE(trainedTimbre->text(),
+                 QStringLiteral("練習に使っていない楽器が残っていないので、練習した楽器でテストしています"));
+        StartStop()->click();
+        QVERIFY(!trainedTimbre->isVisible());
     }
 
     // A test block: its first trial after the long masking sound, no feedback, and the stop
@@ -234,6 +399,7 @@ private slots:
         const Translation english(LanguageTable::Rows()[LanguageTable::ENGLISH]);
         TrainerWindow window(nullptr);
         TrainerProgress progress;
+        progress.Add(TestBlock(24));
         window.ShowProgress(progress);
         const auto text = [&window](const char* name) {
             return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -243,6 +409,9 @@ private slots:
         QCOMPARE(text("mastered"), QStringLiteral("Mastered 0 of 12"));
         QCOMPARE(text("next"), QStringLiteral("Next note to come: A"));
         QCOMPARE(text("masteredByDay"), QStringLiteral("Mastered by day: none yet"));
+        QCOMPARE(text("tests"), QStringLiteral("Tests:\n24 of 36 right (67%); guessing among the 12 keys scores 8%, "
+                                               "among the 2 notes in play 50%; chance of scoring as well by guessing "
+                                               "<0.1% / 3.3%"));
         QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("timbre"))->itemText(1),
                  QStringLiteral("Questions on varied instruments"));
         FinishedTrial finished;

@@ -25,6 +25,9 @@ DayChart::DayChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("dayChart"));
     SetUpChart(*this, tr("日ごとの正解率と答えた数"));
+    // A line's dots reach beyond the area its series marks as changed (a single day's dot wholly):
+    // repainting only that area would leave pieces of the old dots on the screen.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     QChart* chart = this->chart();
     QFont small = font();
     small.setPointSize(8);

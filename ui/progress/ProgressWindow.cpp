@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,8 +34,9 @@ namespace {
 constexpr int GAP = 8;
 // Narrow enough to stand beside the dialog on a 1600-pixel screen.
 const QSize PREFERRED_SIZE(640, 760);
-// Less room than this beside the dialog is of no use: the window goes over the dialog instead.
-const QSize SMALLEST_BESIDE(320, 240);
+// Less height than this beside the dialog is of no use, nor less width than the contents': the
+// window goes over the dialog instead.
+constexpr int LEAST_HEIGHT = 240;
 
 QLabel* MakeFigure(QWidget* parent, const char* name)
 {
@@ -184,14 +186,13 @@ void ProgressWindow::CreateControls()
     layout->addWidget(m_status);
 
     // A small screen beside the dialog may leave less room than the contents want.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(content);
     m_outer = new QVBoxLayout(this);
     m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->addWidget(scroll);
-    m_gamePage = scroll;
+    m_outer->addWidget(m_scroll);
 
     connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
     connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
@@ -207,7 +208,7 @@ void ProgressWindow::CreateControls()
     connect(m_cancelReplace, &QPushButton::clicked, m_replaceRow, &QWidget::hide);
 }
 
-QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area)
+QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area, const QSize& least)
 {
     struct Side {
         QRect room;
@@ -245,7 +246,7 @@ QRect ProgressWindow::PlaceBeside(const QRect& dialog, const QSize& size, const 
     };
     const QRect roomiest = fitted(*std::max_element(sides.begin(), sides.end(),
                                                     [&](const Side& a, const Side& b) { return shown(a) < shown(b); }));
-    if (roomiest.width() >= SMALLEST_BESIDE.width() && roomiest.height() >= SMALLEST_BESIDE.height())
+    if (roomiest.width() >= least.width() && roomiest.height() >= least.height())
         return roomiest;
     // A small screen: over the dialog at the screen's right edge, as much of it as fits.
     const QSize cut = size.boundedTo(area.size());
@@ -278,10 +279,14 @@ void ProgressWindow::Open()
         m_placed = true;
         const QScreen* screen = m_dialog ? m_dialog->screen() : this->screen();
         const QRect frame = m_dialog ? m_dialog->frameGeometry() : QRect();
+        // The contents' width and a scroll bar down, where the height is cut.
+        const QSize least(m_scroll->widget()->minimumSizeHint().width() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll),
+                          LEAST_HEIGHT);
         // The pages' tabs above the figures take their own room.
         const QSize preferred = PREFERRED_SIZE + QSize(0, m_pages ? m_pages->tabBar()->sizeHint().height() : 0);
-        const QRect place =
-            screen && m_dialog ? PlaceBeside(frame, preferred, screen->availableGeometry()) : QRect({}, preferred);
+        const QRect place = screen && m_dialog ? PlaceBeside(frame, preferred, screen->availableGeometry(), least)
+                                               : QRect({}, preferred);
         resize(place.size().expandedTo(minimumSizeHint().boundedTo({320, 240})));
         move(place.topLeft());
     }
@@ -324,8 +329,8 @@ void ProgressWindow::ShowTrainer()
         m_pages = new QTabWidget(this);
         m_pages->setObjectName(QStringLiteral("pages"));
         m_pages->setDocumentMode(true);
-        m_outer->removeWidget(m_gamePage);
-        m_pages->addTab(m_gamePage, tr("ゲーム(&G)"));
+        m_outer->removeWidget(m_scroll);
+        m_pages->addTab(m_scroll, tr("ゲーム(&G)"));
         auto* scroll = new QScrollArea(m_pages);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 class TrainerViews;
@@ -32,8 +33,8 @@ public:
     // Where the window goes beside a dialog at `dialog` (its frame) on a screen's free `area`:
     // right of it, else left, else below, else above, whichever first holds `size`; the side
     // with the most room otherwise, the size cut to it; over the dialog at the area's right edge
-    // where even that side is a strip (an 800 x 600 screen).
-    static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area);
+    // where even that side is smaller than `least` (a strip narrower than the contents).
+    static QRect PlaceBeside(const QRect& dialog, const QSize& size, const QRect& area, const QSize& least);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +60,7 @@ private:
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
     bool m_placed = false;
+    QScrollArea* m_scroll = nullptr;
 
     QRadioButton* m_sessionScope = nullptr;
     QRadioButton* m_historyScope = nullptr;
@@ -90,7 +92,6 @@ private:
     bool m_reading = false;
     // The game's figures alone until the trainer has trials; then the two pages.
     QVBoxLayout* m_outer = nullptr;
-    QWidget* m_gamePage = nullptr;
     QTabWidget* m_pages = nullptr;
     TrainerViews* m_trainer = nullptr;
 };

@@ -64,14 +64,36 @@ void TrainerHost::Toggle()
         Open();
 }
 
-// The kept trials, once, before the progress is first shown or used.
+// The kept trials, asked for once, before the progress is first shown or used. They come on the
+// history's answer, so neither F3 nor Start waits for the file.
 void TrainerHost::Replay()
 {
-    if (m_replayed || !m_load)
+    if (m_replayed || m_loading || !m_load)
         return;
+    m_loading = true;
+    m_load([host = QPointer<TrainerHost>(this)](const std::vector<Answer>& kept) {
+        if (host)
+            host->OnLoaded(kept);
+    });
+}
+
+void TrainerHost::OnLoaded(const std::vector<Answer>& kept)
+{
+    m_loading = false;
     m_replayed = true;
-    m_progress.Add(m_load());
-    m_progress.EndSession();
+    m_progress = ReplayProgress(kept);
+    if (m_window) {
+        m_window->ShowLoading(false);
+        ShowProgress();
+    }
+}
+
+// The figures, and whether a test is due now (not known before the kept trials come).
+void TrainerHost::ShowProgress()
+{
+    m_window->ShowProgress(m_progress);
+    m_window->ShowTestDue(!m_loading && !m_session &&
+                          TestDue(m_progress.LastTestUtcMs(), QDateTime::currentMSecsSinceEpoch()));
 }
 
 void TrainerHost::Open()
@@ -87,7 +109,8 @@ void TrainerHost::Open()
         if (const QScreen* screen = m_dialog.screen())
             m_window->move(PlaceBeside(m_dialog.frameGeometry(), m_window->size(), screen->availableGeometry()));
     }
-    m_window->ShowProgress(m_progress);
+    m_window->ShowLoading(m_loading);
+    ShowProgress();
     m_window->show();
 }
 
@@ -106,26 +129,22 @@ void TrainerHost::Start(PracticeSession::Kind kind)
     if (m_session)
         return;
     Replay();
+    if (m_loading)
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     m_session.emplace(m_progress, kind, Moment{now.toMSecsSinceEpoch(), now.offsetFromUtc() / 60, 0}, m_timbre,
                       &SurveyedOk, m_seed++);
     // The keys answer in the dialog, wherever the button was clicked.
     m_dialog.activateWindow();
-    if (!m_dialog.Practice().Start(m_session->Id(), [this] { return NextTrial(); })) {
+    if (!m_dialog.Practice().Start(m_session->Id(), [this] { return m_session->Current(); })) {
         m_session.reset();
         return;
     }
-    if (m_window)
+    if (m_window) {
         m_window->ShowRunning(true, kind == PracticeSession::Kind::Test);
-}
-
-// A test's first trial follows its long masking sound.
-std::optional<TrialPlan> TrainerHost::NextTrial()
-{
-    std::optional<TrialPlan> plan = m_session->Current();
-    if (plan && m_session->IsTest() && m_session->Kept() == 0)
-        plan->maskMs = std::max(plan->maskMs, m_session->LeadMaskMs());
-    return plan;
+        m_window->ShowTestDue(false);
+        m_window->ShowTestOnATrainedTimbre(m_session->OnATrainedTimbre());
+    }
 }
 
 // The figures move only once a trial is final, and a test's only once the block ends: it gives no
@@ -134,15 +153,13 @@ void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
 {
     if (!m_session)
         return;
-    for (int i = 0; i < outcome.pressedEarly; ++i)
-        m_session->PressedEarly();
     FinishedTrial kept = outcome;
     kept.trial = m_session->Commit(outcome.onset, outcome.trial.answeredNote, outcome.trial.answerMs);
     if (m_keep)
         m_keep(kept.trial);
     if (m_window) {
-        if (!m_session->IsTest())
-            m_window->ShowProgress(m_progress);
+        if (kept.trial.mode != TrialMode::Test)
+            ShowProgress();
         m_window->ShowOutcome(kept);
     }
 }
@@ -154,7 +171,8 @@ void TrainerHost::OnEnded()
         m_session.reset();
     }
     if (m_window) {
-        m_window->ShowProgress(m_progress);
         m_window->ShowRunning(false, false);
+        m_window->ShowTestOnATrainedTimbre(false);
+        ShowProgress();
     }
 }

@@ -28,14 +28,20 @@ public:
     TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed);
     ~TrainerHost() override;
 
-    // Where the trials are kept: `keep` takes each finished one, `load` gives those kept before,
-    // oldest first, which the first F3 replays. Without them the progress lasts for this run.
+    // Where the trials are kept: `keep` takes each finished one; `load` asks for the answers kept
+    // before (ProgressKeeper::ReadTrainerAnswers), oldest first, and hands them to its argument
+    // when they come, at once or later. The first F3 or Start asks, and the window shows it is
+    // loading, with no session to start, until they come and are replayed (ReplayProgress).
+    // Without them the progress lasts for this run.
     using Keep = std::function<void(const TrainerTrial&)>;
-    using Load = std::function<std::vector<TrainerTrial>()>;
+    using Loaded = std::function<void(const std::vector<Answer>&)>;
+    using Load = std::function<void(Loaded loaded)>;
     void SetKeeping(Keep keep, Load load);
 
     void Toggle();
     TrainerWindow* Window() const { return m_window; }
+    // The kept answers were asked for and have not come yet.
+    bool Loading() const { return m_loading; }
     const TrainerProgress& Progress() const { return m_progress; }
     // The practice session or test block that runs, if any.
     std::optional<std::int64_t> OpenSessionId() const
@@ -50,9 +56,10 @@ public:
 
 private:
     void Replay();
+    void OnLoaded(const std::vector<Answer>& kept);
+    void ShowProgress();
     void Open();
     void Start(PracticeSession::Kind kind);
-    std::optional<TrialPlan> NextTrial();
     void OnTrialEnded(const FinishedTrial& outcome);
     void OnEnded();
 
@@ -66,4 +73,5 @@ private:
     Keep m_keep;
     Load m_load;
     bool m_replayed = false;
+    bool m_loading = false;
 };

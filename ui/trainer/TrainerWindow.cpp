@@ -30,6 +30,14 @@ QString Percent(std::optional<double> share)
     return share ? QStringLiteral("%1%").arg(std::lround(*share * 100.0)) : QStringLiteral("—");
 }
 
+// A probability as a percentage, fine enough to tell a result unlikely by luck (below 5 %) apart.
+QString Probability(double p)
+{
+    if (p < 0.001)
+        return QStringLiteral("<0.1%");
+    return QStringLiteral("%1%").arg(p * 100.0, 0, 'f', p < 0.1 ? 1 : 0);
+}
+
 QLabel* Figure(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -49,6 +57,10 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
         setFont(dialog->font());
 
     auto* layout = new QVBoxLayout(this);
+    m_loading = Figure(this, "loading");
+    m_loading->setText(tr("記録を読み込んでいます…"));
+    m_loading->hide();
+    layout->addWidget(m_loading);
     m_level = Figure(this, "level");
     m_mastered = Figure(this, "mastered");
     m_next = Figure(this, "next");
@@ -82,6 +94,16 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     layout->addWidget(m_timbre);
     connect(m_timbre, &QComboBox::currentIndexChanged, this,
             [this](int index) { emit TimbreChosen(static_cast<TimbreChoice>(m_timbre->itemData(index).toInt())); });
+
+    m_testDue = Figure(this, "testDue");
+    m_testDue->setText(tr("テストの時期です"));
+    m_testDue->hide();
+    m_testTimbre = Figure(this, "testTimbre");
+    m_testTimbre->setText(tr("練習に使っていない楽器が残っていないので、練習した楽器でテストしています"));
+    m_testTimbre->setWordWrap(true);
+    m_testTimbre->hide();
+    for (QLabel* label : {m_testDue, m_testTimbre})
+        layout->addWidget(label);
 
     m_start = new QPushButton(this);
     m_start->setObjectName(QStringLiteral("startStop"));
@@ -140,11 +162,16 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
 
     QStringList tests;
     for (const TestResult& t : progress.Tests()) {
-        tests.append(tr("%1 / %2 正解（%3、当て推量なら %4）")
+        tests.append(tr("%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。"
+                        "当て推量でここまで取れる確率 %7 / %8")
                          .arg(t.right)
                          .arg(t.trials)
                          .arg(Percent(t.Accuracy()))
-                         .arg(Percent(TestResult::CHANCE)));
+                         .arg(Percent(TestResult::CHANCE))
+                         .arg(t.pitchClassesInPlay)
+                         .arg(Percent(t.ChanceInPlay()))
+                         .arg(Probability(t.ProbabilityByChance(TestResult::CHANCE)))
+                         .arg(Probability(t.ProbabilityByChance(t.ChanceInPlay()))));
     }
     // The days' line, as text: the pitch classes mastered by the end of each day practised.
     QStringList days;
@@ -191,10 +218,31 @@ void TrainerWindow::ShowRunning(bool running, bool test)
 {
     m_running = running;
     m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
-    m_test->setEnabled(!running);
+    m_test->setEnabled(!running && !m_loadingTrials);
     m_timbre->setEnabled(!running);
     if (!running)
         m_feedback->clear();
+}
+
+void TrainerWindow::ShowLoading(bool loading)
+{
+    m_loadingTrials = loading;
+    m_loading->setVisible(loading);
+    m_start->setEnabled(!loading);
+    m_test->setEnabled(!loading && !m_running);
+}
+
+void TrainerWindow::ShowTestDue(bool due)
+{
+    m_testDue->setVisible(due);
+    QFont font = m_test->font();
+    font.setBold(due);
+    m_test->setFont(font);
+}
+
+void TrainerWindow::ShowTestOnATrainedTimbre(bool trained)
+{
+    m_testTimbre->setVisible(trained);
 }
 
 void TrainerWindow::closeEvent(QCloseEvent* event)

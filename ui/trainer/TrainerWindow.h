@@ -27,6 +27,12 @@ public:
     // Shows what a trial came to, its right note named.
     void ShowOutcome(const FinishedTrial& outcome);
     void ShowRunning(bool running, bool test);
+    // The kept trials are being read: no session can start until they are replayed.
+    void ShowLoading(bool loading);
+    // A test is due (TestDue): its button stands out, with a line saying so.
+    void ShowTestDue(bool due);
+    // The test running is on a program training was played on, as every allowed one was.
+    void ShowTestOnATrainedTimbre(bool trained);
 
 signals:
     void StartRequested();
@@ -49,8 +55,12 @@ private:
     QLabel* m_tests = nullptr;
     QLabel* m_days = nullptr;
     QLabel* m_feedback = nullptr;
+    QLabel* m_loading = nullptr;
+    QLabel* m_testDue = nullptr;
+    QLabel* m_testTimbre = nullptr;
     QComboBox* m_timbre = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_test = nullptr;
     bool m_running = false;
+    bool m_loadingTrials = false;
 };
