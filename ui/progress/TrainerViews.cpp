@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 
-#include "InstrumentCatalogue.h"
 #include "MasteredChart.h"
 #include "NoteNames.h"
 #include "TestChart.h"
@@ -22,14 +21,6 @@ constexpr int SHOWN_TIMBRES = 6;
 QString Percent(std::optional<double> share)
 {
     return share ? QStringLiteral("%1%").arg(qRound(*share * 100.0)) : QStringLiteral("—");
-}
-
-QString InstrumentName(std::int32_t program)
-{
-    const auto& names = InstrumentCatalogue::Names();
-    if (program < 0 || program >= static_cast<std::int32_t>(names.size()))
-        return QString::number(program);
-    return TranslatedText(InstrumentCatalogue::TEXT_CONTEXT, names[static_cast<std::size_t>(program)]);
 }
 
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers)
