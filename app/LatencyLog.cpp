@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "PracticeRun.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,10 +58,29 @@ std::unique_ptr<LatencyLog> LatencyLog::FromEnvironment()
 
 LatencyLog::LatencyLog(std::string path) : m_path(std::move(path)) {}
 
+void LatencyLog::AddTrial(const FinishedTrial& outcome)
+{
+    std::string line = "trial " + std::to_string(m_trials.size());
+    const auto time = [&line](std::int64_t value, bool known) {
+        line += ' ';
+        line += known ? std::to_string(value) : std::string("-");
+    };
+    time(outcome.maskNs, outcome.maskNs != 0);
+    time(outcome.gapNs, outcome.gapNs != 0);
+    time(outcome.onsetNs, outcome.onsetNs != 0);
+    // The answer window runs from the question's onset.
+    time(outcome.onsetNs, outcome.onsetNs != 0);
+    time(outcome.answerNs, outcome.trial.answeredNote.has_value());
+    time(outcome.trial.answerMs.value_or(0), outcome.trial.answerMs.has_value());
+    m_trials.push_back(std::move(line));
+}
+
 LatencyLog::~LatencyLog()
 {
     std::ostringstream text;
     m_probe.Write(text);
+    for (const std::string& line : m_trials)
+        text << line << '\n';
     const std::string error = WriteRegularFile(m_path, text.str());
     if (!error.empty())
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

@@ -2,13 +2,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LatencyProbe.h"
 #include "PointerStampFilter.h"
 
+struct FinishedTrial;
+
 // The benchmark's latency log, asked for by naming a file in VELMORA_LATENCY_LOG: a probe for the
 // sound output and the pointer events' times, written to the file when the log is destroyed (once
-// the sound output is closed; a killed game writes nothing). The format: docs/latency-log.md.
+// the sound output is closed; a killed game writes nothing), with the timing of each practice
+// session's trial the trainer finished. The format: docs/latency-log.md.
 class LatencyLog {
 public:
     static constexpr const char* ENVIRONMENT = "VELMORA_LATENCY_LOG";
@@ -23,9 +27,12 @@ public:
     LatencyLog& operator=(const LatencyLog&) = delete;
 
     LatencyProbe& Probe() { return m_probe; }
+    // UI thread: a trial of a practice session ended (PracticeRun::TrialEnded).
+    void AddTrial(const FinishedTrial& outcome);
 
 private:
     std::string m_path;
     LatencyProbe m_probe{CAPACITY};
     PointerStampFilter m_stamps{m_probe};
+    std::vector<std::string> m_trials;
 };

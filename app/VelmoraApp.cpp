@@ -280,6 +280,9 @@ bool CVelmoraApp::InitInstance()
     progressWindow.SetOpenSession([&trainer] { return trainer.OpenSessionId(); });
     QObject::connect(&dlg.Practice(), &PracticeRun::Ended, &progressWindow, &ProgressHost::SessionEnded,
                      Qt::QueuedConnection);
+    if (latencyLog)
+        QObject::connect(&dlg.Practice(), &PracticeRun::TrialEnded, &dlg,
+                         [&latencyLog](const FinishedTrial& outcome) { latencyLog->AddTrial(outcome); });
     midiKeys.emplace(dlg, m_midiConfig, [folders] { return LoadSoundEngine(folders).midiFactory; });
     new FirstFrameWatcher(&dlg, [&sound, &midiKeys] {
         sound.StartLoading();

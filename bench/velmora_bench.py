@@ -13,7 +13,7 @@ import time
 from harness import layout
 from harness.recorder import Recorder
 
-from benchkit import idle, keysound, memory, midikeys, progress as history, progress_window, question, startup
+from benchkit import idle, keysound, memory, midikeys, progress as history, progress_window, question, startup, trial
 from benchkit.report import Goal, Table
 from benchkit.session import Session
 
@@ -37,7 +37,8 @@ def parse_args():
     parser.add_argument("--no-solfege", action="store_true", help="leave out GNU Solfege")
     parser.add_argument("--no-pipewire", action="store_true",
                         help="measure key to sound on PulseAudio only, not on PipeWire too")
-    parser.add_argument("--only", default="1,2,3,4,5,6,7", help="the sections to measure, e.g. 3,6")
+    parser.add_argument("--trials", type=int, default=40, help="trainer's trials to time")
+    parser.add_argument("--only", default="1,2,3,4,5,6,7,8", help="the sections to measure, e.g. 3,6")
     parser.add_argument("--lang", default="ja", help="the game's language (--lang of the game)")
     return parser.parse_args()
 
@@ -186,6 +187,11 @@ def measure(session, args, build, logs, table, raw):
         window = progress_window.measure(session, build, kept, args.runs * 3)
         progress_window.report(table, window)
         raw.update(progress_startup_drawn=drawn, progress_store=store, progress_window=window)
+    if "8" in sections:
+        progress(f"timing {args.trials} trainer's trials")
+        heard, logged = trial.measure(session, probe, game, args.trials, logs, args.settle, progress)
+        trial.report(table, heard, logged)
+        raw.update(trial_errors_ms=trial.errors(heard, logged)[0])
 
 
 def load_average():

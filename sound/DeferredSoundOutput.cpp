@@ -13,7 +13,10 @@ void DeferredSoundOutput::StartLoading()
 {
     if (m_loader.joinable() || !m_maker)
         return;
-    m_loader = std::thread([this] { Adopt(m_maker()); });
+    m_loader = std::thread([this] {
+        Adopt(m_maker());
+        m_made = true;
+    });
 }
 
 bool DeferredSoundOutput::WaitUntilLoaded()
@@ -39,6 +42,7 @@ void DeferredSoundOutput::Adopt(std::unique_ptr<SoundOutput> engine)
         m_engine->PreloadProgram(program);
     m_pendingPrograms.HandOn([this](const ShortMessage& m) { m_engine->ShortMsg(m.Packed()); });
     m_preload.clear();
+    m_open = m_engine.get();
 }
 
 void DeferredSoundOutput::Open()
@@ -47,8 +51,10 @@ void DeferredSoundOutput::Open()
     if (m_opened)
         return;
     m_opened = true;
-    if (m_engine)
+    if (m_engine) {
         m_engine->Open();
+        m_open = m_engine.get();
+    }
 }
 
 void DeferredSoundOutput::ShortMsg(std::uint32_t message)
@@ -72,6 +78,7 @@ void DeferredSoundOutput::Close()
     if (!m_opened)
         return;
     m_opened = false;
+    m_open = nullptr;
     if (m_engine)
         m_engine->Close();
     m_pendingPrograms.Clear();
@@ -105,4 +112,35 @@ void DeferredSoundOutput::NoteLength(std::uint8_t note, std::int32_t millisecond
     std::lock_guard lock(m_mutex);
     if (m_opened && m_engine)
         m_engine->NoteLength(note, milliseconds);
+}
+
+SoundStatus DeferredSoundOutput::Status() const
+{
+    if (const SoundOutput* engine = m_open.load())
+        return engine->Status();
+    return m_made || !m_maker ? SoundStatus::None : SoundStatus::Starting;
+}
+
+std::uint64_t DeferredSoundOutput::NoteOnsSent() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->NoteOnsSent() : 0;
+}
+
+NoteOnset DeferredSoundOutput::LatestOnset() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->LatestOnset() : NoteOnset{};
+}
+
+std::uint64_t DeferredSoundOutput::FeedbackSent() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->FeedbackSent() : 0;
+}
+
+NoteOnset DeferredSoundOutput::LatestFeedbackOnset() const
+{
+    const SoundOutput* engine = m_open.load();
+    return engine ? engine->LatestFeedbackOnset() : NoteOnset{};
 }

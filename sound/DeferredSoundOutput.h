@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,13 @@ public:
     void PlayFeedback(int soundId) override;
     void PreloadProgram(std::int32_t program) override;
     void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
+    // Starting while the engine is made, None when there is none; then the engine's own. Read
+    // without the lock, which the loading thread holds while it opens the engine.
+    SoundStatus Status() const override;
+    std::uint64_t NoteOnsSent() const override;
+    NoteOnset LatestOnset() const override;
+    std::uint64_t FeedbackSent() const override;
+    NoteOnset LatestFeedbackOnset() const override;
 
 private:
     void Adopt(std::unique_ptr<SoundOutput> engine);
@@ -44,6 +52,9 @@ private:
     std::thread m_loader;
     std::mutex m_mutex;
     std::unique_ptr<SoundOutput> m_engine;
+    // The engine once it is open and takes the calls; whether the making is over.
+    std::atomic<const SoundOutput*> m_open{nullptr};
+    std::atomic<bool> m_made{false};
     bool m_opened = false;
     PendingPrograms m_pendingPrograms;
     // The last READY_PROGRAMS hints, oldest first: the engine would push older ones out at once.

@@ -158,7 +158,7 @@ std::uint64_t LatencyProbe::Dropped() const
 
 void LatencyProbe::Write(std::ostream& out) const
 {
-    out << "velmora-latency 2\n";
+    out << "velmora-latency 3\n";
     {
         std::lock_guard lock(m_outputsMutex);
         for (const std::string& line : m_outputs)

@@ -17,4 +17,4 @@ struct SoundEngineConfig {
 // The version in its name changes with this header, so a module of another version is refused as
 // missing the symbol instead of being called with the wrong layout.
 using SoundEngineFactory = SoundOutput* (*)(const SoundEngineConfig& config);
-inline constexpr const char* SOUND_ENGINE_FACTORY = "velmora_create_sound_engine_v1";
+inline constexpr const char* SOUND_ENGINE_FACTORY = "velmora_create_sound_engine_v2";

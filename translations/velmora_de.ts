@@ -1241,6 +1241,26 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
         <translation>Fragen auf wechselnden Instrumenten</translation>
     </message>
     <message>
+        <source>問題の音が鳴らなかったので、その問題は数えずにもう一度出します</source>
+        <translation>Die Frage hat nicht geklungen: sie zählt nicht und wird noch einmal gestellt</translation>
+    </message>
+    <message>
+        <source>音が出ません（音のエンジンか音の出力がありません）。何も数えません</source>
+        <translation>Kein Ton (die Klangmaschine oder die Audioausgabe fehlt): nichts wird gezählt</translation>
+    </message>
+    <message>
+        <source>音のサーバーがありません。戻るまで練習を止めています</source>
+        <translation>Der Soundserver ist weg: das Üben wartet, bis er wieder da ist</translation>
+    </message>
+    <message>
+        <source>音の準備ができるまで待っています</source>
+        <translation>Warten, bis der Ton bereit ist</translation>
+    </message>
+    <message>
+        <source>音が戻りました。新しいマスキング音から続けます</source>
+        <translation>Der Ton ist zurück: das Üben geht nach einem neuen Maskierungsklang weiter</translation>
+    </message>
+    <message>
         <source>記録を読み込んでいます…</source>
         <translation>Der Verlauf wird gelesen …</translation>
     </message>

@@ -1241,6 +1241,26 @@ A soundfont chosen with --soundfont plays as it is.</translation>
         <translation>Questions on varied instruments</translation>
     </message>
     <message>
+        <source>問題の音が鳴らなかったので、その問題は数えずにもう一度出します</source>
+        <translation>The question did not sound: it is not counted and will be asked again</translation>
+    </message>
+    <message>
+        <source>音が出ません（音のエンジンか音の出力がありません）。何も数えません</source>
+        <translation>No sound (the sound engine or the audio output is missing): nothing is counted</translation>
+    </message>
+    <message>
+        <source>音のサーバーがありません。戻るまで練習を止めています</source>
+        <translation>The sound server is gone: the practice waits until it is back</translation>
+    </message>
+    <message>
+        <source>音の準備ができるまで待っています</source>
+        <translation>Waiting for the sound to be ready</translation>
+    </message>
+    <message>
+        <source>音が戻りました。新しいマスキング音から続けます</source>
+        <translation>The sound is back: the practice goes on after a new masking sound</translation>
+    </message>
+    <message>
         <source>記録を読み込んでいます…</source>
         <translation>Reading the history…</translation>
     </message>

@@ -1241,6 +1241,26 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
         <translation>Questions sur des instruments variés</translation>
     </message>
     <message>
+        <source>問題の音が鳴らなかったので、その問題は数えずにもう一度出します</source>
+        <translation>La question n&apos;a pas sonné : elle ne compte pas et sera reposée</translation>
+    </message>
+    <message>
+        <source>音が出ません（音のエンジンか音の出力がありません）。何も数えません</source>
+        <translation>Pas de son (le moteur sonore ou la sortie audio manque) : rien n&apos;est compté</translation>
+    </message>
+    <message>
+        <source>音のサーバーがありません。戻るまで練習を止めています</source>
+        <translation>Le serveur de son a disparu : l&apos;entraînement attend son retour</translation>
+    </message>
+    <message>
+        <source>音の準備ができるまで待っています</source>
+        <translation>En attente du son</translation>
+    </message>
+    <message>
+        <source>音が戻りました。新しいマスキング音から続けます</source>
+        <translation>Le son est revenu : l&apos;entraînement reprend après un nouveau son de masquage</translation>
+    </message>
+    <message>
         <source>記録を読み込んでいます…</source>
         <translation>Lecture de l’historique…</translation>
     </message>

@@ -28,6 +28,7 @@ Gate DialogState::GateOf(Source source) const
     case Mode::LateAnswer:
         return source == Source::Buttons ? Gate::Ignore : Gate::Late;
     case Mode::Feedback:
+    case Mode::SoundPaused:
         return Gate::Ignore;
     }
     return Gate::Ignore;
@@ -41,6 +42,7 @@ bool DialogState::IsPractice(Mode mode)
     case Mode::AnswerWindow:
     case Mode::LateAnswer:
     case Mode::Feedback:
+    case Mode::SoundPaused:
         return true;
     default:
         return false;
@@ -49,7 +51,7 @@ bool DialogState::IsPractice(Mode mode)
 
 bool DialogState::InPractice() const
 {
-    return IsPractice(m_mode == Mode::BoxOpen ? m_underBox : m_mode);
+    return IsPractice(Underlying());
 }
 
 bool DialogState::On(Event event)
@@ -93,6 +95,8 @@ bool DialogState::On(Event event)
         return move(Mode::Masking, Mode::Gap);
     case Event::QuestionOnset:
         return move(Mode::Gap, Mode::AnswerWindow);
+    case Event::QuestionNotSounded:
+        return move(Mode::Gap, Mode::Masking);
     case Event::WindowEnded:
         return move(Mode::AnswerWindow, Mode::LateAnswer);
     case Event::Answered:
@@ -104,6 +108,13 @@ bool DialogState::On(Event event)
             return false;
         base = Mode::Idle;
         return true;
+    case Event::SoundLost:
+        if (!IsPractice(base) || base == Mode::SoundPaused)
+            return false;
+        base = Mode::SoundPaused;
+        return true;
+    case Event::SoundBack:
+        return move(Mode::SoundPaused, Mode::Masking);
     case Event::BoxOpened:
     case Event::BoxClosed:
         break;

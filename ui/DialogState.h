@@ -3,7 +3,7 @@
 // What the dialog is doing, and so what each source of input may do: one state, moved by the
 // dialog's timers and signals. The designed game knows only Idle, QuestionSounding, Holding and
 // BoxOpen; a practice session of the trainer goes round Masking, Gap, AnswerWindow, LateAnswer and
-// Feedback until it ends.
+// Feedback until it ends, and waits in SoundPaused while no sound goes out.
 class DialogState {
 public:
     enum class Mode {
@@ -16,6 +16,7 @@ public:
         AnswerWindow,      // from the question's onset until its window closes
         LateAnswer,        // the window has closed; an answer now is late
         Feedback,          // the verdict is shown and sounds
+        SoundPaused,       // no sound goes out: the session waits for it, the open trial dropped
     };
 
     enum class Source { Pointer, Letters, Midi, Buttons };
@@ -39,14 +40,19 @@ public:
         BoxClosed,
         PracticeStarted,
         MaskEnded,
-        QuestionOnset,
+        QuestionOnset,  // the question's first sample was rendered
+        QuestionNotSounded,
         WindowEnded,
         Answered,
         FeedbackEnded,
         PracticeEnded,
+        SoundLost,
+        SoundBack,
     };
 
     Mode Current() const { return m_mode; }
+    // The mode a box is open over, or the current one.
+    Mode Underlying() const { return m_mode == Mode::BoxOpen ? m_underBox : m_mode; }
     Gate GateOf(Source source) const;
     // Moves by `event`; false, and no move, when the event means nothing in the current state.
     bool On(Event event);

@@ -1,11 +1,13 @@
 #include "PracticeRun.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "MidiNotes.h"
-#include "SoundOutput.h"
 
 namespace {
+
+constexpr std::int64_t NS_PER_MS = 1'000'000;
 
 void SingleShot(QTimer& timer)
 {
@@ -27,10 +29,18 @@ PracticeRun::PracticeRun(DialogState& state, ShowKey showKey, MomentClock clock,
       m_showKey(std::move(showKey)),
       m_clock(std::move(clock))
 {
-    for (QTimer* timer :
-         {&m_step, &m_maskRepeat, &m_questionStop, &m_window, &m_lastAnswer, &m_rightNote, &m_rightNoteStop})
+    for (QTimer* timer : {&m_step, &m_maskRepeat, &m_questionStop, &m_window, &m_lastAnswer, &m_rightNote,
+                          &m_rightNoteStop, &m_onsetBound})
         SingleShot(*timer);
-    connect(&m_step, &QTimer::timeout, this, [this] { (this->*m_afterStep)(); });
+    m_soundWatch.setInterval(SOUND_WATCH_MS);
+    connect(&m_soundWatch, &QTimer::timeout, this, &PracticeRun::WatchSound);
+    connect(&m_onsetBound, &QTimer::timeout, this, &PracticeRun::OnNotSounded);
+    // Called through a copy: GCC 12 in the sanitizer build takes a call through the member itself
+    // for a read of memory not yet set.
+    connect(&m_step, &QTimer::timeout, this, [this] {
+        const Step step = m_afterStep;
+        (this->*step)();
+    });
     connect(&m_maskRepeat, &QTimer::timeout, this, &PracticeRun::RepeatMask);
     connect(&m_questionStop, &QTimer::timeout, this, &PracticeRun::OnQuestionStop);
     connect(&m_window, &QTimer::timeout, this, &PracticeRun::OnWindowEnded);
@@ -52,7 +62,12 @@ bool PracticeRun::Start(std::int64_t sessionId, NextTrial next)
     m_sessionId = sessionId;
     m_next = std::move(next);
     emit Started();
-    EnterMask();
+    m_soundWatch.start();
+    const SoundStatus status = m_sound ? m_sound->Status() : SoundStatus::None;
+    if (status == SoundStatus::Playing)
+        EnterMask();
+    else
+        Pause(status);
     return true;
 }
 
@@ -61,6 +76,7 @@ void PracticeRun::Stop()
     if (!m_state.On(DialogState::Event::PracticeEnded))
         return;
     StopTimers();
+    m_soundWatch.stop();
     StopNote(m_questionSounding, m_plan.note);
     StopNote(m_rightNoteSounding, m_plan.note);
     m_showKey(KeyHit::None(), KeyHit::None());
@@ -69,8 +85,8 @@ void PracticeRun::Stop()
 
 void PracticeRun::StopTimers()
 {
-    for (QTimer* timer :
-         {&m_step, &m_maskRepeat, &m_questionStop, &m_window, &m_lastAnswer, &m_rightNote, &m_rightNoteStop})
+    for (QTimer* timer : {&m_step, &m_maskRepeat, &m_questionStop, &m_window, &m_lastAnswer, &m_rightNote,
+                          &m_rightNoteStop, &m_onsetBound})
         timer->stop();
 }
 
@@ -97,6 +113,9 @@ void PracticeRun::EnterMask()
     }
     m_plan = *next;
     m_pressedEarly = 0;
+    m_maskNs = 0;
+    m_gapNs = 0;
+    m_firstMask = 0;
     m_masksLeft = (m_plan.maskMs + MASK_SOUND_MS - 1) / MASK_SOUND_MS;
     After(m_plan.maskMs, &PracticeRun::OnMaskEnded);
     RepeatMask();
@@ -104,8 +123,12 @@ void PracticeRun::EnterMask()
 
 void PracticeRun::RepeatMask()
 {
-    if (m_sound)
+    if (m_sound) {
         m_sound->PlayFeedback(SOUND_MASKING);
+        m_lastMask = m_sound->FeedbackSent();
+        if (m_firstMask == 0)
+            m_firstMask = m_lastMask;
+    }
     if (--m_masksLeft > 0)
         m_maskRepeat.start(MASK_SOUND_MS);
 }
@@ -114,23 +137,100 @@ void PracticeRun::OnMaskEnded()
 {
     m_maskRepeat.stop();
     m_state.On(DialogState::Event::MaskEnded);
-    After(m_plan.gapMs, &PracticeRun::OnOnset);
+    After(m_plan.gapMs, &PracticeRun::OnGapEnded);
 }
 
-// The question sounds once, alone; its window and the wait for a late answer run from here.
-void PracticeRun::OnOnset()
+// The question sounds once, alone. Until the output says its first sample was rendered, keys
+// still count as early: the window opens at the onset.
+void PracticeRun::OnGapEnded()
 {
-    m_state.On(DialogState::Event::QuestionOnset);
-    if (m_sound) {
-        NoteStart(*m_sound, m_plan.program, m_plan.note, m_plan.velocity);
-        m_sound->NoteLength(m_plan.note, QUESTION_MS);
-        m_questionSounding = true;
-    }
     m_onset = m_clock();
+    const std::uint64_t before = m_sound->NoteOnsSent();
+    NoteStart(*m_sound, m_plan.program, m_plan.note, m_plan.velocity);
+    m_sound->NoteLength(m_plan.note, QUESTION_MS);
+    m_questionSounding = true;
     m_questionStop.start(QUESTION_MS);
-    m_window.start(m_plan.windowMs);
-    m_lastAnswer.start(LAST_ANSWER_MS);
+    m_questionNoteOn = m_sound->NoteOnsSent();
+    if (m_questionNoteOn == before) {
+        OnNotSounded();
+        return;
+    }
+    m_onsetBound.start(ONSET_BOUND_MS);
+    WatchSound();
+}
+
+// Polled: the output's status and the question's onset are atomics the engine's threads write;
+// reading them never waits.
+void PracticeRun::WatchSound()
+{
+    const SoundStatus status = m_sound ? m_sound->Status() : SoundStatus::None;
+    const bool paused = m_state.Underlying() == DialogState::Mode::SoundPaused;
+    if (status != SoundStatus::Playing) {
+        if (!paused) {
+            Pause(status);
+        } else if (status != m_pausedFor) {
+            m_pausedFor = status;
+            emit SoundPaused(status);
+        }
+        return;
+    }
+    if (paused) {
+        m_state.On(DialogState::Event::SoundBack);
+        emit SoundResumed();
+        EnterMask();
+        return;
+    }
+    if (const NoteOnset mask = m_sound->LatestFeedbackOnset(); mask.kind == NoteOnset::Kind::Sounded) {
+        if (mask.noteOn == m_firstMask)
+            m_maskNs = mask.steadyNs;
+        if (mask.noteOn == m_lastMask)
+            m_gapNs = mask.steadyNs + std::int64_t{MASK_SOUND_MS} * NS_PER_MS;
+    }
+    if (!m_onsetBound.isActive())
+        return;
+    const NoteOnset onset = m_sound->LatestOnset();
+    if (onset.noteOn != m_questionNoteOn)
+        return;
+    if (onset.kind == NoteOnset::Kind::Sounded)
+        OnOnset(onset.steadyNs);
+    else if (onset.kind == NoteOnset::Kind::Silent)
+        OnNotSounded();
+}
+
+// The window and the wait for a late answer run from the first sample's leaving the output,
+// which may still be ahead (the output's latency).
+void PracticeRun::OnOnset(std::int64_t steadyNs)
+{
+    m_onsetBound.stop();
+    m_state.On(DialogState::Event::QuestionOnset);
+    m_onsetNs = steadyNs;
+    m_onset.steadyMs = steadyNs / NS_PER_MS;
+    const std::int64_t sinceMs = m_clock().steadyMs - m_onset.steadyMs;
+    m_window.start(static_cast<int>(std::max<std::int64_t>(0, m_plan.windowMs - sinceMs)));
+    m_lastAnswer.start(static_cast<int>(std::max<std::int64_t>(0, LAST_ANSWER_MS - sinceMs)));
     emit TrialSounded(m_plan);
+}
+
+void PracticeRun::OnNotSounded()
+{
+    m_onsetBound.stop();
+    m_questionStop.stop();
+    StopNote(m_questionSounding, m_plan.note);
+    m_state.On(DialogState::Event::QuestionNotSounded);
+    emit QuestionNotSounded();
+    EnterMask();
+}
+
+// What sounds stops and the open trial is dropped; the next one starts with a mask of its own.
+void PracticeRun::Pause(SoundStatus status)
+{
+    StopTimers();
+    StopNote(m_questionSounding, m_plan.note);
+    StopNote(m_rightNoteSounding, m_plan.note);
+    m_showKey(KeyHit::None(), KeyHit::None());
+    m_state.On(DialogState::Event::SoundLost);
+    m_pausedFor = status;
+    emit SoundPaused(status);
 }
 
 void PracticeRun::OnQuestionStop()
@@ -179,12 +279,19 @@ void PracticeRun::Commit(std::optional<std::uint8_t> note)
     trial.windowMs = m_plan.windowMs;
     trial.utcMs = m_onset.utcMs;
     trial.utcOffsetMinutes = m_onset.utcOffsetMinutes;
+    const std::int64_t answerNs = now.steadyMs * NS_PER_MS;
     if (note) {
         trial.answeredNote = note;
-        trial.answerMs = now.steadyMs - m_onset.steadyMs;
+        // A key cannot answer a sound before it is heard: one that comes before the first sample
+        // leaves (within the output's latency) is taken as at once.
+        trial.answerMs = std::max<std::int64_t>(0, (answerNs - m_onsetNs + NS_PER_MS / 2) / NS_PER_MS);
     }
     outcome.onset = m_onset;
     outcome.pressedEarly = m_pressedEarly;
+    outcome.maskNs = m_maskNs;
+    outcome.gapNs = m_gapNs;
+    outcome.onsetNs = m_onsetNs;
+    outcome.answerNs = note ? answerNs : 0;
 
     int feedbackMs = NO_FEEDBACK_MS;
     if (m_plan.feedback) {

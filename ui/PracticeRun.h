@@ -9,23 +9,32 @@
 #include "Answer.h"
 #include "DialogState.h"
 #include "KeyHit.h"
+#include "SoundOutput.h"
 #include "TrainerTrial.h"
 #include "TrialPlanner.h"
-
-class SoundOutput;
 
 // What one trial of a practice session came to.
 struct FinishedTrial {
     TrainerTrial trial;
-    Moment onset;          // the question's onset
+    Moment onset;          // the question's onset: its note-on's wall clock, its first sample's steady time
     int pressedEarly = 0;  // keys pressed during the mask or the gap: counted, never an answer
+    // Steady times in nanoseconds, as the output says its sounds leave it (0 when it did not say):
+    // the mask's first sample, the gap's start (the end of the mask's last sound), the question's
+    // first audible sample (which the answer window and the answer time run from); and the
+    // answer's key, by the moment clock.
+    std::int64_t maskNs = 0;
+    std::int64_t gapNs = 0;
+    std::int64_t onsetNs = 0;
+    std::int64_t answerNs = 0;
 };
 
 // Runs a practice session's trials through the dialog's state: the masking sound, the silent gap,
 // the question once, the answer window from its onset, the first key as the answer, then the
 // feedback (the chime, or the buzzer and the right note once more) and the next trial's mask.
 // The keys make no sound in a practice session; the dialog hands each one on while the state's
-// gate for it is Early, Answer or Late.
+// gate for it is Early, Answer or Late. The sound output is watched all along: the window opens
+// only once the question's first sample was rendered, a question that did not sound is asked
+// again without being counted, and while no sound goes out the session waits (SoundPaused).
 class PracticeRun : public QObject {
     Q_OBJECT
 
@@ -40,6 +49,10 @@ public:
     // A test trial shows nothing; this pause only separates the answer from the next mask.
     static constexpr int NO_FEEDBACK_MS = 300;
     static constexpr int MASK_SOUND_MS = 1000;
+    // How often the sound output's status and the question's onset are read.
+    static constexpr int SOUND_WATCH_MS = 10;
+    // A question whose first sample was not rendered within its own length did not sound.
+    static constexpr int ONSET_BOUND_MS = QUESTION_MS;
 
     // The next trial's plan; none ends the session (a test block's last trial was run).
     using NextTrial = std::function<std::optional<TrialPlan>()>;
@@ -64,6 +77,12 @@ public:
 signals:
     void Started();
     void TrialSounded(const TrialPlan& plan);
+    // The question did not sound: the trial is asked again after a new mask, not counted.
+    void QuestionNotSounded();
+    // No sound goes out (`status` says why, and again when it changes): the open trial is dropped
+    // and the session waits; SoundResumed when sound is back, with a new mask.
+    void SoundPaused(SoundStatus status);
+    void SoundResumed();
     // A trial's first key, or its end without one: the trial is final.
     void TrialEnded(const FinishedTrial& outcome);
     void Ended();
@@ -75,7 +94,11 @@ private:
     void EnterMask();
     void RepeatMask();
     void OnMaskEnded();
-    void OnOnset();
+    void OnGapEnded();
+    void WatchSound();
+    void OnOnset(std::int64_t steadyNs);
+    void OnNotSounded();
+    void Pause(SoundStatus status);
     void OnQuestionStop();
     void OnWindowEnded();
     void Commit(std::optional<std::uint8_t> note);
@@ -97,6 +120,15 @@ private:
     int m_pressedEarly = 0;
     KeyHit m_answerKey;  // the key of the answer given, shown with the right one after a wrong answer
     Moment m_onset;
+    std::int64_t m_maskNs = 0;
+    std::int64_t m_gapNs = 0;
+    std::int64_t m_onsetNs = 0;
+    // The question's note-on, as the output counts them, whose onset is waited for.
+    std::uint64_t m_questionNoteOn = 0;
+    // The mask's first and latest sounds, as the output counts its feedback sounds.
+    std::uint64_t m_firstMask = 0;
+    std::uint64_t m_lastMask = 0;
+    SoundStatus m_pausedFor = SoundStatus::Playing;
     bool m_questionSounding = false;
     bool m_rightNoteSounding = false;
 
@@ -108,4 +140,6 @@ private:
     QTimer m_lastAnswer;
     QTimer m_rightNote;
     QTimer m_rightNoteStop;
+    QTimer m_onsetBound;
+    QTimer m_soundWatch;
 };

@@ -1,10 +1,12 @@
-"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 2", described in
-sound/LatencyProbe.h): one line per audio output started and per note, times in nanoseconds of
-CLOCK_MONOTONIC, "-" for a time that did not happen."""
+"""The game's latency log (VELMORA_LATENCY_LOG, format "velmora-latency 3", described in
+docs/latency-log.md): one line per audio output started, per note and per trainer's trial, times in
+nanoseconds of CLOCK_MONOTONIC, "-" for a time that did not happen."""
 
-VERSION = 2
+VERSION = 3
 # The time fields of a note line, in order.
 NOTE_FIELDS = ("press", "on", "start", "first", "release", "off_sent", "off", "quiet", "reported_us")
+# The fields of a trial line after its number.
+TRIAL_FIELDS = ("mask", "gap", "onset", "window", "answer", "answer_ms")
 
 
 class Output:
@@ -26,10 +28,17 @@ class Note:
         return None if a is None or b is None else (b - a) / 1e6
 
 
+class Trial:
+    def __init__(self, fields):
+        for name, value in zip(TRIAL_FIELDS, fields[1:]):
+            setattr(self, name, None if value == "-" else int(value))
+
+
 class LatencyLog:
     def __init__(self, lines):
         self.outputs = []
         self.notes = []
+        self.trials = []
         self.dropped = 0
         # Program changes held in the queue until their samples were pinned, and the longest hold (ns).
         self.held = 0
@@ -44,6 +53,8 @@ class LatencyLog:
                 self.outputs.append(Output(fields[1:]))
             elif fields[0] == "note":
                 self.notes.append(Note(fields[1:]))
+            elif fields[0] == "trial":
+                self.trials.append(Trial(fields[1:]))
             elif fields[0] == "dropped":
                 self.dropped = int(fields[1])
             elif fields[0] == "held":

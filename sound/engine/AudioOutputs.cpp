@@ -59,6 +59,7 @@ void AudioOutputs::Make(const std::vector<std::string>& names, const AudioOutput
     m_names = names;
     m_renderer = &setup.renderer;
     m_cancelled = false;
+    m_status = SoundStatus::Starting;
     for (const std::string& name : names)
         m_outputs.push_back(make(name, setup));
 }
@@ -84,14 +85,17 @@ void AudioOutputs::Start()
         const AudioOutput::Started started = output->Start();
         if (started == AudioOutput::Started::Playing) {
             m_playing = output.get();
+            m_status = SoundStatus::Playing;
             return;
         }
         if (started == AudioOutput::Started::Unanswered) {
             Report(output->Unanswered());
             m_retry.Begin(ServerRetry::Clock::now());
+            m_status = SoundStatus::ServerLost;
             return;
         }
     }
+    m_status = SoundStatus::None;
     if (m_outputs.empty())
         return;
     for (const std::unique_ptr<AudioOutput>& output : m_outputs) {
@@ -101,6 +105,7 @@ void AudioOutputs::Start()
                    "), the game is silent until a sound server starts: start one (PulseAudio or PipeWire) or check "
                    "the sound card");
             m_retry.Begin(ServerRetry::Clock::now());
+            m_status = SoundStatus::ServerLost;
             return;
         }
     }
@@ -114,6 +119,7 @@ void AudioOutputs::Watch()
         if (loss.empty())
             return;
         Report(loss);
+        m_status = SoundStatus::ServerLost;
         m_playing->Stop();
         // No audio thread runs now: what sounded at the loss ends here, not in the next stream.
         m_renderer->Hush();
@@ -132,6 +138,7 @@ void AudioOutputs::Watch()
     }
     m_retry.End();
     m_playing = found;
+    m_status = SoundStatus::Playing;
     Report("the sound server answers now, the game has sound");
 }
 
@@ -183,4 +190,5 @@ void AudioOutputs::Close()
     m_names.clear();
     m_playing = nullptr;
     m_retry.End();
+    m_status = SoundStatus::None;
 }

@@ -9,6 +9,7 @@
 
 #include "AudioOutput.h"
 #include "ServerRetry.h"
+#include "SoundOutput.h"
 
 // The engine's outputs to try, in order, and the one that plays: the first that starts. A sound
 // server that does not answer, goes away or is not there at all (and nothing else plays) is tried
@@ -31,6 +32,10 @@ public:
     bool Waiting() const { return m_retry.Waiting(); }
     std::chrono::milliseconds Left() const;
 
+    // Any thread, never blocks: whether an output plays, a server is waited for, or nothing plays
+    // (Starting until the first output was tried).
+    SoundStatus Status() const { return m_status.load(std::memory_order_acquire); }
+
     // Control thread, never blocks.
     void Wake();
     void CancelStart();
@@ -48,4 +53,6 @@ private:
     AudioOutput* m_playing = nullptr;
     ServerRetry m_retry;
     std::atomic<bool> m_cancelled{false};
+    // Written by the worker as the output plays, is lost and answers again.
+    std::atomic<SoundStatus> m_status{SoundStatus::Starting};
 };

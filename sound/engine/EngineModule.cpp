@@ -6,7 +6,7 @@
 #include "SoundEngine.h"
 
 extern "C" __attribute__((visibility("default"))) SoundOutput*
-velmora_create_sound_engine_v1(const SoundEngineConfig& config)
+velmora_create_sound_engine_v2(const SoundEngineConfig& config)
 {
     FluidSynthOutput::Options options;
     options.soundfont = config.soundfont;
@@ -20,5 +20,5 @@ extern "C" __attribute__((visibility("default"))) MidiInput* velmora_open_midi_i
     return OpenMidiInput(config, error).release();
 }
 
-static_assert(std::is_same_v<decltype(&velmora_create_sound_engine_v1), SoundEngineFactory>);
+static_assert(std::is_same_v<decltype(&velmora_create_sound_engine_v2), SoundEngineFactory>);
 static_assert(std::is_same_v<decltype(&velmora_open_midi_input_v1), MidiInputFactory>);

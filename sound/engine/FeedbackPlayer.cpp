@@ -22,10 +22,12 @@ bool FeedbackPlayer::Start(int soundId)
 bool FeedbackPlayer::MixInto(float* left, float* right, int frames)
 {
     const std::uint32_t request = m_request.load(std::memory_order_acquire);
+    m_startedInBlock = 0;
     if (request != m_seenRequest) {
         m_seenRequest = request;
         m_playing = static_cast<int>(request & INDEX_MASK);
         m_position = 0;
+        m_startedInBlock = request >> INDEX_BITS;
     }
     if (m_playing == NO_SOUND)
         return false;

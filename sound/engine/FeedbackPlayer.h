@@ -20,6 +20,9 @@ public:
     // Adds the next `frames` frames of the playing sound to the buffers (full scale = 1.0).
     // Returns whether a sound was playing during the block.
     bool MixInto(float* left, float* right, int frames);
+    // Audio thread: the Start() the last MixInto() began from the block's first frame, counted from
+    // 1; 0 when it began none.
+    std::uint32_t StartedInBlock() const { return m_startedInBlock; }
     // Audio thread: ends the sound playing, and any started so far.
     void Stop();
 
@@ -40,4 +43,5 @@ private:
     std::uint32_t m_seenRequest = 0;
     int m_playing = NO_SOUND;
     int m_position = 0;
+    std::uint32_t m_startedInBlock = 0;
 };

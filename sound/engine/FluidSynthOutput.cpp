@@ -37,6 +37,7 @@ void FluidSynthOutput::Open()
         return;
     m_opened = true;
     m_stop = false;
+    m_synthFailed = false;
     m_synth.Reset();
     m_outputs.Make(m_options.audioOutputs, {m_renderer, m_synth, m_workerWake, m_options.probe}, m_options.makeOutput);
     InstallFluidLog();
@@ -52,6 +53,7 @@ void FluidSynthOutput::Open()
 void FluidSynthOutput::WorkerMain()
 {
     if (!m_synth.Make(m_options.soundfontFile)) {
+        m_synthFailed = true;
         Report("FluidSynth could not be set up, the game is silent");
         return;
     }
@@ -158,8 +160,10 @@ void FluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
         return;
     }
     // Without an audio output nothing would ever render what the synthesizer is given.
-    if (m_queueing)
-        m_renderer.Queue(m, stampNs);
+    if (m_queueing) {
+        const bool reported = m.kind == ShortMessage::Kind::NoteOn && m.data2 > 0;
+        m_renderer.Queue(m, stampNs, reported ? m_noteOns.fetch_add(1, std::memory_order_relaxed) + 1 : 0);
+    }
     m_renderer.Touch();
     if (probe)
         probe->SynthesizerTook();
@@ -167,6 +171,17 @@ void FluidSynthOutput::Send(const ShortMessage& m, std::int64_t stampNs)
     // fill its buffer with silence ahead of the note.
     if (m.kind == ShortMessage::Kind::NoteOn)
         m_outputs.Wake();
+}
+
+// Notes sent before the soundfont is ready are dropped: until then sound is still to come.
+SoundStatus FluidSynthOutput::Status() const
+{
+    if (!m_opened || m_synthFailed)
+        return SoundStatus::None;
+    const SoundStatus status = m_outputs.Status();
+    if (status == SoundStatus::Playing && !m_synth.Ready())
+        return SoundStatus::Starting;
+    return status;
 }
 
 void FluidSynthOutput::PlayFeedback(int soundId)

@@ -60,6 +60,11 @@ public:
     void PlayFeedback(int soundId) override;
     void PreloadProgram(std::int32_t program) override;
     void NoteLength(std::uint8_t note, std::int32_t milliseconds) override;
+    SoundStatus Status() const override;
+    std::uint64_t NoteOnsSent() const override { return m_noteOns.load(std::memory_order_relaxed); }
+    NoteOnset LatestOnset() const override { return m_renderer.LatestOnset(); }
+    std::uint64_t FeedbackSent() const override { return m_renderer.FeedbackSent(); }
+    NoteOnset LatestFeedbackOnset() const override { return m_renderer.LatestFeedbackOnset(); }
 
 private:
     // One line on stderr.
@@ -80,6 +85,10 @@ private:
     AudioOutputs m_outputs;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
+    // Set by the worker when FluidSynth could not be set up: nothing will sound.
+    std::atomic<bool> m_synthFailed{false};
+    // The note-ons queued with their onset reported, counted from 1.
+    std::atomic<std::uint64_t> m_noteOns{0};
 
     // UI thread only: program changes that arrived before the soundfont was ready, by channel.
     PendingPrograms m_pendingPrograms;

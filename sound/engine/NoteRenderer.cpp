@@ -41,6 +41,8 @@ void NoteRenderer::Attach(const Synthesizer& synth)
 
 void NoteRenderer::Detach()
 {
+    m_onsetNoteOn = 0;
+    m_lastPeak = 0.0f;
     m_synth = nullptr;
     m_owner = nullptr;
     m_synthFrames = 0;
@@ -54,11 +56,13 @@ void NoteRenderer::Detach()
 
 // Messages reach the audio thread in the order sent: once one had to be left in the table of latest
 // states, the following ones go there too until the audio thread has taken them all.
-void NoteRenderer::Queue(const ShortMessage& m, std::int64_t stampNs)
+void NoteRenderer::Queue(const ShortMessage& m, std::int64_t stampNs, std::uint64_t noteOn)
 {
     if (m_leaving && m_latest.AllTaken())
         m_leaving = false;
-    if (!m_leaving && m_queue.Push({m, stampNs}))
+    // A note-on left in the table of latest states is never reported: its caller's wait for the
+    // onset runs out, as the output stands still meanwhile anyway.
+    if (!m_leaving && m_queue.Push({m, stampNs, -1, noteOn}))
         return;
     m_leaving = true;
     m_latest.Leave(m);
@@ -77,12 +81,13 @@ bool NoteRenderer::PlayFeedback(int soundId)
 {
     if (!m_player.Start(soundId))
         return false;
+    m_feedbackSent.fetch_add(1, std::memory_order_relaxed);
     m_activity = true;
     return true;
 }
 
 // Runs on the audio thread; a failure is only recorded here, and said by ReportAudioFaults().
-void NoteRenderer::Apply(const ShortMessage& m)
+bool NoteRenderer::Apply(const ShortMessage& m)
 {
     switch (m.kind) {
     case ShortMessage::Kind::ProgramChange: {
@@ -107,13 +112,15 @@ void NoteRenderer::Apply(const ShortMessage& m)
         if (fluid_synth_noteon(m_synth, m.channel, m.data1, m.data2) != FLUID_OK) {
             if (fluid_synth_get_active_voice_count(m_synth) >= Synthesizer::POLYPHONY)
                 m_faults.note.Record(m.data1);
-        } else if (m.data2 > 0 && voices < Synthesizer::POLYPHONY &&
-                   fluid_synth_get_active_voice_count(m_synth) == voices) {
+            return false;
+        }
+        if (m.data2 > 0 && voices < Synthesizer::POLYPHONY && fluid_synth_get_active_voice_count(m_synth) == voices) {
             // Taken, yet no voice started (none stolen: some were free): the instrument has no
             // sample for this key, as some soundfonts' instruments cover only part of the range.
             int font = 0, bank = 0, program = 0;
             if (fluid_synth_get_program(m_synth, m.channel, &font, &bank, &program) == FLUID_OK)
                 m_faults.silentNote.Record(program * MIDI_KEYS + m.data1);
+            return false;
         }
         break;
     }
@@ -124,6 +131,7 @@ void NoteRenderer::Apply(const ShortMessage& m)
     case ShortMessage::Kind::Other:
         break;
     }
+    return true;
 }
 
 bool NoteRenderer::Select(int channel, NoteSources::Source source)
@@ -150,7 +158,7 @@ bool NoteRenderer::Held(const TimedMessageQueue::Entry& entry, std::int64_t nowN
     return held;
 }
 
-bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs)
+bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t latencyUs, int laterFrames)
 {
     // fluid_synth_process() adds to the buffers; start from silence whatever the driver left there.
     std::fill(left, left + frames, 0.0f);
@@ -161,6 +169,7 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
         Forget();
     if (m_activity.exchange(false))
         m_silentFrames = 0;
+    const std::int64_t blockStart = m_synthFrames;
     bool synthesized = false;
     // Until the worker has made the synthesizer only the feedback sound plays.
     if (m_synth.load() && (EndsPending() || m_silentFrames < IDLE_AFTER_FRAMES)) {
@@ -171,6 +180,8 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
         for (;;) {
             const TimedMessageQueue::Entry* entry = m_queue.Front();
             if (entry && PressIsOver(*entry, nowNs)) {
+                if (entry->noteOn != 0)
+                    m_onsets.Publish({entry->noteOn, NoteOnset::Kind::Silent, 0});
                 m_queue.Pop();
                 continue;
             }
@@ -198,6 +209,9 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
         const auto done = static_cast<int>(m_synthFrames - start);
         Synthesize(frames - done, left + done, right + done);
         synthesized = true;
+        FindOnset(blockStart, frames, left, right, latencyUs, laterFrames);
+    } else {
+        m_lastPeak = 0.0f;
     }
     // The probe sees the synthesizer's own mix. The limiter scales a note without moving it in time,
     // but under a tail held at its ceiling a new note could never rise to the probe's threshold.
@@ -206,6 +220,9 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
     if (synthesized)
         m_limiter.Process(left, right, frames);
     bool sounding = m_player.MixInto(left, right, frames);
+    // A feedback sound starts at the block's first frame, which leaves the output as a note's does.
+    if (const std::uint32_t started = m_player.StartedInBlock(); started != 0)
+        m_feedbackOnsets.Publish({started, NoteOnset::Kind::Sounded, BlockLeaves(latencyUs, laterFrames)});
     for (int i = 0; i < frames && !sounding; ++i)
         sounding = std::abs(left[i]) > SILENCE_LEVEL || std::abs(right[i]) > SILENCE_LEVEL;
     // A note-off still queued or planned keeps the output awake until it is due.
@@ -219,15 +236,22 @@ bool NoteRenderer::Render(int frames, float* left, float* right, std::int64_t la
 void NoteRenderer::Forget()
 {
     m_player.Stop();
+    // A note looked for, or dropped here, never sounds in this stream.
+    if (m_onsetNoteOn != 0)
+        m_onsets.Publish({m_onsetNoteOn, NoteOnset::Kind::Silent, 0});
+    m_onsetNoteOn = 0;
+    m_lastPeak = 0.0f;
     if (!m_synth.load())
         return;
     const auto programOnly = [this](const ShortMessage& m) {
         if (m.kind == ShortMessage::Kind::ProgramChange)
-            Apply(m);
+            (void)Apply(m);
     };
     while (const TimedMessageQueue::Entry* entry = m_queue.Front()) {
         if (entry->lengthFrames < 0)
             programOnly(entry->message);
+        if (entry->noteOn != 0)
+            m_onsets.Publish({entry->noteOn, NoteOnset::Kind::Silent, 0});
         m_queue.Pop();
     }
     m_latest.Take(programOnly);
@@ -297,8 +321,63 @@ void NoteRenderer::ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64
         m_timing.NoteOn(m.channel, m.data1, m_synthFrames, entry.stampNs, nowNs);
     else if (m.kind == ShortMessage::Kind::NoteOff)
         m_timing.NoteOff(m.channel, m.data1);
-    if (entry.lengthFrames < 0)
-        Apply(m);
+    if (entry.lengthFrames >= 0)
+        return;
+    const bool voiced = Apply(m);
+    if (entry.noteOn == 0 || m.kind != ShortMessage::Kind::NoteOn)
+        return;
+    if (!voiced) {
+        m_onsets.Publish({entry.noteOn, NoteOnset::Kind::Silent, 0});
+        return;
+    }
+    // A later note-on replaces the one looked for: the report is of the latest.
+    m_onsetNoteOn = entry.noteOn;
+    m_onsetFrom = m_synthFrames;
+    m_onsetLevel = std::max(SILENCE_LEVEL, 2.0f * m_lastPeak);
+}
+
+// Audio thread. The block's first frame leaves the output at the block's return (taken now, the
+// block being all but done) plus the output's reported latency, less the frames of the write that
+// latency counts from this block on; without a reported latency (FluidSynth's own drivers) only the
+// return counts.
+std::int64_t NoteRenderer::BlockLeaves(std::int64_t latencyUs, int laterFrames) const
+{
+    const std::int64_t now = m_clock();
+    if (latencyUs < 0)
+        return now;
+    return now + latencyUs * 1000 - static_cast<std::int64_t>(laterFrames) * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
+}
+
+// Audio thread. The note's first sample above the level leaves the output at its place after the
+// block's first frame. A note with a voice is never reported silent: under a loud tail its voice's
+// start stands for it.
+void NoteRenderer::FindOnset(std::int64_t blockStart, int frames, const float* left, const float* right,
+                             std::int64_t latencyUs, int laterFrames)
+{
+    float peak = 0.0f;
+    for (int i = 0; i < frames; ++i)
+        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    m_lastPeak = peak;
+    if (m_onsetNoteOn == 0)
+        return;
+    const auto from = static_cast<int>(std::max<std::int64_t>(0, m_onsetFrom - blockStart));
+    for (int i = from; i < frames; ++i) {
+        if (std::abs(left[i]) > m_onsetLevel || std::abs(right[i]) > m_onsetLevel) {
+            const std::int64_t leaves = BlockLeaves(latencyUs, laterFrames) +
+                                        static_cast<std::int64_t>(i) * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
+            m_onsets.Publish({m_onsetNoteOn, NoteOnset::Kind::Sounded, leaves});
+            m_onsetNoteOn = 0;
+            return;
+        }
+    }
+    if (m_synthFrames - m_onsetFrom >= ONSET_SEARCH_FRAMES) {
+        // FluidSynth started the voice at its next step.
+        const std::int64_t start = NoteTiming::NextStep(m_onsetFrom) - blockStart;
+        const std::int64_t leaves =
+            BlockLeaves(latencyUs, laterFrames) + start * NoteTiming::NS_PER_SECOND / SAMPLE_RATE;
+        m_onsets.Publish({m_onsetNoteOn, NoteOnset::Kind::Sounded, leaves});
+        m_onsetNoteOn = 0;
+    }
 }
 
 // Runs on the audio thread: the note with an announced length has sounded that long.

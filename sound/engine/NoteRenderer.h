@@ -9,6 +9,7 @@
 #include "FeedbackPlayer.h"
 #include "LatestNoteStates.h"
 #include "NoteTiming.h"
+#include "OnsetReport.h"
 #include "PeakLimiter.h"
 #include "ShortMessage.h"
 #include "Synthesizer.h"
@@ -45,8 +46,9 @@ public:
     // While no audio thread runs: forgets the synthesizer and everything queued.
     void Detach();
 
-    // Control thread: queues a message stamped `stampNs`, in the order sent.
-    void Queue(const ShortMessage& m, std::int64_t stampNs);
+    // Control thread: queues a message stamped `stampNs`, in the order sent; a note-on given a
+    // `noteOn` count has its onset reported (LatestOnset()).
+    void Queue(const ShortMessage& m, std::int64_t stampNs, std::uint64_t noteOn = 0);
     // Control thread: the note is to last `milliseconds` from its first frame.
     void AnnounceLength(std::uint8_t note, std::int32_t milliseconds);
     // Control thread: something is coming; wakes the rendering from its idle state.
@@ -60,11 +62,18 @@ public:
     void Hush();
 
     // Audio thread: renders the next `frames` frames, applying the queued messages due in them;
-    // `latencyUs` is the output's reported latency for the probe, or -1. Returns false once nothing
-    // has sounded for a while (the output may sleep until the next message).
-    bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1);
+    // `latencyUs` is the output's reported latency for the probe, or -1; `laterFrames` how many of the
+    // frames it counts lie at or after this block's start (the block's first frame leaves that much
+    // sooner). Returns false once nothing has sounded for a while (the output may sleep until the
+    // next message).
+    bool Render(int frames, float* left, float* right, std::int64_t latencyUs = -1, int laterFrames = 0);
 
     Faults& AudioFaults() { return m_faults; }
+    // Any thread: the latest reported note-on's onset, and the latest feedback sound's (its
+    // `noteOn` counting the feedback sounds started, FeedbackSent()).
+    NoteOnset LatestOnset() const { return m_onsets.Latest(); }
+    NoteOnset LatestFeedbackOnset() const { return m_feedbackOnsets.Latest(); }
+    std::uint64_t FeedbackSent() const { return m_feedbackSent.load(std::memory_order_relaxed); }
 
 private:
     static constexpr int SAMPLE_RATE = Synthesizer::SAMPLE_RATE;
@@ -75,9 +84,13 @@ private:
     // not waited for, and the change loads them itself.
     static constexpr std::int64_t PROGRAM_HOLD_NS = 250'000'000;
     static constexpr int CHANNELS = 16;
+    // A reported note whose voice started but whose samples do not rise above the level this long
+    // after its note-on (under the loud tail of an earlier note) is reported from its voice's start.
+    static constexpr std::int64_t ONSET_SEARCH_FRAMES = SAMPLE_RATE / 25;
 
     void Synthesize(int frames, float* left, float* right);
-    void Apply(const ShortMessage& m);
+    // False for a note-on that started no voice.
+    bool Apply(const ShortMessage& m);
     // Takes the channel's next notes from `source`; false when the synthesizer has no such preset.
     bool Select(int channel, NoteSources::Source source);
     // Whether the queue is held at this entry: a program change whose samples are not pinned yet.
@@ -89,6 +102,12 @@ private:
     void ApplyQueued(const TimedMessageQueue::Entry& entry, std::int64_t nowNs);
     void EndPlannedNote();
     void Forget();
+    // Looks for the reported note's first audible sample in the block of `frames` frames from
+    // `blockStart` the synthesizer has just rendered.
+    void FindOnset(std::int64_t blockStart, int frames, const float* left, const float* right, std::int64_t latencyUs,
+                   int laterFrames);
+    // When the block's first frame leaves the output, from the clock now.
+    std::int64_t BlockLeaves(std::int64_t latencyUs, int laterFrames) const;
 
     std::function<std::int64_t()> m_clock;
     LatencyProbe* m_probe;
@@ -116,4 +135,14 @@ private:
     std::array<int, CHANNELS> m_programs{};
     std::array<NoteSources::Source, CHANNELS> m_selected{};
     std::int64_t m_heldSinceNs = -1;
+    // The onsets reported; audio thread only: the note-on looked for (0: none), the frame it was
+    // taken at, the level its first audible sample rises above, and the synthesizer's peak in the
+    // block before.
+    OnsetReport m_onsets;
+    OnsetReport m_feedbackOnsets;
+    std::atomic<std::uint64_t> m_feedbackSent{0};
+    std::uint64_t m_onsetNoteOn = 0;
+    std::int64_t m_onsetFrom = 0;
+    float m_onsetLevel = 0.0f;
+    float m_lastPeak = 0.0f;
 };

@@ -22,7 +22,8 @@ AudioOutput::Started PipeWireOutput::Start()
     config.rate = Synthesizer::SAMPLE_RATE;
     config.periodFrames = PERIOD_FRAMES;
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
-    config.measureLatency = m_probe != nullptr;
+    // The onsets the dialog reads include the output's latency, so it is measured in every game.
+    config.measureLatency = true;
     if (!m_stream.Start(config, &PipeWireOutput::Fill, this, &PipeWireOutput::Lost))
         return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;
     if (m_probe)
@@ -63,7 +64,8 @@ std::string PipeWireOutput::Unanswered() const
 bool PipeWireOutput::Fill(void* self, int frames, float* left, float* right)
 {
     auto* output = static_cast<PipeWireOutput*>(self);
-    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs());
+    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs(),
+                                     output->m_stream.LaterFrames());
 }
 
 // On the stream's loop thread: only passes it on, to the worker, which says it and stops the stream.

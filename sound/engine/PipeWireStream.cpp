@@ -361,6 +361,7 @@ void PipeWireStream::Process()
     bool awake = true;
     for (int done = 0; done < frames;) {
         const int block = std::min(frames - done, CHUNK_FRAMES);
+        m_laterFrames = frames - done;
         awake = m_render(m_context, block, m_left.data(), m_right.data());
         for (int i = 0; i < block; ++i) {
             out[2 * (done + i)] = m_left[static_cast<std::size_t>(i)];

@@ -70,6 +70,9 @@ public:
     // The output latency last measured (the graph's delay to the device, plus what the stream and
     // its resampler hold and the block being written), in microseconds, or -1.
     std::int64_t ReportedLatencyUs() const { return m_latencyUs.load(std::memory_order_relaxed); }
+    // The data thread, while it renders a block: the frames of this cycle from the block's start on,
+    // which the latency counts.
+    int LaterFrames() const { return m_laterFrames; }
 
 private:
     // The daemon's and the loop's callbacks, which reach in here.
@@ -121,6 +124,7 @@ private:
     std::atomic<int> m_cycles{0};
     std::atomic<int> m_underruns{0};
     std::atomic<std::int64_t> m_latencyUs{-1};
+    int m_laterFrames = 0;
 
     StreamWake m_wake;
 };

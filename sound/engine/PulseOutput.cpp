@@ -19,7 +19,8 @@ AudioOutput::Started PulseOutput::Start()
     config.rate = Synthesizer::SAMPLE_RATE;
     config.bufferFrames = BUFFER_FRAMES;
     config.requestFrames = REQUEST_FRAMES;
-    config.measureLatency = m_probe != nullptr;
+    // The onsets the dialog reads include the output's latency, so it is measured in every game.
+    config.measureLatency = true;
     config.connectTimeoutMs = SERVER_TIMEOUT_MS;
     if (!m_stream.Start(config, &PulseOutput::Fill, this, &PulseOutput::Lost))
         return m_stream.TimedOut() ? Started::Unanswered : Started::Failed;
@@ -49,7 +50,8 @@ std::string PulseOutput::Unanswered() const
 bool PulseOutput::Fill(void* self, int frames, float* left, float* right)
 {
     auto* output = static_cast<PulseOutput*>(self);
-    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs());
+    return output->m_renderer.Render(frames, left, right, output->m_stream.ReportedLatencyUs(),
+                                     output->m_stream.LaterFrames());
 }
 
 // On the stream's thread: only passes it on, to the worker, which says it and stops the stream.

@@ -112,6 +112,7 @@ void PulsePlayback::Fill(std::size_t bytes)
         // The server may offer a larger buffer than asked for; the render buffers hold only this much.
         size = std::min(size, asked);
         const int frames = static_cast<int>(size / FRAME_BYTES);
+        m_laterFrames = static_cast<int>(bytes / FRAME_BYTES);
         awake = m_render(m_context, frames, m_left.data(), m_right.data());
         auto* out = static_cast<float*>(data);
         for (int i = 0; i < frames; ++i) {

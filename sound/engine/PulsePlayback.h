@@ -57,6 +57,9 @@ public:
     bool Realtime() const { return m_realtime.load(); }
     int Underruns() const { return m_underruns.load(); }
     std::int64_t ReportedLatencyUs() const { return m_latencyUs.load(std::memory_order_relaxed); }
+    // The stream's thread, while it renders a block: the frames of this write from the block's start
+    // on, which the latency (taken once a write was done) counts as buffered before the next one.
+    int LaterFrames() const { return m_laterFrames; }
 
 private:
     // SCHED_FIFO priority of the stream's thread: the lowest band, below the sound server's own
@@ -98,4 +101,5 @@ private:
     std::atomic<bool> m_realtime{false};
     std::atomic<int> m_underruns{0};
     std::atomic<std::int64_t> m_latencyUs{-1};
+    int m_laterFrames = 0;
 };

@@ -85,6 +85,7 @@ public:
     // The output latency the server last reported (data buffered plus the sink's own), in
     // microseconds, or -1 before the first report; only with Config::measureLatency.
     std::int64_t ReportedLatencyUs() const { return m_playback.ReportedLatencyUs(); }
+    int LaterFrames() const { return m_playback.LaterFrames(); }
 
 private:
     static void OnContextState(pa_context* context, void* self);

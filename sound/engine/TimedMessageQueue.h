@@ -17,6 +17,8 @@ public:
         // At 0 or more, not a message but the length the note named by `message` (a note-off) is
         // to have, in frames.
         std::int64_t lengthFrames = -1;
+        // A note-on whose onset is reported: its count among the note-ons sent (0: not reported).
+        std::uint64_t noteOn = 0;
     };
 
     // Entries the queue holds at most.

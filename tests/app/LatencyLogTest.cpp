@@ -14,6 +14,7 @@
 #include "KeyboardGeometry.h"
 #include "KeyboardPicture.h"
 #include "LatencyLog.h"
+#include "PracticeRun.h"
 #include "ShortMessage.h"
 #include "SoundOutput.h"
 #include "VelmoraDlg.h"
@@ -128,8 +129,33 @@ private slots:
         QCOMPARE(Stderr([&log] { log.reset(); }), std::string());
 
         const std::string text = Contents(path);
-        QVERIFY2(text.rfind("velmora-latency 2\nnote 0 64 - - ", 0) == 0, text.c_str());
+        QVERIFY2(text.rfind("velmora-latency 3\nnote 0 64 - - ", 0) == 0, text.c_str());
         QVERIFY2(text.find(" - - - - - - -\ndropped 0\n") != std::string::npos, text.c_str());
+    }
+
+    // A practice session's trials follow the notes, as the trial timing of the benchmark reads them:
+    // a time the output did not tell, and an answer not given, are "-".
+    void writesEachTrialsTiming()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("latency.log"));
+        auto log = std::make_unique<LatencyLog>(path.toStdString());
+        FinishedTrial answered;
+        answered.maskNs = 1'000;
+        answered.gapNs = 2'000;
+        answered.onsetNs = 3'000;
+        answered.answerNs = 4'000'000;
+        answered.trial.answeredNote = 60;
+        answered.trial.answerMs = 4;
+        log->AddTrial(answered);
+        FinishedTrial unanswered;
+        unanswered.onsetNs = 5'000;
+        log->AddTrial(unanswered);
+        log.reset();
+        const std::string text = Contents(path);
+        QVERIFY2(text.find("\ndropped 0\nheld 0 0\ntrial 0 1000 2000 3000 3000 4000000 4\n"
+                           "trial 1 - - 5000 5000 - -\n") != std::string::npos,
+                 text.c_str());
     }
 
     void unwritableFileIsOneLineOnStderr()

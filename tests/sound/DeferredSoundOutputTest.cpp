@@ -67,11 +67,41 @@ TEST(DeferredSoundOutputTest, WithoutAnEngineEveryCallIsHarmless)
 {
     DeferredSoundOutput output([] { return std::unique_ptr<SoundOutput>(); });
     output.Open();
+    EXPECT_EQ(output.Status(), SoundStatus::Starting);
     output.StartLoading();
     EXPECT_FALSE(output.WaitUntilLoaded());
+    // No engine: nothing will sound, and no note-on is taken.
+    EXPECT_EQ(output.Status(), SoundStatus::None);
     output.ShortMsg(MidiMessage::NoteOn(60));
+    EXPECT_EQ(output.NoteOnsSent(), 0u);
+    EXPECT_EQ(output.LatestOnset().noteOn, 0u);
     output.PlayFeedback(SOUND_RIGHT_ANSWER);
     output.Close();
+}
+
+// Until the engine is made sound is still to come; then its status and its notes' onsets are the
+// engine's own, read without the lock the loading holds.
+TEST(DeferredSoundOutputTest, TellsTheEnginesStatusAndOnsetsOnceItIsThere)
+{
+    Deferred d;
+    d.output.Open();
+    EXPECT_EQ(d.output.Status(), SoundStatus::Starting);
+    d.output.ShortMsg(MidiMessage::NoteOn(60));
+    EXPECT_EQ(d.output.NoteOnsSent(), 0u);
+    d.output.StartLoading();
+    ASSERT_TRUE(d.output.WaitUntilLoaded());
+    EXPECT_EQ(d.output.Status(), SoundStatus::Playing);
+    d.engine->status = SoundStatus::ServerLost;
+    EXPECT_EQ(d.output.Status(), SoundStatus::ServerLost);
+    d.engine->onsetClock = [] { return std::int64_t(12345); };
+    d.output.ShortMsg(MidiMessage::NoteOn(62));
+    EXPECT_EQ(d.output.NoteOnsSent(), 1u);
+    const NoteOnset onset = d.output.LatestOnset();
+    EXPECT_EQ(onset.noteOn, 1u);
+    EXPECT_EQ(onset.kind, NoteOnset::Kind::Sounded);
+    EXPECT_EQ(onset.steadyNs, 12345);
+    d.output.Close();
+    EXPECT_EQ(d.output.Status(), SoundStatus::None);
 }
 
 TEST(DeferredSoundOutputTest, ClosingWhileTheEngineLoadsWaitsForItAndClosesIt)

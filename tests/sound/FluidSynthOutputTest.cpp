@@ -19,6 +19,7 @@
 #include "LatencyProbe.h"
 #include "MidiNotes.h"
 #include "PcmSound.h"
+#include "SilenceLevel.h"
 
 namespace {
 
@@ -200,6 +201,64 @@ TEST_F(FluidSynthOutputTest, WakesFromIdleOnTheNextNote)
     NoteStop(out, 67);
     EXPECT_GT(audio::RmsDb(rec.left, on + At(0.05), on + At(0.25)), -30.0);
     EXPECT_NEAR(audio::StrongestFrequency(rec.left, on, rec.left.size(), 100.0, 1000.0, 0.5), 392.0, 1.5);
+}
+
+// A note-on's onset is the frame of its first audible sample, reported with the time that frame
+// leaves the output (here, with no latency reported, its place in the rendered blocks): a fast
+// piano, an organ, slow strings. The output's status follows its life.
+TEST_F(FluidSynthOutputTest, ReportsEachNoteOnsFirstAudibleFrame)
+{
+    TestClock clock;
+    EngineTaps taps;
+    FluidSynthOutput out(Offline(clock, taps));
+    EXPECT_EQ(out.Status(), SoundStatus::None);
+    out.Open();
+    ASSERT_EQ(taps.WaitForSoundfont(20s), State::Ready);
+    EXPECT_EQ(out.Status(), SoundStatus::Playing);
+    Recorder rec(taps, clock);
+    for (const int program : {0, 19, 48}) {
+        SCOPED_TRACE(program);
+        rec.Render(0.2);
+        const std::uint64_t before = out.NoteOnsSent();
+        NoteStart(out, program, 60);
+        ASSERT_EQ(out.NoteOnsSent(), before + 1);
+        EXPECT_NE(out.LatestOnset().noteOn, before + 1);
+        const std::size_t on = rec.left.size();
+        rec.Render(0.3);
+        NoteStop(out, 60);
+        const NoteOnset onset = out.LatestOnset();
+        ASSERT_EQ(onset.noteOn, before + 1);
+        ASSERT_EQ(onset.kind, NoteOnset::Kind::Sounded);
+        std::size_t first = on;
+        while (first < rec.left.size() && std::abs(rec.left[first]) <= SILENCE_LEVEL &&
+               std::abs(rec.right[first]) <= SILENCE_LEVEL)
+            ++first;
+        ASSERT_LT(first, rec.left.size()) << "the note did not sound";
+        EXPECT_NEAR(static_cast<double>(onset.steadyNs), first * 1e9 / RATE, 1e9 / RATE);
+        // Long enough for the note and its reverberation to die away.
+        rec.Render(4.0);
+    }
+    // A feedback sound starts at the first frame of the block after it was asked for.
+    rec.Render(0.1);
+    const std::int64_t blockStart = clock.ns;
+    out.PlayFeedback(SOUND_MASKING);
+    EXPECT_EQ(out.FeedbackSent(), 1u);
+    EXPECT_NE(out.LatestFeedbackOnset().noteOn, 1u);
+    rec.Render(0.05);
+    const NoteOnset mask = out.LatestFeedbackOnset();
+    EXPECT_EQ(mask.noteOn, 1u);
+    EXPECT_EQ(mask.kind, NoteOnset::Kind::Sounded);
+    EXPECT_EQ(mask.steadyNs, blockStart);
+    // Through an output that reports its latency: it counts the whole write (here 331 frames, of
+    // which this block is the first), so the block's first frame leaves that much sooner.
+    out.PlayFeedback(SOUND_RIGHT_ANSWER);
+    std::vector<float> l(PERIOD);
+    std::vector<float> r(PERIOD);
+    taps.renderer->Render(PERIOD, l.data(), r.data(), 10'000, 331);
+    EXPECT_EQ(out.LatestFeedbackOnset().noteOn, 2u);
+    EXPECT_EQ(out.LatestFeedbackOnset().steadyNs, clock.ns + 10'000'000 - 331 * 1'000'000'000LL / 44100);
+    out.Close();
+    EXPECT_EQ(out.Status(), SoundStatus::None);
 }
 
 // The probe's clock in the next test: the frames rendered so far, a block counting as rendered as
@@ -451,6 +510,11 @@ TEST_P(SilentNotes, AreSaidOnceAndNotOnTheAudioSide)
         render();
         NoteStop(out, static_cast<std::uint8_t>(c.key));
         render();
+        // The dialog learns of the silent one too, as its onset's report; the second round's
+        // note, under the first one's tail, sounds all the same.
+        const NoteOnset onset = out.LatestOnset();
+        EXPECT_EQ(onset.noteOn, out.NoteOnsSent());
+        EXPECT_EQ(onset.kind, *c.said ? NoteOnset::Kind::Silent : NoteOnset::Kind::Sounded);
     }
     out.Close();
     EXPECT_EQ(allocations, 0) << "allocated on the audio side";

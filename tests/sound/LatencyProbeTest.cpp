@@ -175,7 +175,7 @@ TEST(LatencyProbe, WritesTheDocumentedFormat)
     probe.NoteOnSending(65);
     probe.SynthesizerTook();
 
-    EXPECT_EQ(Text(probe), "velmora-latency 2\n"
+    EXPECT_EQ(Text(probe), "velmora-latency 3\n"
                            "output pulseaudio 44100 441 10000 64 1451\n"
                            "note 0 64 40 100 110 120 120 200 210 220 220 9000\n"
                            "note 1 65 40 - 300 - - - - - - -\n"

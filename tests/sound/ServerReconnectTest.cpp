@@ -68,7 +68,10 @@ protected:
     void ExpectBack(FluidSynthOutput& out, int stale, int key)
     {
         const auto answered = Clock::now();
-        ASSERT_TRUE(WaitUntil([&] { return m_taps.Playing() == "pulseaudio"; })) << "the server was not found again";
+        // Once the output says it plays, a note sent at once sounds: the new stream has forgotten
+        // what was sent before it already.
+        ASSERT_TRUE(WaitUntil([&] { return out.Status() == SoundStatus::Playing; })) << "its return was not told";
+        EXPECT_EQ(m_taps.Playing(), "pulseaudio");
         EXPECT_LT(Clock::now() - answered, BACK_WITHIN) << "found too late";
         NoteStart(out, 0, key);
         EXPECT_TRUE(WaitUntil([&] { return Sounded(m_probe, key); })) << "note " << key << " did not sound";
@@ -102,6 +105,7 @@ TEST_P(ServerRestart, IsFoundAgainSoonAndSaidOnceEachWay)
     out.Open();
     ASSERT_EQ(m_taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
     ASSERT_EQ(m_taps.Playing(), "pulseaudio");
+    EXPECT_EQ(out.Status(), SoundStatus::Playing);
     testing::internal::CaptureStderr();
     int key = 60;
     for (const int sig : GetParam().signals) {
@@ -109,6 +113,7 @@ TEST_P(ServerRestart, IsFoundAgainSoonAndSaidOnceEachWay)
         NoteStart(out, 0, 48);
         server.Kill(sig);
         EXPECT_TRUE(WaitUntil([&] { return m_taps.Playing().empty(); })) << "the loss went unnoticed";
+        EXPECT_TRUE(WaitUntil([&] { return out.Status() == SoundStatus::ServerLost; })) << "the loss was not told";
         const int stale = ++key;
         NoteStart(out, 0, stale);
         NoteStop(out, stale);
@@ -140,6 +145,7 @@ TEST_F(ServerComesBack, ServerStartedAfterTheEngineIsFound)
     out.Open();
     ASSERT_EQ(m_taps.WaitForSoundfont(20s), Synthesizer::SoundfontState::Ready);
     EXPECT_EQ(m_taps.Playing(), "");
+    EXPECT_EQ(out.Status(), SoundStatus::ServerLost);
     NoteStart(out, 0, 61);
     NoteStop(out, 61);
     ASSERT_TRUE(server.Start()) << server.Why();

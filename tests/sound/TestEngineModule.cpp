@@ -7,10 +7,10 @@
 
 #ifdef VELMORA_TEST_CURRENT_FACTORY
 extern "C" __attribute__((visibility("default"))) SoundOutput*
-velmora_create_sound_engine_v1(const SoundEngineConfig& config)
+velmora_create_sound_engine_v2(const SoundEngineConfig& config)
 #else
 extern "C" __attribute__((visibility("default"))) SoundOutput*
-velmora_create_sound_engine_v0(const SoundEngineConfig& config)
+velmora_create_sound_engine_v1(const SoundEngineConfig& config)
 #endif
 {
     auto* output = new RecordingSoundOutput;

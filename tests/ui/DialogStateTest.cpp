@@ -33,6 +33,8 @@ std::vector<Event> PathTo(Mode mode)
         return {Event::PracticeStarted, Event::MaskEnded, Event::QuestionOnset, Event::WindowEnded};
     case Mode::Feedback:
         return {Event::PracticeStarted, Event::MaskEnded, Event::QuestionOnset, Event::Answered};
+    case Mode::SoundPaused:
+        return {Event::PracticeStarted, Event::MaskEnded, Event::SoundLost};
     }
     return {};
 }
@@ -64,6 +66,7 @@ const GateRow GATES[] = {
     {Mode::AnswerWindow, Gate::Answer, Gate::Answer, Gate::Answer, Gate::Ignore},
     {Mode::LateAnswer, Gate::Late, Gate::Late, Gate::Late, Gate::Ignore},
     {Mode::Feedback, Gate::Ignore, Gate::Ignore, Gate::Ignore, Gate::Ignore},
+    {Mode::SoundPaused, Gate::Ignore, Gate::Ignore, Gate::Ignore, Gate::Ignore},
 };
 
 TEST(DialogState, EachModeGatesEachSource)
@@ -88,7 +91,9 @@ struct MoveRow {
 };
 
 // The moves that mean something, and the ones that must not: a second Play during the first, a
-// practice session started over the designed game's states, an answer before the onset.
+// practice session started over the designed game's states, an answer before the onset; a
+// question that did not sound goes back to a mask, and a sound lost at any step of a session
+// pauses it until the sound is back, with a new mask.
 const MoveRow MOVES[] = {
     {Mode::Idle, Event::PlayPressed, true, Mode::QuestionSounding},
     {Mode::QuestionSounding, Event::PlayPressed, false, Mode::QuestionSounding},
@@ -123,6 +128,24 @@ const MoveRow MOVES[] = {
     {Mode::Feedback, Event::PracticeEnded, true, Mode::Idle},
     {Mode::Idle, Event::PracticeEnded, false, Mode::Idle},
     {Mode::QuestionSounding, Event::PracticeEnded, false, Mode::QuestionSounding},
+    {Mode::Gap, Event::QuestionNotSounded, true, Mode::Masking},
+    {Mode::AnswerWindow, Event::QuestionNotSounded, false, Mode::AnswerWindow},
+    {Mode::Masking, Event::QuestionNotSounded, false, Mode::Masking},
+    {Mode::Masking, Event::SoundLost, true, Mode::SoundPaused},
+    {Mode::Gap, Event::SoundLost, true, Mode::SoundPaused},
+    {Mode::AnswerWindow, Event::SoundLost, true, Mode::SoundPaused},
+    {Mode::LateAnswer, Event::SoundLost, true, Mode::SoundPaused},
+    {Mode::Feedback, Event::SoundLost, true, Mode::SoundPaused},
+    {Mode::SoundPaused, Event::SoundLost, false, Mode::SoundPaused},
+    {Mode::Idle, Event::SoundLost, false, Mode::Idle},
+    {Mode::QuestionSounding, Event::SoundLost, false, Mode::QuestionSounding},
+    {Mode::Masking, Event::SoundBack, false, Mode::Masking},
+    {Mode::Idle, Event::SoundBack, false, Mode::Idle},
+    {Mode::SoundPaused, Event::QuestionOnset, false, Mode::SoundPaused},
+    {Mode::SoundPaused, Event::Answered, false, Mode::SoundPaused},
+    {Mode::SoundPaused, Event::FeedbackEnded, false, Mode::SoundPaused},
+    {Mode::SoundPaused, Event::SoundBack, true, Mode::Masking},
+    {Mode::SoundPaused, Event::PracticeEnded, true, Mode::Idle},
 };
 
 TEST(DialogState, MovesOnlyByTheEventsOfItsMode)
@@ -150,6 +173,8 @@ TEST(DialogState, ABoxGivesBackTheStateUnderIt)
         {Mode::Holding, {Event::HoldEnded}, Mode::Idle},
         {Mode::Masking, {Event::MaskEnded, Event::QuestionOnset}, Mode::AnswerWindow},
         {Mode::AnswerWindow, {Event::PracticeEnded}, Mode::Idle},
+        {Mode::AnswerWindow, {Event::SoundLost}, Mode::SoundPaused},
+        {Mode::SoundPaused, {Event::SoundBack}, Mode::Masking},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.under));

@@ -16,6 +16,7 @@
 #include "VelmoraDlg.h"
 
 Q_DECLARE_METATYPE(FinishedTrial)
+Q_DECLARE_METATYPE(SoundStatus)
 
 namespace {
 
@@ -105,12 +106,18 @@ class PracticeTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { qRegisterMetaType<FinishedTrial>(); }
+    void initTestCase()
+    {
+        qRegisterMetaType<FinishedTrial>();
+        qRegisterMetaType<SoundStatus>();
+    }
     void init()
     {
         m_sound = RecordingSoundOutput();
-        m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
         m_steadyMs = 1000;
+        // The question's first sample leaves at its note-on, by the moment clock.
+        m_sound.onsetClock = [this] { return m_steadyMs * 1'000'000; };
+        m_dlg = std::make_unique<CVelmoraDlg>(m_sound);
         m_dlg->SetMomentClock([this] { return Moment{1'800'000'000'000, 60, m_steadyMs}; });
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -286,6 +293,132 @@ private slots:
         m_dlg.reset();
         QCOMPARE(m_sound.messages.back().value, MidiMessage::NoteOff(52));
         QCOMPARE(m_sound.closes, 1);
+    }
+
+    // Until the output says the question's first sample was rendered, a key is early; the window
+    // and the answer time run from when that sample leaves the output, not from the note-on.
+    void windowAndAnswerTimeRunFromTheRenderedOnset()
+    {
+        QSignalSpy ended(&m_dlg->Practice(), &PracticeRun::TrialEnded);
+        m_sound.onsetKind = NoteOnset::Kind::Waiting;
+        Start(ShortPlan());
+        QVERIFY(QTest::qWaitFor([&] { return m_sound.noteOns == 1; }, 5000));
+        QCOMPARE(Current(), Mode::Gap);
+        Press(Source::Midi, 4);
+        QCOMPARE(Current(), Mode::Gap);
+        // Rendered; its first sample leaves the output 40 ms after the note-on was sent.
+        m_sound.onset = {1, NoteOnset::Kind::Sounded, (m_steadyMs + 40) * 1'000'000};
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        m_steadyMs += 1250;
+        Press(Source::Midi, 4);
+        QCOMPARE(ended.count(), 1);
+        const auto outcome = ended.first().first().value<FinishedTrial>();
+        QCOMPARE(outcome.trial.answerMs, std::optional<std::int64_t>(1210));
+        QCOMPARE(outcome.pressedEarly, 1);
+        QCOMPARE(outcome.onsetNs, std::int64_t(1040) * 1'000'000);
+        // The mask's sound, as the output says it left: its start, and its end (the gap's start).
+        QCOMPARE(outcome.maskNs, std::int64_t(1000) * 1'000'000);
+        QCOMPARE(outcome.gapNs, std::int64_t(2000) * 1'000'000);
+        QCOMPARE(outcome.onset.steadyMs, std::int64_t(1040));
+    }
+
+    void questionThatDidNotSoundIsAskedAgain_data()
+    {
+        QTest::addColumn<NoteOnset::Kind>("kind");
+        QTest::newRow("silent") << NoteOnset::Kind::Silent;
+        QTest::newRow("never rendered") << NoteOnset::Kind::Waiting;
+    }
+    // A silent cell, or a note never rendered within the question's length: nothing is final, the
+    // session says so and asks again after a mask.
+    void questionThatDidNotSoundIsAskedAgain()
+    {
+        QFETCH(NoteOnset::Kind, kind);
+        QSignalSpy ended(&m_dlg->Practice(), &PracticeRun::TrialEnded);
+        QSignalSpy notSounded(&m_dlg->Practice(), &PracticeRun::QuestionNotSounded);
+        m_sound.onsetKind = kind;
+        Start(ShortPlan());
+        QVERIFY(QTest::qWaitFor([&] { return notSounded.count() == 1; }, 5000));
+        QCOMPARE(Current(), Mode::Masking);
+        QCOMPARE(m_plansAsked, 2);
+        QCOMPARE(m_sound.Values(),
+                 (Messages{MidiMessage::ProgramChange(5), MidiMessage::NoteOn(52, 90), MidiMessage::NoteOff(52)}));
+        QCOMPARE(m_sound.feedback, (std::vector<int>{SOUND_MASKING, SOUND_MASKING}));
+        m_sound.onsetKind = NoteOnset::Kind::Sounded;
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        Press(Source::Midi, 4);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(notSounded.count(), 1);
+    }
+
+    void lostSoundPausesAndComesBackWithANewMask_data()
+    {
+        QTest::addColumn<Mode>("at");
+        QTest::newRow("masking") << Mode::Masking;
+        QTest::newRow("gap") << Mode::Gap;
+        QTest::newRow("answer window") << Mode::AnswerWindow;
+        QTest::newRow("feedback") << Mode::Feedback;
+    }
+    // The server goes: what sounds stops, the open trial is dropped, keys do nothing; it comes
+    // back: a new mask, and the same trial when it was not final.
+    void lostSoundPausesAndComesBackWithANewMask()
+    {
+        QFETCH(Mode, at);
+        QSignalSpy ended(&m_dlg->Practice(), &PracticeRun::TrialEnded);
+        QSignalSpy paused(&m_dlg->Practice(), &PracticeRun::SoundPaused);
+        QSignalSpy resumed(&m_dlg->Practice(), &PracticeRun::SoundResumed);
+        TrialPlan plan = ShortPlan();
+        plan.maskMs = 400;
+        plan.gapMs = 400;
+        Start(plan);
+        if (at == Mode::Gap)
+            QVERIFY(WaitFor(Mode::Gap));
+        if (at == Mode::AnswerWindow || at == Mode::Feedback)
+            QVERIFY(WaitFor(Mode::AnswerWindow));
+        if (at == Mode::Feedback)
+            Press(Source::Midi, 12);
+        QCOMPARE(Current(), at);
+        const int kept = static_cast<int>(ended.count());
+        m_sound.Clear();
+        m_sound.status = SoundStatus::ServerLost;
+        QVERIFY(WaitFor(Mode::SoundPaused));
+        QCOMPARE(paused.count(), 1);
+        QCOMPARE(paused.first().first().value<SoundStatus>(), SoundStatus::ServerLost);
+        // The question (or the right note after a wrong answer) ends with the loss.
+        if (at == Mode::AnswerWindow)
+            QCOMPARE(m_sound.Values(), Messages{MidiMessage::NoteOff(52)});
+        if (at == Mode::Masking || at == Mode::Gap)
+            QVERIFY(m_sound.messages.empty());
+        Press(Source::Midi, 4);
+        Press(Source::Letter, 4);
+        QCOMPARE(Current(), Mode::SoundPaused);
+        QCOMPARE(ended.count(), kept);
+        m_sound.Clear();
+        const int asked = m_plansAsked;
+        m_sound.status = SoundStatus::Playing;
+        QVERIFY(WaitFor(Mode::Masking));
+        QCOMPARE(resumed.count(), 1);
+        QCOMPARE(m_sound.feedback, std::vector<int>{SOUND_MASKING});
+        QCOMPARE(m_plansAsked, asked + 1);
+        QVERIFY(WaitFor(Mode::AnswerWindow));
+        Press(Source::Midi, 4);
+        QCOMPARE(ended.count(), kept + 1);
+    }
+
+    // Without any sound the session starts paused and says why; nothing sounds and nothing is final.
+    void withoutSoundNothingIsAskedOrCounted()
+    {
+        QSignalSpy paused(&m_dlg->Practice(), &PracticeRun::SoundPaused);
+        m_sound.status = SoundStatus::None;
+        Start(ShortPlan());
+        QCOMPARE(Current(), Mode::SoundPaused);
+        QCOMPARE(paused.count(), 1);
+        QCOMPARE(paused.first().first().value<SoundStatus>(), SoundStatus::None);
+        QCOMPARE(m_plansAsked, 0);
+        QVERIFY(m_sound.feedback.empty() && m_sound.messages.empty());
+        Press(Source::Midi, 4);
+        QCOMPARE(Current(), Mode::SoundPaused);
+        QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        QCOMPARE(Current(), Mode::Idle);
     }
 
     void noSessionStartsOverPlay()

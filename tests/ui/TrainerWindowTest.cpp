@@ -393,6 +393,37 @@ private slots:
         QCOMPARE(StartStop()->text(), QStringLiteral("練習を始める(&S)"));
     }
 
+    // What the sound does to a session is said in the window: a question that did not sound once a
+    // session, the pause while the server is gone and why, the sound back; nothing of it is kept.
+    void soundTroubleIsSaidAndNothingKept()
+    {
+        std::vector<TrainerTrial> kept;
+        m_host->SetKeeping([&kept](const TrainerTrial& trial) { kept.push_back(trial); },
+                           [](const TrainerHost::Loaded& loaded) { loaded({}); });
+        QSignalSpy notSounded(&m_dlg->Practice(), &PracticeRun::QuestionNotSounded);
+        PressF3();
+        m_sound.onsetKind = NoteOnset::Kind::Silent;
+        StartStop()->click();
+        const QString silent = QStringLiteral("問題の音が鳴らなかったので、その問題は数えずにもう一度出します");
+        QTRY_COMPARE_WITH_TIMEOUT(Text("soundStatus"), silent, 8000);
+        m_sound.status = SoundStatus::ServerLost;
+        QTRY_COMPARE(Text("soundStatus"), QStringLiteral("音のサーバーがありません。戻るまで練習を止めています"));
+        QCOMPARE(m_dlg->State().Current(), Mode::SoundPaused);
+        const auto before = notSounded.count();
+        m_sound.status = SoundStatus::Playing;
+        const QString back = QStringLiteral("音が戻りました。新しいマスキング音から続けます");
+        QTRY_COMPARE(Text("soundStatus"), back);
+        QTRY_VERIFY_WITH_TIMEOUT(notSounded.count() > before, 8000);
+        QCOMPARE(Text("soundStatus"), back);
+        m_sound.status = SoundStatus::None;
+        QTRY_COMPARE(Text("soundStatus"),
+                     QStringLiteral("音が出ません（音のエンジンか音の出力がありません）。何も数えません"));
+        QVERIFY(kept.empty());
+        QCOMPARE(m_host->Progress().Figures(m_dlg->Practice().Plan().pitchClass).recent, 0);
+        StartStop()->click();
+        QCOMPARE(Text("soundStatus"), QString());
+    }
+
     // The window's texts and the feedback's note names in English, as the game's other texts.
     void speaksTheTextsLanguage()
     {

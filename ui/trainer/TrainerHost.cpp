@@ -41,6 +41,9 @@ TrainerHost::TrainerHost(CVelmoraDlg& dialog, std::uint32_t seed)
     connect(m_shortcut, &QShortcut::activated, this, &TrainerHost::Toggle);
     connect(&dialog.Practice(), &PracticeRun::TrialEnded, this, &TrainerHost::OnTrialEnded);
     connect(&dialog.Practice(), &PracticeRun::Ended, this, &TrainerHost::OnEnded);
+    connect(&dialog.Practice(), &PracticeRun::QuestionNotSounded, this, &TrainerHost::OnNotSounded);
+    connect(&dialog.Practice(), &PracticeRun::SoundPaused, this, &TrainerHost::OnSoundPaused);
+    connect(&dialog.Practice(), &PracticeRun::SoundResumed, this, &TrainerHost::OnSoundResumed);
 }
 
 TrainerHost::~TrainerHost()
@@ -162,6 +165,28 @@ void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
             ShowProgress();
         m_window->ShowOutcome(kept);
     }
+}
+
+// Not counted, and said once a session: a cell that stays silent would say it at every trial.
+void TrainerHost::OnNotSounded()
+{
+    if (!m_session)
+        return;
+    m_session->NotSounded();
+    if (m_window && m_session->NotSoundedCount() == 1)
+        m_window->ShowNotSounded();
+}
+
+void TrainerHost::OnSoundPaused(SoundStatus status)
+{
+    if (m_window)
+        m_window->ShowSoundPaused(status);
+}
+
+void TrainerHost::OnSoundResumed()
+{
+    if (m_window)
+        m_window->ShowSoundResumed();
 }
 
 void TrainerHost::OnEnded()

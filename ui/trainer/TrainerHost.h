@@ -61,6 +61,9 @@ private:
     void Open();
     void Start(PracticeSession::Kind kind);
     void OnTrialEnded(const FinishedTrial& outcome);
+    void OnNotSounded();
+    void OnSoundPaused(SoundStatus status);
+    void OnSoundResumed();
     void OnEnded();
 
     CVelmoraDlg& m_dialog;

@@ -74,7 +74,9 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     m_days = Figure(this, "masteredByDay");
     m_feedback = Figure(this, "feedback");
     m_feedback->setWordWrap(true);
-    for (QLabel* label : {m_timbres, m_tests, m_days, m_feedback})
+    m_sound = Figure(this, "soundStatus");
+    m_sound->setWordWrap(true);
+    for (QLabel* label : {m_timbres, m_tests, m_days, m_feedback, m_sound})
         layout->addWidget(label);
 
     m_timbre = new QComboBox(this);
@@ -211,8 +213,36 @@ void TrainerWindow::ShowRunning(bool running, bool test)
     m_start->setText(running ? (test ? tr("テストをやめる(&S)") : tr("練習をやめる(&S)")) : tr("練習を始める(&S)"));
     m_test->setEnabled(!running && !m_loadingTrials);
     m_timbre->setEnabled(!running);
-    if (!running)
+    if (!running) {
         m_feedback->clear();
+        m_sound->clear();
+    }
+}
+
+void TrainerWindow::ShowNotSounded()
+{
+    m_sound->setText(tr("問題の音が鳴らなかったので、その問題は数えずにもう一度出します"));
+}
+
+void TrainerWindow::ShowSoundPaused(SoundStatus status)
+{
+    switch (status) {
+    case SoundStatus::None:
+        m_sound->setText(tr("音が出ません（音のエンジンか音の出力がありません）。何も数えません"));
+        return;
+    case SoundStatus::ServerLost:
+        m_sound->setText(tr("音のサーバーがありません。戻るまで練習を止めています"));
+        return;
+    case SoundStatus::Starting:
+    case SoundStatus::Playing:
+        m_sound->setText(tr("音の準備ができるまで待っています"));
+        return;
+    }
+}
+
+void TrainerWindow::ShowSoundResumed()
+{
+    m_sound->setText(tr("音が戻りました。新しいマスキング音から続けます"));
 }
 
 void TrainerWindow::ShowLoading(bool loading)

@@ -27,6 +27,11 @@ public:
     // Shows what a trial came to, its right note named.
     void ShowOutcome(const FinishedTrial& outcome);
     void ShowRunning(bool running, bool test);
+    // What the sound did to the session: a question that did not sound (said once a session by
+    // the host), the session waiting for sound and why, the sound back.
+    void ShowNotSounded();
+    void ShowSoundPaused(SoundStatus status);
+    void ShowSoundResumed();
     // The kept trials are being read: no session can start until they are replayed.
     void ShowLoading(bool loading);
     // A test is due (TestDue): its button stands out, with a line saying so.
@@ -55,6 +60,7 @@ private:
     QLabel* m_tests = nullptr;
     QLabel* m_days = nullptr;
     QLabel* m_feedback = nullptr;
+    QLabel* m_sound = nullptr;
     QLabel* m_loading = nullptr;
     QLabel* m_testDue = nullptr;
     QLabel* m_testTimbre = nullptr;
