@@ -46,6 +46,7 @@ ProgressHost::ProgressHost(ProgressKeeper& keeper, QWidget* dialog, FactoryLoade
     // Queued: the window follows the Change that ended the question once it is done.
     connect(&m_keeper, &ProgressKeeper::Answered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
     connect(&m_keeper, &ProgressKeeper::HistoryRead, this, &ProgressHost::RefreshView);
+    connect(&m_keeper, &ProgressKeeper::TrainerAnswered, this, &ProgressHost::RefreshView, Qt::QueuedConnection);
     connect(&m_keeper, &ProgressKeeper::DrillWeightsRead, this, &ProgressHost::RefreshView);
 }
 
@@ -135,6 +136,14 @@ void ProgressHost::ExportCsv(const QString& file, Done done)
 void ProgressHost::DeleteHistory(Done done)
 {
     m_keeper.DeleteHistory([done = std::move(done)](const HistoryOutcome& outcome) { done(Failure(outcome)); });
+}
+
+std::optional<TrainerProgress> ProgressHost::TrainerFigures()
+{
+    const std::optional<std::vector<Answer>> kept = m_keeper.LatestTrainerAnswers();
+    if (!kept)
+        return std::nullopt;
+    return ReplayProgress(*kept, m_openSession ? m_openSession() : std::nullopt);
 }
 
 qint64 ProgressHost::UnkeptAnswers()

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ProgressView.h"
@@ -33,6 +35,12 @@ public:
     void Open();
     // The window once made (and not yet destroyed with the dialog).
     ProgressView* View() const { return m_widget ? m_view : nullptr; }
+    // The trainer's practice session that runs, if any: its end is not judged in the figures yet,
+    // and a test block shows nothing of its answers until it ends.
+    using OpenSession = std::function<std::optional<std::int64_t>()>;
+    void SetOpenSession(OpenSession open) { m_openSession = std::move(open); }
+    // A practice session ended: the window shows what it came to.
+    void SessionEnded() { RefreshView(); }
     // Drops `window`, whose native window another client destroyed, if it is still the one shown:
     // the next Open makes a new one.
     void Forget(const QWidget* window);
@@ -54,10 +62,12 @@ private:
     void DeleteHistory(Done done) override;
     QString HistoryFolder() override;
     qint64 UnkeptAnswers() override;
+    std::optional<TrainerProgress> TrainerFigures() override;
 
     ProgressKeeper& m_keeper;
     QWidget* m_dialog;
     FactoryLoader m_loader;
+    OpenSession m_openSession;
     WindowCheck m_exists;
     QPointer<QShortcut> m_shortcut;
     bool m_loadFailed = false;

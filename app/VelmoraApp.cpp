@@ -277,6 +277,9 @@ bool CVelmoraApp::InitInstance()
     TrainerHost trainer(dlg, std::random_device()());
     trainer.SetKeeping([&progress](const TrainerTrial& trial) { progress.AddTrainerAnswer(AnswerOfTrial(trial)); },
                        [&progress](TrainerHost::Loaded loaded) { progress.ReadTrainerAnswers(std::move(loaded)); });
+    progressWindow.SetOpenSession([&trainer] { return trainer.OpenSessionId(); });
+    QObject::connect(&dlg.Practice(), &PracticeRun::Ended, &progressWindow, &ProgressHost::SessionEnded,
+                     Qt::QueuedConnection);
     if (latencyLog)
         QObject::connect(&dlg.Practice(), &PracticeRun::TrialEnded, &dlg,
                          [&latencyLog](const FinishedTrial& outcome) { latencyLog->AddTrial(outcome); });

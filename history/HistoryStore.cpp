@@ -97,10 +97,12 @@ void HistoryStore::RequestSummary()
         m_worker,
         [this, w = m_worker] {
             ProgressSummary summary = w->Summary();
+            const bool complete = w->ReadComplete();
+            std::vector<Answer> trainer = complete ? w->TrainerAnswers() : std::vector<Answer>();
             QMetaObject::invokeMethod(
                 this,
-                [this, summary = std::move(summary), complete = w->ReadComplete(),
-                 unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, complete, unkept); },
+                [this, summary = std::move(summary), trainer = std::move(trainer), complete,
+                 unkept = static_cast<qint64>(w->Unkept())] { emit SummaryRead(summary, trainer, complete, unkept); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);

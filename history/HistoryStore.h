@@ -45,9 +45,10 @@ public:
 
     // The aggregate of every stored answer (SQL does the counting).
     ProgressSummary Summary();
-    // The same without waiting: SummaryRead brings it, after the writes queued before this call;
-    // `complete` false when the file could not be read (locked, say) and it holds only the
-    // answers waiting in memory; `unkept` how many of this run's answers are in no file yet.
+    // The same without waiting: SummaryRead brings it, after the writes queued before this call,
+    // with the trainer's trials (TrainerAnswers); `complete` false when the file could not be read
+    // (locked, say): the summary then holds only the answers waiting in memory and the trials are
+    // none; `unkept` how many of this run's answers are in no file yet.
     void RequestSummary();
     // Every stored answer, oldest first.
     std::vector<Answer> AllAnswers();
@@ -77,7 +78,7 @@ public:
     bool InMemory();
 
 signals:
-    void SummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
+    void SummaryRead(const ProgressSummary& summary, const std::vector<Answer>& trainer, bool complete, qint64 unkept);
 
 private:
     void EnsureStarted();

@@ -68,8 +68,10 @@ void ProgressKeeper::StoreEndedAnswers()
         Store()->Append(ended[m_stored]);
         ++m_writes;
     }
-    for (; m_trainerStored < m_trainerAnswers.size(); ++m_trainerStored)
+    for (; m_trainerStored < m_trainerAnswers.size(); ++m_trainerStored) {
         Store()->Append(m_trainerAnswers[m_trainerStored]);
+        ++m_writes;
+    }
 }
 
 void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
@@ -77,6 +79,7 @@ void ProgressKeeper::AddTrainerAnswer(const Answer& answer)
     m_trainerAnswers.push_back(answer);
     if (Keep())
         StoreEndedAnswers();
+    emit TrainerAnswered();
 }
 
 void ProgressKeeper::ReadTrainerAnswers(AnswersRead read)
@@ -178,9 +181,23 @@ std::optional<ProgressSummary> ProgressKeeper::LatestHistorySummary()
 {
     if (!Keep())
         return SessionSummary();
+    AskIfStale();
+    return m_history;
+}
+
+std::optional<std::vector<Answer>> ProgressKeeper::LatestTrainerAnswers()
+{
+    if (!Keep())
+        return m_trainerAnswers;
+    if (!m_trainerHistory || m_trainerHistoryWrites != m_writes)
+        AskIfStale();
+    return m_trainerHistory;
+}
+
+void ProgressKeeper::AskIfStale()
+{
     if (!m_reading && (!m_history || m_historyWrites != m_writes))
         AskForSummary();
-    return m_history;
 }
 
 void ProgressKeeper::AskForSummary()
@@ -193,12 +210,13 @@ void ProgressKeeper::AskForSummary()
     Store()->RequestSummary();
 }
 
-void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept)
+void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, const std::vector<Answer>& trainer, bool complete,
+                                   qint64 unkept)
 {
     m_reading = false;
     if (m_askedDeletions != m_deletions) {
-        // Of a history deleted since: read again.
-        AskForSummary();
+        // Of a history deleted since: dropped. The next figures asked for read again; a read now
+        // would make the file anew, where the window may not even show the history.
         return;
     }
     const bool unkeptChanged = std::exchange(m_unkept, unkept) != unkept;
@@ -215,6 +233,8 @@ void ProgressKeeper::OnSummaryRead(const ProgressSummary& summary, bool complete
         }
     }
     m_history = summary;
+    m_trainerHistory = complete ? trainer : m_trainerAnswers;
+    m_trainerHistoryWrites = m_asked;
     m_historyWhole = complete;
     m_historyWrites = m_asked;
     emit HistoryRead();
@@ -259,6 +279,8 @@ void ProgressKeeper::DeleteHistory(Done done)
     m_history.reset();
     m_historyWhole = false;
     ++m_writes;
+    m_trainerHistory.emplace();
+    m_trainerHistoryWrites = m_writes;
     ++m_deletions;
     Store()->DeleteHistory(std::move(done));
 }

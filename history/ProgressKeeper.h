@@ -64,6 +64,10 @@ public:
     // (locked) leaves figures read whole as they are, else gives the answers waiting in memory,
     // and is tried again each second until it can be read.
     std::optional<ProgressSummary> LatestHistorySummary();
+    // The trainer's trials the same way, read with those figures (this run's when not kept), oldest
+    // first; a file that cannot be read leaves the trials read whole as they are, else gives this
+    // run's.
+    std::optional<std::vector<Answer>> LatestTrainerAnswers();
 
     using Done = std::function<void(const HistoryOutcome&)>;
     // The stored answers when kept (this run's included), else this run's, into `csvFile`; `done`
@@ -86,14 +90,18 @@ signals:
     void Answered();
     // Fresh figures of the kept history came, asked for by LatestHistorySummary.
     void HistoryRead();
+    // A trainer's trial was added (AddTrainerAnswer).
+    void TrainerAnswered();
     // The drill's weights came from the stored answers, asked for by NextDrawWeights.
     void DrillWeightsRead();
 
 private:
     void OnAnswer(const Answer& answer, AnswerEvent event);
     void StoreEndedAnswers();
-    void OnSummaryRead(const ProgressSummary& summary, bool complete, qint64 unkept);
+    void OnSummaryRead(const ProgressSummary& summary, const std::vector<Answer>& trainer, bool complete,
+                       qint64 unkept);
     void AskForSummary();
+    void AskIfStale();
     void SeedDrill();
     void OnDrillSeed(const std::vector<Answer>& stored, std::uint64_t reset, std::size_t ended);
 
@@ -110,6 +118,10 @@ private:
     // The kept history's figures last read, and how many writes they include: m_writes counts every
     // change queued to the store. One read at a time is asked for, including m_asked writes.
     std::optional<ProgressSummary> m_history;
+    // The trainer's trials, read with m_history, and how many writes they include: after a
+    // deletion none, known without reading (a read would make the file again).
+    std::optional<std::vector<Answer>> m_trainerHistory;
+    std::uint64_t m_trainerHistoryWrites = 0;
     bool m_historyWhole = false;  // m_history was read from the file, not from memory alone
     std::uint64_t m_writes = 0;
     std::uint64_t m_historyWrites = 0;

@@ -690,6 +690,29 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     </message>
 </context>
 <context>
+    <name>MasteredChart</name>
+    <message>
+        <source>日ごとの習得した音の数</source>
+        <translation>Beherrschte Töne je Tag</translation>
+    </message>
+    <message>
+        <source>習得した音</source>
+        <translation>Beherrschte Töne</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>練習なし</source>
+        <translation>kein Üben</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>NoteNames</name>
     <message>
         <source>ド</source>
@@ -933,6 +956,14 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>S&amp;piel</translation>
+    </message>
+    <message>
+        <source>トレーナー(&amp;T)</source>
+        <translation>&amp;Trainer</translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -975,6 +1006,96 @@ Ein mit --soundfont gewählter Soundfont spielt, wie er ist.</translation>
     <message>
         <source>システムのエラー (%1)</source>
         <translation>Systemfehler (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TestChart</name>
+    <message>
+        <source>テストの正解率 (フィードバックなし)</source>
+        <translation>Tests, richtig (ohne Rückmeldung)</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>当て推量 (12 音から)</source>
+        <translation>Raten (aus 12)</translation>
+    </message>
+    <message>
+        <source>当て推量 (出題中の音から)</source>
+        <translation>Raten (aus den Tönen im Spiel)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解 (%4)、当て推量なら %5 (12 音から) か %6 (出題中の %7 音から)</source>
+        <translation>%1: %2 von %3 richtig (%4); Raten ergibt %5 (aus 12) oder %6 (aus den %7 Tönen im Spiel)</translation>
+    </message>
+    <message>
+        <source>テストなし</source>
+        <translation>keine Tests</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>TrainerViews</name>
+    <message>
+        <source>音</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>直近 %1 回の正答率 (時間内)</source>
+        <translation>Rechtzeitig richtig, letzte %1</translation>
+    </message>
+    <message>
+        <source>答えるまで (中央値)</source>
+        <translation>Antwortzeit (Median)</translation>
+    </message>
+    <message>
+        <source>楽器</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>練習</source>
+        <translation>Üben</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Tests</translation>
+    </message>
+    <message>
+        <source>楽器ごとの正解 (時間内)</source>
+        <translation>Rechtzeitig richtig je Instrument</translation>
+    </message>
+    <message>
+        <source>レベル %1 (出題中の音: %2)</source>
+        <translation>Stufe %1 (%2 Töne im Spiel)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>%1 von 12 beherrscht</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Nächster Ton: %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>Alle 12 Töne im Spiel</translation>
+    </message>
+    <message>
+        <source>%1 (%2 回)</source>
+        <translation>%1 (%2 Antworten)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 / %2 (%3)</source>
+        <translation>%1 von %2 (%3)</translation>
     </message>
 </context>
 <context>

@@ -690,6 +690,29 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     </message>
 </context>
 <context>
+    <name>MasteredChart</name>
+    <message>
+        <source>日ごとの習得した音の数</source>
+        <translation>Notes mastered by day</translation>
+    </message>
+    <message>
+        <source>習得した音</source>
+        <translation>Notes mastered</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>練習なし</source>
+        <translation>no practice</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>NoteNames</name>
     <message>
         <source>ド</source>
@@ -933,6 +956,14 @@ A soundfont chosen with --soundfont plays as it is.</translation>
         <source>まだ保存できていない答え: %1 (ファイルが使えるようになりしだい保存します。ゲームを終えるまでに保存できなければ失われます)</source>
         <translation>Answers not stored yet: %1 (stored as soon as the file can be used; lost if that has not happened by the end of the game)</translation>
     </message>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>トレーナー(&amp;T)</source>
+        <translation>&amp;Trainer</translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -975,6 +1006,96 @@ A soundfont chosen with --soundfont plays as it is.</translation>
     <message>
         <source>システムのエラー (%1)</source>
         <translation>system error (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TestChart</name>
+    <message>
+        <source>テストの正解率 (フィードバックなし)</source>
+        <translation>Tests, right (no feedback)</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>当て推量 (12 音から)</source>
+        <translation>Guessing (of 12)</translation>
+    </message>
+    <message>
+        <source>当て推量 (出題中の音から)</source>
+        <translation>Guessing (of the notes in play)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解 (%4)、当て推量なら %5 (12 音から) か %6 (出題中の %7 音から)</source>
+        <translation>%1: %2 of %3 right (%4); guessing scores %5 (of 12) or %6 (of the %7 notes in play)</translation>
+    </message>
+    <message>
+        <source>テストなし</source>
+        <translation>no tests</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>TrainerViews</name>
+    <message>
+        <source>音</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>直近 %1 回の正答率 (時間内)</source>
+        <translation>Right in time, last %1</translation>
+    </message>
+    <message>
+        <source>答えるまで (中央値)</source>
+        <translation>Median answer time</translation>
+    </message>
+    <message>
+        <source>楽器</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>練習</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Tests</translation>
+    </message>
+    <message>
+        <source>楽器ごとの正解 (時間内)</source>
+        <translation>Right in time per instrument</translation>
+    </message>
+    <message>
+        <source>レベル %1 (出題中の音: %2)</source>
+        <translation>Level %1 (%2 notes in play)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>Mastered %1 of 12</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Next note to come: %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>All 12 notes are in play</translation>
+    </message>
+    <message>
+        <source>%1 (%2 回)</source>
+        <translation>%1 (%2 answers)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 / %2 (%3)</source>
+        <translation>%1 of %2 (%3)</translation>
     </message>
 </context>
 <context>

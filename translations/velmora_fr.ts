@@ -690,6 +690,29 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     </message>
 </context>
 <context>
+    <name>MasteredChart</name>
+    <message>
+        <source>日ごとの習得した音の数</source>
+        <translation>Notes maîtrisées par jour</translation>
+    </message>
+    <message>
+        <source>習得した音</source>
+        <translation>Notes maîtrisées</translation>
+    </message>
+    <message>
+        <source>%1: %2 音</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>練習なし</source>
+        <translation>aucun entraînement</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>NoteNames</name>
     <message>
         <source>ド</source>
@@ -933,6 +956,14 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>ゲーム(&amp;G)</source>
+        <translation>&amp;Jeu</translation>
+    </message>
+    <message>
+        <source>トレーナー(&amp;T)</source>
+        <translation>Entr&amp;aîneur</translation>
+    </message>
 </context>
 <context>
     <name>SystemReason</name>
@@ -975,6 +1006,96 @@ Un soundfont choisi avec --soundfont joue tel qu&apos;il est.</translation>
     <message>
         <source>システムのエラー (%1)</source>
         <translation>erreur système (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TestChart</name>
+    <message>
+        <source>テストの正解率 (フィードバックなし)</source>
+        <translation>Tests, justes (sans retour)</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>当て推量 (12 音から)</source>
+        <translation>Au hasard (sur 12)</translation>
+    </message>
+    <message>
+        <source>当て推量 (出題中の音から)</source>
+        <translation>Au hasard (parmi les notes en jeu)</translation>
+    </message>
+    <message>
+        <source>%1: %2 / %3 正解 (%4)、当て推量なら %5 (12 音から) か %6 (出題中の %7 音から)</source>
+        <translation>%1 : %2 sur %3 justes (%4) ; au hasard : %5 (sur 12) ou %6 (parmi les %7 notes en jeu)</translation>
+    </message>
+    <message>
+        <source>テストなし</source>
+        <translation>aucun test</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation> ; </translation>
+    </message>
+</context>
+<context>
+    <name>TrainerViews</name>
+    <message>
+        <source>音</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>直近 %1 回の正答率 (時間内)</source>
+        <translation>Justes à temps, %1 dernières</translation>
+    </message>
+    <message>
+        <source>答えるまで (中央値)</source>
+        <translation>Temps de réponse (médiane)</translation>
+    </message>
+    <message>
+        <source>楽器</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>練習</source>
+        <translation>Entraînement</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Tests</translation>
+    </message>
+    <message>
+        <source>楽器ごとの正解 (時間内)</source>
+        <translation>Justes à temps par instrument</translation>
+    </message>
+    <message>
+        <source>レベル %1 (出題中の音: %2)</source>
+        <translation>Niveau %1 (%2 notes en jeu)</translation>
+    </message>
+    <message>
+        <source>12 音中 %1 音を習得</source>
+        <translation>%1 sur 12 maîtrisées</translation>
+    </message>
+    <message>
+        <source>次に加わる音: %1</source>
+        <translation>Prochaine note : %1</translation>
+    </message>
+    <message>
+        <source>12 音すべてが出題中</source>
+        <translation>Les 12 notes sont en jeu</translation>
+    </message>
+    <message>
+        <source>%1 (%2 回)</source>
+        <translation>%1 (%2 réponses)</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 / %2 (%3)</source>
+        <translation>%1 sur %2 (%3)</translation>
     </message>
 </context>
 <context>

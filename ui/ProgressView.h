@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ProgressStats.h"
+#include "TrainerProgress.h"
 #include "WeakNotes.h"
 
 class QWidget;
@@ -38,6 +39,11 @@ public:
     // How many of this run's answers the kept history has not taken yet (its file locked, full or
     // read-only): lost if it still has not when the game ends.
     virtual qint64 UnkeptAnswers() = 0;
+    // The trainer's progress as the trainer's own model replays it from the final trials (the kept
+    // ones when the history is kept, else this run's), the practice session that runs left open;
+    // none while the kept trials are being read (Refresh follows). No trials: the trainer was
+    // never used.
+    virtual std::optional<TrainerProgress> TrainerFigures() = 0;
 };
 
 // The progress window as the dialog sees it.
@@ -57,5 +63,5 @@ public:
 // (so the dialog's modal run does not block its input). A version goes up whenever an interface
 // above changes.
 using ProgressViewFactory = ProgressView* (*)(ProgressSource& source, QWidget* dialog);
-inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v2";
+inline constexpr const char* PROGRESS_VIEW_FACTORY = "velmora_create_progress_window_v3";
 inline constexpr const char* PROGRESS_MODULE_FILE = "velmora-progress.so";

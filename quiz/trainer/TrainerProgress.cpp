@@ -288,14 +288,22 @@ std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept)
 
 TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked)
 {
+    return ReplayProgress(kept, std::nullopt, picked);
+}
+
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::optional<std::int64_t> open,
+                               std::span<const int> picked)
+{
     std::vector<TrainerTrial> trials;
     for (const Answer& a : kept) {
-        if (const std::optional<TrainerTrial> trial = TrialOfAnswer(a))
+        const std::optional<TrainerTrial> trial = TrialOfAnswer(a);
+        if (trial && !(trial->mode == TrialMode::Test && trial->sessionId == open))
             trials.push_back(*trial);
     }
     TrainerProgress progress =
         TrainerProgress::StartingWith(trials.empty() ? picked : std::span<const int>(FirstPitchClassesOf(trials)));
     progress.Add(trials);
-    progress.EndSession();
+    if (!open || progress.OpenSession() != open)
+        progress.EndSession();
     return progress;
 }

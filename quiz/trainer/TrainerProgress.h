@@ -119,6 +119,11 @@ public:
     // Oldest first.
     std::vector<TestResult> Tests() const;
     std::optional<std::int64_t> LastTestUtcMs() const { return m_lastTestUtcMs; }
+    // The practice session of the last training trial while its end is not judged yet.
+    std::optional<std::int64_t> OpenSession() const
+    {
+        return m_open ? std::optional<std::int64_t>(m_open->sessionId) : std::nullopt;
+    }
     // By program, training before tests.
     std::vector<TimbreTally> ByTimbre() const;
     // The programs training trials were played on.
@@ -169,3 +174,7 @@ std::vector<int> FirstPitchClassesOf(std::span<const TrainerTrial> kept);
 // The first pitch classes are the kept trials' own (FirstPitchClassesOf), else `picked` (the
 // player's pick, for a learner with no trial kept yet), else the default order's.
 TrainerProgress ReplayProgress(std::span<const Answer> kept, std::span<const int> picked = {});
+// The same while the practice session `open` still runs: its end is not judged, and a test block's
+// trials are left out until it ends, as a test shows nothing of its answers while it runs.
+TrainerProgress ReplayProgress(std::span<const Answer> kept, std::optional<std::int64_t> open,
+                               std::span<const int> picked = {});

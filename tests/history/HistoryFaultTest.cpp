@@ -329,6 +329,47 @@ TEST_F(HistoryFaultTest, DrillWeightsDoNotWaitForALockedFile)
     EXPECT_DOUBLE_EQ((*weights)[7], NoteWeight(30, 30));
 }
 
+// The trainer's page reads the trials with those figures: a locked file holds it no more than them,
+// and trials read whole stay rather than this run's alone.
+TEST_F(HistoryFaultTest, LatestTrainerTrialsDoNotWaitForALockedFile)
+{
+    std::vector<Answer> kept;
+    for (int i = 0; i < 3; ++i) {
+        Answer trial;
+        trial.mode = TrialMode::Trainer;
+        trial.questionNote = 54;
+        trial.answeredNote = 66;
+        trial.level = 1;
+        trial.sessionId = 1'798'000'000'000;
+        trial.utcMs = 1'798'000'000'000 + i * 5000;
+        kept.push_back(trial);
+    }
+    Store(Folder(), kept);
+    const QString setting = dir.filePath(QStringLiteral("velmora.conf"));
+    HistorySetting(setting).SetKeep(true);
+    AnswerRecorder recorder;
+    ProgressKeeper keeper(recorder, Folder(), setting);
+    QSignalSpy read(&keeper, &ProgressKeeper::HistoryRead);
+    EXPECT_FALSE(keeper.LatestTrainerAnswers()) << "the first read is under way";
+    ASSERT_TRUE(read.wait(20000));
+    EXPECT_EQ(keeper.LatestTrainerAnswers()->size(), 3u);
+
+    QProcess holder;
+    ASSERT_TRUE(HoldLocked(holder, File()));
+    StderrCapture err;
+    keeper.AddTrainerAnswer(kept.front());
+    EXPECT_EQ(keeper.LatestTrainerAnswers()->size(), 3u) << "the trials held, not a read behind the lock";
+    EXPECT_EQ(holder.state(), QProcess::Running) << "the call came back while the file was still locked";
+    keeper.Store()->Flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keeper.LatestTrainerAnswers()->size(), 3u) << "not this run's trial alone";
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.LatestTrainerAnswers()->size() == 4u; }, 20000))
+        << "the new trial once read";
+}
+
 TEST_F(HistoryFaultTest, AnswersStillWaitingAtTheEndAreNamedInALine)
 {
     Store(Folder(), SomeAnswers(1));

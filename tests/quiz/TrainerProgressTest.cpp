@@ -386,6 +386,40 @@ TEST(TrainerProgress, StartingWithAllTwelveOrTooFew)
     }
 }
 
+// While a practice session runs its end is not judged, and a test block shows none of its answers
+// until it ends: the figures of a test would tell right from wrong where the test gives no feedback.
+TEST(TrainerProgress, ReplayedWhileASessionRunsItLeavesThatSessionOpen)
+{
+    std::vector<Answer> kept;
+    const auto session = [&kept](std::int64_t start, TrialMode mode) {
+        for (int i = 0; i < 20; ++i) {
+            for (const int pc : {C, F_SHARP}) {
+                TrainerTrial t = Trial(pc, start, start + i * 5000, true);
+                t.mode = mode;
+                kept.push_back(AnswerOfTrial(t));
+            }
+        }
+    };
+    session(MONDAY_MS, TrialMode::Trainer);
+    const std::int64_t second = MONDAY_MS + DAY_MS;
+    session(second, TrialMode::Trainer);
+    EXPECT_EQ(ReplayProgress(kept).Level(), 2) << "both sessions ended at the criterion";
+    const TrainerProgress running = ReplayProgress(kept, second);
+    EXPECT_EQ(running.Level(), 1) << "the second session has not ended yet";
+    EXPECT_EQ(running.SessionsMet(), 1);
+    EXPECT_EQ(running.OpenSession(), second);
+    EXPECT_EQ(running.Figures(C), ReplayProgress(kept).Figures(C)) << "its trials count as they come";
+
+    const std::int64_t test = second + HOUR_MS;
+    session(test, TrialMode::Test);
+    EXPECT_TRUE(ReplayProgress(kept, test).Tests().empty());
+    for (const TimbreTally& t : ReplayProgress(kept, test).ByTimbre())
+        EXPECT_NE(t.mode, TrialMode::Test);
+    ASSERT_EQ(ReplayProgress(kept, second + 2 * HOUR_MS).Tests().size(), 1u) << "another session runs";
+    EXPECT_EQ(ReplayProgress(kept).Tests().front().right, 40);
+    EXPECT_EQ(ReplayProgress(kept, test).Level(), 2) << "the training before the test was judged";
+}
+
 struct ChanceCase {
     const char* name;
     int trials;

@@ -2,7 +2,16 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+// Date labels a narrow chart has room for.
+constexpr int MOST_TICKS = 4;
+
+}  // namespace
 
 void SetUpChart(QChartView& view, const QString& title)
 {
@@ -23,4 +32,22 @@ QValueAxis* NewPercentAxis(const QFont& font)
     percent->setLabelFormat(QStringLiteral("%d%%"));
     percent->setLabelsFont(font);
     return percent;
+}
+
+QDateTime DayMoment(std::int32_t day)
+{
+    return QDateTime(QDate(1970, 1, 1).addDays(day), QTime(12, 0));
+}
+
+void SetDayRange(QDateTimeAxis& axis, std::int32_t first, std::int32_t last, std::int32_t pad)
+{
+    if (first == last)
+        pad = std::max(pad, 1);
+    axis.setRange(DayMoment(first - pad), DayMoment(last + pad));
+    axis.setTickCount(std::clamp(last - first + 2 * pad + 1, 2, MOST_TICKS));
+}
+
+std::int32_t Today()
+{
+    return static_cast<std::int32_t>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
 }

@@ -17,13 +17,6 @@ constexpr std::size_t SHOWN_AS_DOTS = 14;
 // Date labels a narrow chart has room for.
 constexpr int MOST_TICKS = 4;
 
-// A recorded local day (days since 1970-01-01) as a moment of the chart's time axis, which labels
-// in the machine's time zone: that day's noon there, so the label is the day's own date.
-QDateTime DayMoment(std::int32_t day)
-{
-    return QDateTime(QDate(1970, 1, 1).addDays(day), QTime(12, 0));
-}
-
 }  // namespace
 
 // Made with its chart: the view would make a default one of its own, which setChart() does not

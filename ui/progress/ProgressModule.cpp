@@ -3,7 +3,7 @@
 
 // The module's one exported symbol (ProgressView.h); everything else in it is hidden.
 extern "C" __attribute__((visibility("default"))) ProgressView*
-velmora_create_progress_window_v2(ProgressSource& source, QWidget* dialog)
+velmora_create_progress_window_v3(ProgressSource& source, QWidget* dialog)
 {
     return new ProgressWindow(source, dialog);
 }

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -24,6 +26,7 @@
 #include "ConfusionGrid.h"
 #include "DayChart.h"
 #include "NoteNames.h"
+#include "TrainerViews.h"
 
 namespace {
 
@@ -187,9 +190,9 @@ void ProgressWindow::CreateControls()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->addWidget(m_scroll);
 
     connect(m_sessionScope, &QRadioButton::toggled, this, &ProgressWindow::Refresh);
     connect(m_keep, &QCheckBox::toggled, this, &ProgressWindow::OnKeepToggled);
@@ -280,8 +283,10 @@ void ProgressWindow::Open()
         const QSize least(m_scroll->widget()->minimumSizeHint().width() +
                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll),
                           LEAST_HEIGHT);
-        const QRect place = screen && m_dialog ? PlaceBeside(frame, PREFERRED_SIZE, screen->availableGeometry(), least)
-                                               : QRect({}, PREFERRED_SIZE);
+        // The pages' tabs above the figures take their own room.
+        const QSize preferred = PREFERRED_SIZE + QSize(0, m_pages ? m_pages->tabBar()->sizeHint().height() : 0);
+        const QRect place = screen && m_dialog ? PlaceBeside(frame, preferred, screen->availableGeometry(), least)
+                                               : QRect({}, preferred);
         resize(place.size().expandedTo(minimumSizeHint().boundedTo({320, 240})));
         move(place.topLeft());
     }
@@ -307,7 +312,47 @@ void ProgressWindow::Refresh()
         for (QLabel* figure : {m_answers, m_accuracy, m_meanError, m_medianTime})
             figure->setText(tr("読み込み中…"));
     }
+    ShowTrainer();
     ShowBusy();
+}
+
+void ProgressWindow::ShowTrainer()
+{
+    const std::optional<TrainerProgress> trainer = m_source.TrainerFigures();
+    // While the kept trials are read the page stays as it was.
+    if (!trainer)
+        return;
+    const bool trials = !trainer->ByTimbre().empty();
+    if (!m_pages) {
+        if (!trials)
+            return;
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(QStringLiteral("pages"));
+        m_pages->setDocumentMode(true);
+        m_outer->removeWidget(m_scroll);
+        m_pages->addTab(m_scroll, tr("ゲーム(&G)"));
+        auto* scroll = new QScrollArea(m_pages);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        m_trainer = new TrainerViews(scroll);
+        scroll->setWidget(m_trainer);
+        m_pages->addTab(scroll, tr("トレーナー(&T)"));
+        m_outer->addWidget(m_pages);
+        // Placed already: taller by the tabs, as far as the screen has the room, moved up if need be.
+        if (m_placed && screen()) {
+            const QRect area = screen()->availableGeometry();
+            QRect grown = geometry().adjusted(0, 0, 0, m_pages->tabBar()->sizeHint().height());
+            grown.setHeight(std::min(grown.height(), area.height()));
+            grown.moveTop(std::max(area.top(), std::min(grown.top(), area.bottom() + 1 - grown.height())));
+            setGeometry(grown);
+        }
+    }
+    // Trials deleted with the history take their page with them.
+    m_pages->tabBar()->setVisible(trials);
+    m_pages->setTabVisible(1, trials);
+    if (!trials)
+        m_pages->setCurrentIndex(0);
+    m_trainer->Show(*trainer);
 }
 
 void ProgressWindow::ShowBusy()

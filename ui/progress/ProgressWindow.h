@@ -12,6 +12,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QTabWidget;
+class QVBoxLayout;
+class TrainerViews;
 
 // The learner's progress at a glance: the answers' count, accuracy, mean error and median time as
 // numbers, the accuracy per note as bars, the confusion matrix as a coloured grid, accuracy and
@@ -51,6 +54,8 @@ private:
     void ShowBusy();
     // Hides the open question, if any; false when none was open.
     bool HideQuestion();
+    // The trainer's page beside the game's, once the learner has trials of the trainer.
+    void ShowTrainer();
 
     ProgressSource& m_source;
     QWidget* m_dialog = nullptr;
@@ -85,4 +90,8 @@ private:
     QLabel* m_unkept = nullptr;
     int m_jobs = 0;
     bool m_reading = false;
+    // The game's figures alone until the trainer has trials; then the two pages.
+    QVBoxLayout* m_outer = nullptr;
+    QTabWidget* m_pages = nullptr;
+    TrainerViews* m_trainer = nullptr;
 };

@@ -161,7 +161,8 @@ void TrainerHost::Start(PracticeSession::Kind kind)
     }
 }
 
-// The figures move only once a trial is final.
+// The figures move only once a trial is final, and a test's only once the block ends: it gives no
+// feedback, and a count moving with each answer would tell right from wrong.
 void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
 {
     if (!m_session)
@@ -171,7 +172,8 @@ void TrainerHost::OnTrialEnded(const FinishedTrial& outcome)
     if (m_keep)
         m_keep(kept.trial);
     if (m_window) {
-        ShowProgress();
+        if (kept.trial.mode != TrialMode::Test)
+            ShowProgress();
         m_window->ShowOutcome(kept);
     }
 }

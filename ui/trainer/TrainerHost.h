@@ -43,6 +43,11 @@ public:
     // The kept answers were asked for and have not come yet.
     bool Loading() const { return m_loading; }
     const TrainerProgress& Progress() const { return m_progress; }
+    // The practice session or test block that runs, if any.
+    std::optional<std::int64_t> OpenSessionId() const
+    {
+        return m_session ? std::optional<std::int64_t>(m_session->Id()) : std::nullopt;
+    }
     // The instruments of the next practice sessions' questions (the window's choice).
     void SetTimbre(TimbreChoice timbre) { m_timbre = timbre; }
     // The learner's first pitch classes (the window's pick): taken only once the kept trials have

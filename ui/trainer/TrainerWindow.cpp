@@ -15,19 +15,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "InstrumentCatalogue.h"
 #include "PitchClassNames.h"
 #include "TranslatedText.h"
 
 namespace {
-
-QString InstrumentName(std::int32_t program)
-{
-    const auto& names = InstrumentCatalogue::Names();
-    if (program < 0 || program >= static_cast<std::int32_t>(names.size()))
-        return QString::number(program);
-    return TranslatedText(InstrumentCatalogue::TEXT_CONTEXT, names[static_cast<std::size_t>(program)]);
-}
 
 QString Percent(std::optional<double> share)
 {
