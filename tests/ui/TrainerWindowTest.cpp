@@ -500,6 +500,45 @@ private slots:
         QCOMPARE(Text("soundStatus"), QString());
     }
 
+    // Weeks of practice on varied instruments and many tests: the window names the latest days and
+    // tests, wraps its lines and stays within a small screen, its table still showing every pitch
+    // class in play.
+    void weeksOfHistoryFitTheWindow()
+    {
+        TrainerProgress progress;
+        constexpr std::int64_t DAY_MS = 86'400'000;
+        for (int day = 0; day < 28; ++day) {
+            for (int i = 0; i < 40; ++i) {
+                TrainerTrial trial;
+                trial.sessionId = 1'790'000'000'000 + day * DAY_MS;
+                trial.utcMs = trial.sessionId + i * 5000;
+                trial.note = i % 2 == 0 ? 60 : 66;
+                trial.program = (day * 40 + i) % 90;
+                trial.answeredNote = trial.note;
+                trial.answerMs = 900;
+                progress.Add(trial);
+            }
+            progress.EndSession();
+        }
+        for (int test = 0; test < 6; ++test) {
+            std::vector<TrainerTrial> block = TestBlock(20 + test);
+            for (TrainerTrial& trial : block)
+                trial.sessionId = 1'790'000'000'000 + test * 4 * DAY_MS + DAY_MS / 2;
+            progress.Add(block);
+        }
+        TrainerWindow window(nullptr);
+        window.ShowProgress(progress);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto text = [&window](const char* name) {
+            return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text("masteredByDay").count(QStringLiteral(" 音")), 7);
+        QCOMPARE(text("tests").count(QStringLiteral("正解（")), 3);
+        QVERIFY2(window.sizeHint().width() <= 1024, qPrintable(QString::number(window.sizeHint().width())));
+        QVERIFY2(window.sizeHint().height() <= 1000, qPrintable(QString::number(window.sizeHint().height())));
+    }
+
     // The window's texts and the feedback's note names in English, as the game's other texts.
     void speaksTheTextsLanguage()
     {

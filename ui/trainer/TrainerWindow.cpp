@@ -14,11 +14,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "PitchClassNames.h"
 #include "TranslatedText.h"
 
 namespace {
+
+// How many of the latest tests and days the window names.
+constexpr std::size_t SHOWN_TESTS = 3;
+constexpr std::size_t SHOWN_DAYS = 7;
 
 QString Percent(std::optional<double> share)
 {
@@ -76,6 +81,8 @@ TrainerWindow::TrainerWindow(QWidget* dialog) : QWidget(dialog, Qt::Window)
     m_timbres = Figure(this, "timbres");
     m_tests = Figure(this, "tests");
     m_days = Figure(this, "masteredByDay");
+    for (QLabel* label : {m_timbres, m_tests, m_days})
+        label->setWordWrap(true);
     m_feedback = Figure(this, "feedback");
     m_feedback->setWordWrap(true);
     m_sound = Figure(this, "soundStatus");
@@ -187,11 +194,14 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
         const QString line = tr("%1: %2 / %3 正解").arg(InstrumentName(t.program)).arg(t.right).arg(t.trials);
         timbres.append(t.mode == TrialMode::Test ? tr("%1（テスト）").arg(line) : line);
     }
+    // One run of text, wrapped: the varied instruments alone are some ninety.
     m_timbres->setText(timbres.isEmpty() ? tr("音色ごとの正答: まだありません")
-                                         : tr("音色ごとの正答:\n%1").arg(timbres.join(QLatin1Char('\n'))));
+                                         : tr("音色ごとの正答:\n%1").arg(timbres.join(tr("、"))));
 
+    // The latest tests and days only: the progress window's trainer page charts them all.
     QStringList tests;
-    for (const TestResult& t : progress.Tests()) {
+    const std::vector<TestResult> allTests = progress.Tests();
+    for (const TestResult& t : std::span(allTests).last(std::min(allTests.size(), SHOWN_TESTS))) {
         tests.append(tr("%1 / %2 正解（%3）。当て推量なら 12 音から %4、出題中の %5 音から %6。"
                         "当て推量でここまで取れる確率 %7 / %8")
                          .arg(t.right)
@@ -205,7 +215,8 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
     }
     // The days' line, as text: the pitch classes mastered by the end of each day practised.
     QStringList days;
-    for (const DayMastered& d : progress.MasteredByDay()) {
+    const std::vector<DayMastered> allDays = progress.MasteredByDay();
+    for (const DayMastered& d : std::span(allDays).last(std::min(allDays.size(), SHOWN_DAYS))) {
         const QDate date = QDate(1970, 1, 1).addDays(d.day);
         days.append(tr("%1: %2 音").arg(QLocale().toString(date, QLocale::ShortFormat)).arg(d.mastered));
     }
