@@ -73,8 +73,8 @@ class Shown:
                 self.figures[cells[i - 1]] = (int(found.group(1)), int(found.group(2)))
         self.right = self.trials = 0
         for label in labels:
-            # "音色ごとの正答:\n生のグランドピアノ: 3 / 10 正解"; a test's lines carry "（テスト）".
-            for line in label.split("\n")[1:] if label.startswith("音色ごとの正答:") else []:
+            # "音色ごとの正答:\n生のグランドピアノ: 3 / 10 正解、…"; a test's entries carry "（テスト）".
+            for line in re.split("\n|、", label)[1:] if label.startswith("音色ごとの正答:") else []:
                 found = PIANO.match(line.split(": ", 1)[-1])
                 if found:
                     self.right += int(found.group(1))

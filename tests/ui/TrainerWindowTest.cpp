@@ -535,6 +535,7 @@ private slots:
         };
         QCOMPARE(text("masteredByDay").count(QStringLiteral(" 音")), 7);
         QCOMPARE(text("tests").count(QStringLiteral("正解（")), 3);
+        QCOMPARE(text("timbres").count(QStringLiteral(" 正解")), 6);
         QVERIFY2(window.sizeHint().width() <= 1024, qPrintable(QString::number(window.sizeHint().width())));
         QVERIFY2(window.sizeHint().height() <= 1000, qPrintable(QString::number(window.sizeHint().height())));
     }

@@ -21,8 +21,9 @@
 
 namespace {
 
-// How many of the latest tests and days the window names.
+// How many of the latest tests and days, and of the instruments most asked, the window names.
 constexpr std::size_t SHOWN_TESTS = 3;
+constexpr std::size_t SHOWN_TIMBRES = 6;
 constexpr std::size_t SHOWN_DAYS = 7;
 
 QString Percent(std::optional<double> share)
@@ -189,12 +190,18 @@ void TrainerWindow::ShowProgress(const TrainerProgress& progress)
             m_figures->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
 
+    // The instruments most asked only, on one wrapped run of text: the varied ones alone are some
+    // ninety, which the progress window's trainer page lists in full.
+    std::vector<TimbreTally> byTimbre = progress.ByTimbre();
+    std::stable_sort(byTimbre.begin(), byTimbre.end(),
+                     [](const TimbreTally& a, const TimbreTally& b) { return a.trials > b.trials; });
     QStringList timbres;
-    for (const TimbreTally& t : progress.ByTimbre()) {
+    for (const TimbreTally& t : std::span(byTimbre).first(std::min(byTimbre.size(), SHOWN_TIMBRES))) {
         const QString line = tr("%1: %2 / %3 正解").arg(InstrumentName(t.program)).arg(t.right).arg(t.trials);
         timbres.append(t.mode == TrialMode::Test ? tr("%1（テスト）").arg(line) : line);
     }
-    // One run of text, wrapped: the varied instruments alone are some ninety.
+    if (byTimbre.size() > SHOWN_TIMBRES)
+        timbres.append(QStringLiteral("…"));
     m_timbres->setText(timbres.isEmpty() ? tr("音色ごとの正答: まだありません")
                                          : tr("音色ごとの正答:\n%1").arg(timbres.join(tr("、"))));
 
