@@ -152,7 +152,7 @@ class NothingKeptTest(unittest.TestCase):
             rows = db.execute("SELECT answered_note, judge_count, answer_ms IS NOT NULL FROM answers "
                               "ORDER BY id").fetchall()
             version = db.execute("PRAGMA user_version").fetchone()[0]
-        self.assertEqual(version, 2)
+        self.assertEqual(version, 3)
         self.assertEqual([(note, count, timed) for note, count, timed in rows],
                          [(layout.LOWEST_NOTE + 4, 1, 1), (layout.LOWEST_NOTE + 7, 2, 1)],
                          "the unjudged question is no answer; the second was judged twice")
