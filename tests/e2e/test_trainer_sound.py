@@ -42,10 +42,11 @@ class TrainerSoundTest(unittest.TestCase):
         self.game.keys("F3")
         self.trainer = self.game.wait_for_window_named(f"^{TRAINER_CAPTION}$")
 
-    def next_question(self):
-        """Waits through a trial's mask and gap until its question sounds; its onset frame."""
+    def next_question(self, since=None):
+        """Waits through a trial's mask and gap until its question sounds; its onset frame. The mask
+        is looked for from `since` (a mark taken before it can begin), or from now."""
         recorder = self.desktop.recorder
-        mask = recorder.wait_for_sound(recorder.mark(), timeout=15)
+        mask = recorder.wait_for_sound(recorder.mark() if since is None else since, timeout=15)
         gap = recorder.wait_for_silence(mask, timeout=10, quiet_seconds=0.5)
         return recorder.wait_for_sound(gap, timeout=10)
 
@@ -82,15 +83,18 @@ class TrainerSoundTest(unittest.TestCase):
         self.assertEqual(self.answers_shown(), [], self.shown())
         # Held while the server and its recording start, so that the game cannot find the server
         # before its sound is recorded (it would go on with a mask nobody hears).
+        # The new recording is marked before the game goes on, so that its mask, which may begin
+        # before the window says the sound is back, is found from its start.
         self.game.process.kill(signal.SIGSTOP)
         try:
             self.desktop.start_sound()
+            resumed = self.desktop.recorder.mark()
         finally:
             self.game.process.kill(signal.SIGCONT)
         self.wait_for_line(BACK_LINE, timeout=30)
         self.wait_for_text(RESUMED)
         # A new mask, then a question, answered right: the only trial kept.
-        self.game.keys(LETTERS[self.heard_pitch_class(self.next_question())])
+        self.game.keys(LETTERS[self.heard_pitch_class(self.next_question(resumed))])
         answers = wait_until(self.answers_shown, 20, interval=0.2, what="the answer in the trainer's window")
         self.assertEqual(answers, ["100%" + ANSWERS_SHOWN], self.shown())
         self.game.escape()
