@@ -126,7 +126,10 @@ TEST(PipeWireStreamNoSink, TheDaemonsCauseIsNamed)
     PipeWireStream stream;
     ASSERT_TRUE(stream.Start(GameConfig(), &Tone::Render, &tone, &Tone::Lost)) << stream.Error();
     ASSERT_TRUE(WaitUntil([&] { return stream.Failed(); }, 10s)) << "no error state without a sink";
-    EXPECT_EQ(stream.Loss(), "the sound server dropped the game's stream (no node available)");
+    // WirePlumber's words differ by version ("no node available", "no target node available").
+    const std::string loss = stream.Loss();
+    EXPECT_EQ(loss.rfind("the sound server dropped the game's stream (", 0), 0u) << loss;
+    EXPECT_NE(loss.find("node available)"), std::string::npos) << loss;
     EXPECT_EQ(tone.lostCalls, 1);
     stream.Stop();
 }
